@@ -1,0 +1,49 @@
+#include "app/Game.h"
+
+#include "input/Input.h"
+#include "scene/GameMain.h"
+
+int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
+    SetPlatformHost(options.host);
+    SetWindowed(true);
+    SetWindowTitle("Velkaronde");
+    SetLogOutput(false);
+    SetRunWhenInactive(true);
+    SetArchiveLookup(true);
+    SetArchiveExtension("dat");
+    SetScreenMode(640, 480, 60);
+    if (StartPlatform() == -1) {
+        return -1;
+    }
+    SeedRandom(options.seed);
+    SetDrawTarget(kBackBuffer);
+    SetClearColor(0, 0, 0);
+    SetTransparentColor(0, 255, 0);
+
+    int exitCode = 0;
+    {
+        CGameMain gMain;
+        gMain.LoadAssets();
+        if (!gMain.FatalDataError.empty()) {
+            ShowFatalError(gMain.FatalDataError.c_str());
+            exitCode = 1;
+        } else {
+            gMain.Init();
+            for (int frame = 0; PumpMessages() == 0; ++frame) {
+                if (hooks != nullptr && !hooks->BeforeFrame(frame)) {
+                    break;
+                }
+                ClearScreen();
+                UpdateKeys();
+                UpdateKeyTable();
+                gMain.Update();
+                if (hooks != nullptr) {
+                    hooks->AfterUpdate(frame, gMain);
+                }
+                PresentFrame();
+            }
+        }
+        EndPlatform();
+    }
+    return exitCode;
+}

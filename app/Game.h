@@ -1,0 +1,26 @@
+// Start-up, the frame loop and shut-down, shared by the game and the replay tool.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+class CGameMain;
+
+class FrameHooks {
+  public:
+    virtual ~FrameHooks() = default;
+    // Before frame `frame` (0-based) starts; false ends the loop instead.
+    virtual bool BeforeFrame(int frame) = 0;
+    // After the scene's Update of frame `frame`, before the frame is presented.
+    virtual void AfterUpdate(int frame, CGameMain& main) = 0;
+};
+
+struct GameRunOptions {
+    PlatformHost host = PlatformHost::Window;
+    std::uint64_t seed = 0;
+};
+
+// Returns the process exit code: 0 after a normal end, -1 when the platform cannot start,
+// 1 when a data error stops the game before play.
+int RunGame(const GameRunOptions& options, FrameHooks* hooks);

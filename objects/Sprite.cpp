@@ -1,0 +1,41 @@
+#include "objects/Sprite.h"
+
+#include "platform/Platform.h"
+
+CSprite::CSprite(const std::string& path, const std::string& spriteName) : handles(1, -1) {
+    SetAsyncLoading(true);
+    handles[0] = LoadImageFile(path.c_str());
+    SetAsyncLoading(false);
+    cellCount = 1;
+    name = spriteName;
+}
+
+CSprite::CSprite(const std::string& path, std::int32_t cells, std::int32_t across,
+                 std::int32_t down, std::int32_t cellWidth, std::int32_t cellHeight,
+                 const std::string& spriteName)
+    : handles(cells > 0 ? static_cast<std::size_t>(cells) : 0, -1) {
+    SetAsyncLoading(true);
+    if (path != "none" && !handles.empty()) {
+        LoadImageCells(path.c_str(), cells, across, down, cellWidth, cellHeight, handles.data());
+    }
+    SetAsyncLoading(false);
+    name = spriteName;
+    cellCount = cells;
+}
+
+int CSprite::Handle(std::int32_t cell) const {
+    if (cell < 0 || static_cast<std::size_t>(cell) >= handles.size()) {
+        return -1;
+    }
+    return handles[static_cast<std::size_t>(cell)];
+}
+
+void CSprite::DrawFrame(std::int32_t cell, float x, float y, float angle, float scale,
+                        bool mirror) const {
+    DrawImageRotated(static_cast<int>(x), static_cast<int>(y), static_cast<double>(scale),
+                     static_cast<double>(angle), Handle(cell), true, mirror);
+}
+
+void CSprite::DrawPlain(std::int32_t cell, float x, float y) const {
+    DrawImage(static_cast<int>(x), static_cast<int>(y), Handle(cell), true);
+}

@@ -1,0 +1,26 @@
+// The image handles of one picture: a whole image, or a sheet cut into equal cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSprite {
+  public:
+    CSprite(const std::string& path, const std::string& name);
+    CSprite(const std::string& path, std::int32_t cellCount, std::int32_t across,
+            std::int32_t down, std::int32_t cellWidth, std::int32_t cellHeight,
+            const std::string& name);
+
+    // Centred on (x, y); coordinates truncate toward zero. Transparency on.
+    void DrawFrame(std::int32_t cell, float x, float y, float angle, float scale,
+                   bool mirror) const;
+    // Top-left corner at (x, y), unscaled; coordinates truncate toward zero. Transparency on.
+    void DrawPlain(std::int32_t cell, float x, float y) const;
+    // The handle of a cell, or -1 outside the sheet.
+    int Handle(std::int32_t cell) const;
+
+    std::vector<int> handles;
+    std::int32_t cellCount = 0;
+    std::string name;
+};

@@ -1,0 +1,122 @@
+// The platform layer: every operation the game needs from the machine (window, drawing, input,
+// sound, files, random numbers). This header is all the game sees; SDL stays behind it.
+//
+// Handles (images, sounds, fonts, files) are 32-bit ints. A failed load returns -1 and prints one
+// line naming the file and the reason; no valid handle is ever 0 or -1, so an unloaded slot
+// holding 0 names nothing. Rectangles exclude their right and bottom edges; y grows downwards.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// ---- Hosts ---------------------------------------------------------------------------------
+// Window: a real window, audio device, keyboard and controllers, paced to 60 frames a second.
+// Offscreen: a 640 x 480 software surface, scripted input, a simulated sound clock, no pacing.
+enum class PlatformHost { Window, Offscreen };
+void SetPlatformHost(PlatformHost host); // before StartPlatform
+
+// ---- Set-up (each setting holds from then on) -----------------------------------------------
+void SetWindowed(bool windowed);
+void SetWindowTitle(const char* title);
+void SetLogOutput(bool on);
+void SetRunWhenInactive(bool on);
+void SetArchiveLookup(bool on);
+void SetArchiveExtension(const char* extension);
+int SetScreenMode(int width, int height, int refreshRate);
+int StartPlatform(); // 0, or -1 when the platform cannot start
+void EndPlatform();
+
+constexpr int kBackBuffer = -2;
+void SetDrawTarget(int target);
+void SetClearColor(int r, int g, int b);
+void SetTransparentColor(int r, int g, int b);
+
+// ---- Frame ----------------------------------------------------------------------------------
+int PumpMessages(); // 0 while running, non-zero once the window is closing
+void ClearScreen();
+void PresentFrame(); // shows the back buffer and paces the loop to 60 frames a second
+
+// ---- Input ----------------------------------------------------------------------------------
+// 256 bytes, non-zero per key down, indexed by DirectInput scan code (0xCB left, 0x2C Z, ...).
+void ReadKeyboard(unsigned char buffer[256]);
+// Joypad button mask: 0x1 down, 0x2 left, 0x4 right, 0x8 up, 0x10..0x200 buttons. 0 without pad.
+int ReadJoypad(int pad);
+// Offscreen host: what ReadKeyboard and ReadJoypad report until the next call.
+void SetScriptedInput(const unsigned char keys[256], int padMask);
+
+// ---- Drawing --------------------------------------------------------------------------------
+using Color = std::uint32_t; // 0x00RRGGBB
+Color MakeColor(int r, int g, int b);
+void DrawRect(int x1, int y1, int x2, int y2, Color color, bool filled);
+void DrawImage(int x, int y, int image, bool transparent);
+// Centred on (x, y), scaled (nearest-neighbour), turned by angle radians, mirrored left-right.
+void DrawImageRotated(int x, int y, double scale, double angle, int image, bool transparent,
+                      bool mirrored);
+void DrawFormattedText(int x, int y, Color color, int font, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+
+// ---- Images ---------------------------------------------------------------------------------
+void SetAsyncLoading(bool on); // images may finish decoding in the background; handles usable
+int LoadImageFile(const char* path);
+// Cuts a sheet row by row into count cells of w x h; fills handles[0..count-1]. 0 or -1.
+int LoadImageCells(const char* path, int count, int across, int down, int w, int h, int* handles);
+
+// ---- Fonts ----------------------------------------------------------------------------------
+// Registers the font families in a font file's bytes for this process (the bytes are copied).
+void RegisterFontMemory(const void* data, std::size_t size);
+// Style 3: anti-aliased with a 1-pixel dark edge. Face is a UTF-8 family name; an unknown family
+// falls back to the font we ship, with a one-line warning.
+int MakeFont(const char* face, int size, int thickness, int style, int charset, int edgeSize,
+             int italic, int handle);
+
+// ---- Sound ----------------------------------------------------------------------------------
+constexpr int kPlayOnce = 1;
+constexpr int kPlayLoop = 3;
+int LoadSoundFile(const char* path, int buffers, int unionHandle);
+int StartSound(int sound, int mode, int fromStart); // returns at once; 0 or -1
+void StopSound(int sound);                          // ignores invalid handles
+int IsSoundPlaying(int sound);                      // 1 playing, 0 not, -1 invalid handle
+
+// ---- Files (the data folder, or a .dat archive standing in for a folder) ---------------------
+long FileSize(const char* path); // -1 when missing
+int FileOpen(const char* path, int async);
+int FileRead(void* buffer, int size, int file); // bytes read, or -1
+// Reads one line without its CR LF / LF; at most max - 1 bytes a call (a longer line comes in
+// pieces). Returns the length, or -1.
+int FileReadLine(char* buffer, int max, int file);
+int FileAtEnd(int file); // non-zero at the end, and at once for a failed open
+void FileClose(int file);
+
+// ---- Random numbers -------------------------------------------------------------------------
+int Random(int max); // uniform on 0..max, one generator
+void SeedRandom(std::uint64_t seed);
+
+// ---- Messages -------------------------------------------------------------------------------
+void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2))); // one stderr line
+// A fatal problem the player meets: one line on stderr and, with a window host, a message box.
+void ShowFatalError(const char* message);
+
+// ---- Tools and tests ------------------------------------------------------------------------
+// Saves the picture last presented as a 640 x 480 PNG. false on failure.
+bool SaveScreenshot(const char* path);
+// Reads the pixel at (x, y) of the picture last presented, as 0x00RRGGBB (tests).
+Color ReadPresentedPixel(int x, int y);
+// "file/graph/player.png#12" for a cell, "#0" for a whole image; "" for an invalid handle.
+std::string ImageName(int image);
+std::string SoundPath(int sound); // the load path, or "" for an invalid handle
+
+// Receives what the game asks of the platform, in order (the replay tool's trace).
+class PlatformObserver {
+  public:
+    virtual ~PlatformObserver() = default;
+    virtual void OnSoundStart(int sound, int mode) = 0;
+    virtual void OnSoundStop(int sound) = 0; // loaded sounds only
+    virtual void OnRandom(int max, int result) = 0;
+    virtual void OnDrawRect(int x1, int y1, int x2, int y2, Color color, bool filled) = 0;
+    virtual void OnDrawImage(int x, int y, int image, bool transparent) = 0;
+    virtual void OnDrawRotated(int x, int y, double scale, double angle, int image,
+                               bool transparent, bool mirrored) = 0;
+    virtual void OnDrawText(int x, int y, Color color, const std::string& text) = 0;
+};
+void SetPlatformObserver(PlatformObserver* observer); // nullptr to stop

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "objects/GameObject.h"
+
+class CGameScene : public CGameObject {
+  public:
+    virtual void Init() {}
+    virtual void Update() {}
+};
