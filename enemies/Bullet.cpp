@@ -1,0 +1,70 @@
+#include "enemies/Bullet.h"
+
+#include "enemies/Enemy.h"
+#include "objects/GameGlobals.h"
+#include "objects/Player.h"
+#include "objects/Sprite.h"
+#include "platform/Platform.h"
+
+CBullet::CBullet(float startX, float startY, float speedX, float speedY, float bulletWidth,
+                 float bulletHeight, std::int32_t /*unused*/, std::int32_t bulletOwner,
+                 std::int32_t /*shooterDirection*/, std::int32_t bulletPower, GameObjectList* list,
+                 CSprite* /*unusedSprite*/) {
+    x = startX;
+    y = startY;
+    vx = speedX;
+    vy = speedY;
+    width = bulletWidth;
+    height = bulletHeight;
+    owner = bulletOwner;
+    power = bulletPower;
+    objectList = list;
+    kind = ObjectKind::Bullet;
+    alive = true;
+    // The player's shots show any of the six images; enemy shots always the first.
+    std::size_t image = 0;
+    if (owner == 0) {
+        image = static_cast<std::size_t>(Random(5));
+    }
+    sprite = image < BulletSprites.size() ? BulletSprites[image] : nullptr;
+    // Set here as well as in Update, so a bullet is never seen with an unset box.
+    left = x - width / 2.0f;
+    top = y - height / 2.0f;
+}
+
+void CBullet::Update() {
+    x += vx;
+    y += vy;
+    left = x - width / 2.0f;
+    top = y - height / 2.0f;
+
+    // The pass never stops early: a player shot overlapping two enemies hurts both, and an enemy
+    // shot flies on through the player.
+    for (CGMainObject* object : *objectList) {
+        if (owner == 0 && object->GetKind() == ObjectKind::Enemy && object->HitTest(this)) {
+            alive = false;
+            if (auto* enemy = dynamic_cast<CEnemy*>(object)) {
+                enemy->Damage(power);
+            }
+        }
+        if (owner == 1 && object->GetKind() == ObjectKind::Player && object->HitTest(this)) {
+            if (auto* player = dynamic_cast<CPlayer*>(object)) {
+                player->Damage(1);
+            }
+        }
+    }
+
+    if (x < 0.0f || x > static_cast<float>(StageWidth) || y < 0.0f || y > 480.0f) {
+        alive = false;
+    }
+}
+
+void CBullet::Draw() {
+    const float scroll = static_cast<float>(ScrollX);
+    if (sprite != nullptr) {
+        sprite->DrawFrame(0, x - scroll, y, 0.0f, 1.0f, false);
+    }
+    DrawRect(static_cast<int>(left - scroll), static_cast<int>(top),
+             static_cast<int>(left + width - scroll), static_cast<int>(top + height),
+             MakeColor(255, 0, 0), false);
+}

@@ -1,0 +1,74 @@
+#include "enemies/Enemy.h"
+
+#include "enemies/Behaviours.h"
+#include "objects/GameGlobals.h"
+#include "objects/Item.h"
+#include "objects/Sprite.h"
+#include "platform/Platform.h"
+
+CEnemy::CEnemy(float startX, float startY, const std::string& enemyName, GameObjectList* list,
+               const EnemyDataTable* table) {
+    kind = ObjectKind::Enemy;
+    objectList = list;
+    x = startX;
+    y = startY;
+    name = enemyName;
+    vx = 0.0f;
+    vy = 0.0f;
+    width = 32.0f;
+    height = 32.0f;
+    left = startX - 16.0f;
+    top = startY - 16.0f;
+    counter = 0;
+    alive = true;
+    direction = 0;
+    frame = 0;
+    // Every matching row is copied, so with duplicate names the last one wins. The box corner
+    // keeps the 32 x 32 default until the first Update.
+    if (table != nullptr) {
+        for (const CEnemyData& row : *table) {
+            if (row.name == name) {
+                width = row.width;
+                height = row.height;
+                hp = row.hp;
+                sprite = row.sprite;
+            }
+        }
+    }
+}
+
+void CEnemy::Update() {
+    if (const SBehaviour* behaviour = FindBehaviour(name)) {
+        ApplyBehaviour(*behaviour, *this);
+    }
+    vy = static_cast<float>(static_cast<double>(vy) + 0.3);
+    CollideWithBlocks();
+    direction = vx > 0.0f ? 1 : 0;
+    x += vx;
+    y += vy;
+    left = x - width / 2.0f;
+    top = y - height / 2.0f;
+    ++counter;
+}
+
+void CEnemy::Draw() {
+    if (sprite == nullptr) {
+        return;
+    }
+    const float scale = name == "boss" ? 3.0f : 1.0f;
+    sprite->DrawFrame(frame, x - static_cast<float>(ScrollX), y, 0.0f, scale, direction != 0);
+}
+
+void CEnemy::Damage(std::int32_t amount) {
+    hp -= amount;
+    if (hp > 0) {
+        return;
+    }
+    alive = false;
+    // One death in eight leaves an item, health or time with equal chance.
+    if (Random(7) != 0) {
+        return;
+    }
+    const std::int32_t type = Random(1);
+    objectList->push_back(new CItem(x, y, 32.0f, 32.0f, type));
+}

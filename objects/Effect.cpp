@@ -1,0 +1,45 @@
+#include "objects/Effect.h"
+
+#include "objects/GameGlobals.h"
+#include "objects/Sprite.h"
+#include "platform/Platform.h"
+
+namespace {
+constexpr int kStageMusic = 0;
+constexpr int kGameOverTune = 4;
+constexpr std::int32_t kLastCounter = 180; // dies in the Update that finds counter above this
+constexpr std::int32_t kShownFrames = 80;
+} // namespace
+
+CEffect::CEffect(float effectX, float effectY) {
+    alive = true;
+    counter = 0;
+    frame = 0;
+    x = effectX;
+    y = effectY;
+    kind = ObjectKind::Effect;
+    // Only the stage music stops; hurry-up music goes on under the tune.
+    StopSound(SoundHandles[kStageMusic]);
+    StartSound(SoundHandles[kGameOverTune], kPlayOnce, 1);
+}
+
+void CEffect::Update() {
+    // Cells 0, 1, 2, 1, four frames each.
+    frame = (counter % 16) / 4;
+    if (frame == 3) {
+        frame = 1;
+    }
+    // A sound that failed to load reads as playing, so only the counter ends such an effect.
+    if (IsSoundPlaying(SoundHandles[kGameOverTune]) == 0) {
+        alive = false;
+    } else if (counter > kLastCounter) {
+        alive = false;
+    }
+    ++counter;
+}
+
+void CEffect::Draw() {
+    if (counter < kShownFrames && EffectSprite != nullptr) {
+        EffectSprite->DrawFrame(frame, x - static_cast<float>(ScrollX), y, 0.0f, 1.0f, false);
+    }
+}

@@ -1,0 +1,213 @@
+#include "objects/Player.h"
+
+#include "enemies/Bullet.h"
+#include "enemies/Enemy.h"
+#include "input/Input.h"
+#include "objects/Effect.h"
+#include "objects/GameGlobals.h"
+#include "objects/Item.h"
+#include "objects/Sprite.h"
+
+namespace {
+
+// KeyTable entries the player reads.
+constexpr int kKeyLeft = 0;
+constexpr int kKeyRight = 2;
+constexpr int kKeyJump = 4;
+constexpr int kKeyShoot = 5;
+
+constexpr std::int32_t kMaxHp = 20;
+constexpr float kWalkSpeed = 3.0f;
+constexpr float kJumpSpeed = -9.0f;
+constexpr std::int32_t kStunFrames = 60;
+constexpr std::int32_t kInvincibleFrames = 90;
+constexpr std::int32_t kShotPoseFrames = 20;
+
+// Cells of the player sheet (9 per row). Adding 9 turns a left-facing cell to the right.
+constexpr std::int32_t kCellsPerRow = 9;
+constexpr std::int32_t kShootingRows = 18;
+constexpr std::int32_t kCellInAir = 38;
+constexpr std::int32_t kCellHurt = 40;
+
+bool Held(int entry) {
+    return KeyTable[entry].count != 0;
+}
+bool Pressed(int entry) {
+    return KeyTable[entry].count == 1;
+}
+
+} // namespace
+
+CPlayer::CPlayer(GameObjectList* list, CSprite* playerSprite) {
+    objectList = list;
+    sprite = playerSprite;
+    kind = ObjectKind::Player;
+    Init();
+    // Init leaves the box alone (a restart keeps the old box for a frame); a new player gets
+    // one around its start position.
+    left = x - width / 2.0f;
+    top = y - height / 2.0f;
+}
+
+void CPlayer::Init() {
+    x = 100.0f;
+    y = 100.0f;
+    vx = 0.0f;
+    vy = 0.0f;
+    hp = kMaxHp;
+    width = 30.0f;
+    height = 48.0f;
+    direction = 1;
+    alive = true;
+    invincibleTimer = 0;
+    stunTimer = 0;
+    inAir = false;
+    counter = 0;
+    frame = 0;
+    shotTimer = 0;
+}
+
+void CPlayer::Update() {
+    if (hp <= 0) {
+        return; // a dead player is frozen: no gravity, no timers, no scroll
+    }
+    Move();
+    CheckContacts();
+    left = x - width / 2.0f;
+    top = y - height / 2.0f;
+
+    // Keep the player at screen x 320 within the map; a map narrower than the screen scrolls
+    // to a negative offset.
+    ScrollX = static_cast<std::int32_t>(x - 320.0f);
+    if (ScrollX < 0) {
+        ScrollX = 0;
+    }
+    if (ScrollX + 640 > StageWidth) {
+        ScrollX = StageWidth - 640;
+    }
+
+    if (shotTimer > 0) {
+        --shotTimer;
+    }
+
+    std::int32_t cell = 0;
+    if (!inAir) {
+        if (vx != 0.0f) {
+            cell = (counter % 40) / 5 + 1;
+        }
+        if (shotTimer > 0) {
+            cell += kShootingRows;
+        }
+    } else {
+        cell = kCellInAir + (shotTimer > 0 ? 1 : 0);
+    }
+    if (stunTimer > 0) {
+        cell = kCellHurt;
+    }
+    if (direction == 1) {
+        cell += kCellsPerRow;
+    }
+    frame = cell;
+
+    if (vy != 0.0f) {
+        inAir = true;
+    }
+    ++counter;
+}
+
+void CPlayer::Move() {
+    if (stunTimer <= 0) {
+        vx = 0.0f; // while stunned the knock-back keeps drifting
+    }
+    vy = static_cast<float>(static_cast<double>(vy) + 0.3);
+    if (stunTimer <= 0) {
+        if (Held(kKeyRight)) {
+            vx = kWalkSpeed;
+            direction = 1;
+        }
+        if (Held(kKeyLeft)) {
+            vx = -kWalkSpeed;
+            direction = 0;
+        }
+    }
+
+    CollideWithBlocks();
+
+    if (stunTimer <= 0) {
+        // The jump's first step comes after the block test, so it is not checked this frame.
+        if (Pressed(kKeyJump) && !inAir) {
+            vy = kJumpSpeed;
+            inAir = true;
+        }
+        if (Pressed(kKeyShoot)) {
+            const float shotX = (x - width / 2.0f) + static_cast<float>(direction) * width;
+            const float shotVx = static_cast<float>(static_cast<double>(direction * 16) - 8.0);
+            objectList->push_back(new CBullet(shotX, y, shotVx, 0.0f, 8.0f, 8.0f, 0, 0, direction,
+                                              1, objectList, nullptr));
+            shotTimer = kShotPoseFrames;
+        }
+    }
+
+    x += vx;
+    y += vy;
+
+    if (stunTimer > 0) {
+        --stunTimer;
+    }
+    if (invincibleTimer > 0) {
+        --invincibleTimer;
+    }
+}
+
+void CPlayer::CheckContacts() {
+    // Two whole passes, enemies then items. Neither looks at alive; Damage may append the
+    // death effect, which the walk then passes harmlessly.
+    for (CGMainObject* object : *objectList) {
+        if (object->GetKind() == ObjectKind::Enemy && object->HitTest(this)) {
+            Damage(1);
+        }
+    }
+    for (CGMainObject* object : *objectList) {
+        if (object->GetKind() != ObjectKind::Item || !object->HitTest(this)) {
+            continue;
+        }
+        auto* item = dynamic_cast<CItem*>(object);
+        if (item == nullptr) {
+            continue;
+        }
+        item->Kill();
+        if (item->type == 0) {
+            hp += 5;
+            if (hp > kMaxHp) {
+                hp = kMaxHp;
+            }
+        } else if (item->type == 1) {
+            TimeCount += 2400;
+        }
+    }
+}
+
+void CPlayer::Damage(std::int32_t amount) {
+    if (stunTimer > 0 || invincibleTimer > 0) {
+        return;
+    }
+    stunTimer = kStunFrames;
+    invincibleTimer = kInvincibleFrames;
+    vx = direction == 1 ? -1.0f : 1.0f; // knocked back, away from the facing
+    hp -= amount;
+    if (hp <= 0) {
+        objectList->push_back(new CEffect(x, y));
+    }
+}
+
+void CPlayer::Draw() {
+    if (hp <= 0) {
+        return;
+    }
+    if (invincibleTimer != 0 && invincibleTimer % 2 != 0) {
+        return; // the blink
+    }
+    if (sprite != nullptr) {
+        sprite->DrawFrame(frame, x - static_cast<float>(ScrollX), y, 0.0f, 1.0f, false);
+    }
+}
