@@ -1,0 +1,33 @@
+#include "stage/Block.h"
+
+#include "objects/GameGlobals.h"
+#include "objects/Sprite.h"
+#include "platform/Platform.h"
+
+CBlock::CBlock(float blockLeft, float blockTop, float blockWidth, float blockHeight) {
+    left = blockLeft;
+    top = blockTop;
+    width = blockWidth;
+    height = blockHeight;
+    kind = ObjectKind::Block;
+    alive = true;
+}
+
+void CBlock::Draw() {
+    const float scroll = static_cast<float>(ScrollX);
+    const float screenLeft = left - scroll;
+    DrawRect(static_cast<int>(screenLeft), static_cast<int>(top),
+             static_cast<int>(left + width - scroll), static_cast<int>(top + height),
+             MakeColor(255, 255, 255), true);
+    if (BlockSprite == nullptr) {
+        return;
+    }
+    // One copy of the block image per 32-pixel tile; a width that is not a whole number of
+    // tiles gets one more column reaching past the white rectangle.
+    for (int r = 0; static_cast<float>(r) < height / 32.0f; ++r) {
+        for (int c = 0; static_cast<float>(c) < width / 32.0f; ++c) {
+            BlockSprite->DrawPlain(0, screenLeft + static_cast<float>(32 * c),
+                                   top + static_cast<float>(32 * r));
+        }
+    }
+}

@@ -1,0 +1,34 @@
+// A forgiving reader for the comma-separated data files: no quoting, empty lines and empty fields
+// are dropped, cells are converted with the C library's decimal conversions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CCsvFile {
+  public:
+    // Appends one row per non-empty line of the file. A file that cannot be opened gives no rows.
+    void Read(const char* path, const char* separator);
+    void Read(const std::string& path, const char* separator);
+
+    // The non-empty pieces of `line` between separators, in order.
+    static std::vector<std::string> Split(const std::string& line, const std::string& separator);
+
+    // Cell access. A cell outside the table reads as an empty field (0, 0.0f, ""): the loaders
+    // check field counts first, and nothing ever reads past the end of a row.
+    std::int32_t GetInt(std::size_t row, std::size_t column) const;
+    float GetFloat(std::size_t row, std::size_t column) const;
+    std::string GetString(std::size_t row, std::size_t column) const;
+    std::string GetWord(std::size_t row, std::size_t column) const;
+
+    std::size_t RowCount() const { return rows.size(); }
+    // Fields in `row`, or 0 for a row that does not exist.
+    std::size_t FieldCount(std::size_t row) const;
+
+    std::vector<std::vector<std::string>> rows;
+
+  private:
+    const std::string* Cell(std::size_t row, std::size_t column) const;
+};

@@ -1,0 +1,101 @@
+// The map-file reader.
+#include <cstdint>
+
+#include "stage/Block.h"
+#include "stage/CsvFile.h"
+#include "stage/StageReaders.h"
+
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr std::size_t kFirstObjectRow = 6;
+
+// Tiles to pixels as a 32-bit product; data large enough to overflow wraps instead of
+// being undefined.
+std::int32_t TilesToPixels(std::int32_t tiles) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(tiles) * 32u);
+}
+
+std::string RowError(const std::string& path, std::size_t row, const char* what, std::size_t needed,
+                     std::size_t found) {
+    return path + ": row " + std::to_string(row) + ": " + what + " needs " +
+           std::to_string(needed) + " fields, found " + std::to_string(found);
+}
+
+// Checks that every cell the reader will ask for is there.
+bool CheckMapCells(const CCsvFile& csv, const std::string& path, std::string& error) {
+    if (csv.RowCount() < kFirstObjectRow) {
+        error = path + ": " + std::to_string(csv.RowCount()) +
+                " rows, a map needs at least 6 (width, four exits, one heading row)";
+        return false;
+    }
+    if (csv.FieldCount(0) < 2) {
+        error = RowError(path, 0, "the width", 2, csv.FieldCount(0));
+        return false;
+    }
+    for (std::size_t row = 1; row <= 4; ++row) {
+        if (csv.FieldCount(row) < 4) {
+            error = RowError(path, row, "the exit", 4, csv.FieldCount(row));
+            return false;
+        }
+    }
+    for (std::size_t row = kFirstObjectRow; row < csv.RowCount(); ++row) {
+        const std::string keyword = csv.GetWord(row, 0);
+        if (keyword == "block" && csv.FieldCount(row) < 5) {
+            error = RowError(path, row, "a block", 5, csv.FieldCount(row));
+            return false;
+        }
+        if (keyword == "enemy" && csv.FieldCount(row) < 4) {
+            error = RowError(path, row, "an enemy", 4, csv.FieldCount(row));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string MapFilePath(int mapNumber) {
+    return "file/mapdata/map" + std::to_string(mapNumber) + ".csv";
+}
+
+bool ReadMapFile(const std::string& path, CMapData& map, std::string& error) {
+    if (FileSize(path.c_str()) < 0) {
+        error = path + ": the map file is missing";
+        return false;
+    }
+    CCsvFile csv;
+    csv.Read(path, ",");
+    if (!CheckMapCells(csv, path, error)) {
+        return false;
+    }
+
+    map.width = TilesToPixels(csv.GetInt(0, 1));
+    for (std::size_t row = 1; row <= 4; ++row) {
+        CMapData::SNextMap exit;
+        exit.mapnum = csv.GetInt(row, 1);
+        exit.x = csv.GetInt(row, 2);
+        exit.y = csv.GetInt(row, 3);
+        map.nextmap.push_back(exit);
+    }
+    for (std::size_t row = kFirstObjectRow; row < csv.RowCount(); ++row) {
+        // The keyword is the first word of field 0, exact and case-sensitive; a row of
+        // separators alone has no field 0 and reads as an empty word, so it is ignored.
+        const std::string keyword = csv.GetWord(row, 0);
+        if (keyword == "block") {
+            map.blocks.push_back(new CBlock(static_cast<float>(TilesToPixels(csv.GetInt(row, 1))),
+                                            static_cast<float>(TilesToPixels(csv.GetInt(row, 2))),
+                                            static_cast<float>(TilesToPixels(csv.GetInt(row, 3))),
+                                            static_cast<float>(TilesToPixels(csv.GetInt(row, 4)))));
+        }
+        if (keyword == "enemy") {
+            CMapData::SEdata placement;
+            placement.name = csv.GetString(row, 3); // the whole field, spaces and all
+            placement.x = static_cast<float>(TilesToPixels(csv.GetInt(row, 1)));
+            placement.y = static_cast<float>(TilesToPixels(csv.GetInt(row, 2)));
+            map.edata.push_back(placement);
+        }
+    }
+    return true;
+}
