@@ -1,0 +1,191 @@
+#include "tools/replay/InputScript.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct NamedKey {
+    const char* word;
+    unsigned char scanCode;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"left", 0xCB}, {"right", 0xCD}, {"up", 0xC8}, {"down", 0xD0}, {"z", 0x2C}, {"x", 0x2D},
+};
+
+constexpr int kMaxScanCode = 0xFF;
+constexpr int kMaxPadMask = 0x3FF; // ten buttons, 0x1 to 0x200
+constexpr std::int64_t kMaxRepeat = 0x7FFFFFFF;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// "0x" followed by hex digits, at most `max`; false for anything else.
+bool ParseHex(const std::string& text, int max, int& value) {
+    if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
+        return false;
+    }
+    long long v = 0;
+    for (std::size_t i = 2; i < text.size(); ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0) {
+            return false;
+        }
+        v = v * 16 + digit;
+        if (v > max) {
+            return false;
+        }
+    }
+    value = static_cast<int>(v);
+    return true;
+}
+
+// Decimal digits only, 1 to kMaxRepeat.
+bool ParseRepeat(const std::string& text, std::int64_t& value) {
+    if (text.empty()) {
+        return false;
+    }
+    std::int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        v = v * 10 + (c - '0');
+        if (v > kMaxRepeat) {
+            return false;
+        }
+    }
+    value = v;
+    return v >= 1;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+} // namespace
+
+bool InputScript::Parse(const std::string& text, InputScriptError& error) {
+    runs_.clear();
+    frameCount_ = 0;
+
+    std::vector<Run> runs;
+    std::int64_t frames = 0;
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+
+        const std::vector<std::string> words = SplitWords(line);
+        if (!words.empty() && words[0][0] == '#') {
+            continue;
+        }
+
+        Run run{frames, 1, {}, 0};
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const std::string& word = words[i];
+            const auto fail = [&](const std::string& message) {
+                error.line = lineNumber;
+                error.message = message;
+                return false;
+            };
+            if (word[0] == '*') {
+                if (i + 1 != words.size()) {
+                    return fail("\"" + word + "\" must be the last word on its line");
+                }
+                if (!ParseRepeat(word.substr(1), run.frames)) {
+                    return fail("bad repeat \"" + word + "\" (want *1 to *2147483647)");
+                }
+                continue;
+            }
+            const auto named = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
+                                            [&](const NamedKey& k) { return word == k.word; });
+            if (named != std::end(kNamedKeys)) {
+                run.scanCodes.push_back(named->scanCode);
+                continue;
+            }
+            int value = 0;
+            if (StartsWith(word, "key:")) {
+                if (!ParseHex(word.substr(4), kMaxScanCode, value)) {
+                    return fail("bad scan code \"" + word + "\" (want key:0x00 to key:0xFF)");
+                }
+                run.scanCodes.push_back(static_cast<unsigned char>(value));
+                continue;
+            }
+            if (StartsWith(word, "pad:")) {
+                if (!ParseHex(word.substr(4), kMaxPadMask, value)) {
+                    return fail("bad joypad mask \"" + word + "\" (want pad:0x0 to pad:0x3FF)");
+                }
+                run.padMask |= value;
+                continue;
+            }
+            return fail("unknown word \"" + word +
+                        "\" (want left right up down z x key:0xNN pad:0xNNN *N)");
+        }
+        frames += run.frames;
+        runs.push_back(std::move(run));
+    }
+
+    runs_ = std::move(runs);
+    frameCount_ = frames;
+    return true;
+}
+
+void InputScript::StateAt(std::int64_t frame, unsigned char keys[256], int& padMask) const {
+    std::fill(keys, keys + 256, static_cast<unsigned char>(0));
+    padMask = 0;
+    if (frame < 0 || frame >= frameCount_) {
+        return;
+    }
+    // The last run that starts at or before the frame holds it.
+    const auto after =
+        std::upper_bound(runs_.begin(), runs_.end(), frame,
+                         [](std::int64_t f, const Run& run) { return f < run.firstFrame; });
+    const Run& run = *(after - 1);
+    for (unsigned char code : run.scanCodes) {
+        keys[code] = 1;
+    }
+    padMask = run.padMask;
+}

@@ -1,0 +1,44 @@
+// The replay tool's input script: one line per frame saying which keys and joypad-1 buttons are
+// down in that frame.
+//
+//   left right up down z x   the game's six keys (scan codes 0xCB 0xCD 0xC8 0xD0 0x2C 0x2D)
+//   key:0xNN                 any keyboard scan code, 0x00 to 0xFF
+//   pad:0xNNN                joypad-1 buttons, a mask of 0x1 to 0x3FF; several are OR-ed
+//   *N                       last on a line: the line stands for N frames (alone: N empty frames)
+//   # ...                    a comment line: takes no frame
+//
+// An empty (or blank) line is a frame with nothing down; after the last line nothing is down.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct InputScriptError {
+    int line = 0; // 1-based line of the script
+    std::string message;
+};
+
+class InputScript {
+  public:
+    // Replaces the script with the one in `text`. On a problem returns false, fills `error` and
+    // leaves the script empty.
+    bool Parse(const std::string& text, InputScriptError& error);
+
+    // Frames the script covers (every frame from here on has nothing down).
+    std::int64_t FrameCount() const { return frameCount_; }
+
+    // What is down in `frame` (0-based): 256 bytes by scan code, non-zero when down, and the
+    // joypad mask.
+    void StateAt(std::int64_t frame, unsigned char keys[256], int& padMask) const;
+
+  private:
+    struct Run {
+        std::int64_t firstFrame;
+        std::int64_t frames;
+        std::vector<unsigned char> scanCodes;
+        int padMask;
+    };
+    std::vector<Run> runs_;
+    std::int64_t frameCount_ = 0;
+};

@@ -1,0 +1,140 @@
+// velkaronde-replay: the game's start-up and frame loop on the offscreen host, driven by an
+// input script, writing a per-frame trace and screenshots. See ReplayArgs.h for the options.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/Platform.h"
+#include "tools/replay/InputScript.h"
+#include "tools/replay/ReplayArgs.h"
+#include "tools/replay/TraceRecorder.h"
+
+namespace {
+
+constexpr int kBadUse = 2;
+
+int Fail(const std::string& problem) {
+    std::fprintf(stderr, "velkaronde-replay: %s\n", problem.c_str());
+    return kBadUse;
+}
+
+class ReplayHooks : public FrameHooks {
+  public:
+    ReplayHooks(const ReplayArgs& args, const InputScript& script, TraceRecorder* recorder)
+        : args_(args), script_(script), recorder_(recorder) {}
+
+    bool BeforeFrame(int frame) override {
+        // The previous frame has been presented by now: its pictures can be taken.
+        if (frame > 0 && !SaveScreenshots(frame - 1)) {
+            return false;
+        }
+        if (frame >= args_.frames) {
+            return false;
+        }
+        if (frame == 0 && recorder_ != nullptr) {
+            recorder_->StartFrames();
+            SetPlatformObserver(recorder_);
+        }
+        unsigned char keys[256];
+        int padMask = 0;
+        script_.StateAt(frame, keys, padMask);
+        SetScriptedInput(keys, padMask);
+        return true;
+    }
+
+    void AfterUpdate(int frame, CGameMain& main) override {
+        if (recorder_ != nullptr) {
+            recorder_->WriteFrame(frame, main);
+        }
+    }
+
+    const std::string& Problem() const { return problem_; }
+
+  private:
+    bool SaveScreenshots(int frame) {
+        for (const ReplayScreenshot& shot : args_.screenshots) {
+            if (shot.frame == frame && !SaveScreenshot(shot.path.c_str())) {
+                problem_ = "--screenshot " + std::to_string(frame) + ":" + shot.path +
+                           ": cannot write the picture";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const ReplayArgs& args_;
+    const InputScript& script_;
+    TraceRecorder* recorder_;
+    std::string problem_;
+};
+
+bool ReadScriptFile(const std::string& path, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ReplayArgs args;
+    std::string problem;
+    if (!ParseReplayArgs(std::vector<std::string>(argv + 1, argv + argc), args, problem)) {
+        return Fail(problem);
+    }
+
+    InputScript script;
+    if (!args.inputPath.empty()) {
+        std::string text;
+        if (!ReadScriptFile(args.inputPath, text)) {
+            return Fail("cannot read the input script " + args.inputPath + ": " +
+                        std::strerror(errno));
+        }
+        InputScriptError error;
+        if (!script.Parse(text, error)) {
+            return Fail(args.inputPath + ":" + std::to_string(error.line) + ": " + error.message);
+        }
+    }
+
+    std::FILE* traceFile = nullptr;
+    std::unique_ptr<TraceRecorder> recorder;
+    if (!args.tracePath.empty()) {
+        traceFile = args.tracePath == "-" ? stdout : std::fopen(args.tracePath.c_str(), "wb");
+        if (traceFile == nullptr) {
+            return Fail("cannot write the trace " + args.tracePath + ": " + std::strerror(errno));
+        }
+        recorder = std::make_unique<TraceRecorder>(traceFile, args.traceDraws);
+    }
+
+    ReplayHooks hooks(args, script, recorder.get());
+    GameRunOptions options;
+    options.host = PlatformHost::Offscreen;
+    options.seed = args.seed;
+    int exitCode = RunGame(options, &hooks);
+    SetPlatformObserver(nullptr);
+
+    if (traceFile != nullptr) {
+        const bool closed =
+            traceFile == stdout ? std::fflush(traceFile) == 0 : std::fclose(traceFile) == 0;
+        if ((!closed || recorder->WriteFailed()) && exitCode == 0) {
+            exitCode = Fail("cannot write the trace " + args.tracePath);
+        }
+    }
+    if (!hooks.Problem().empty() && exitCode == 0) {
+        exitCode = Fail(hooks.Problem());
+    }
+    return exitCode;
+}
