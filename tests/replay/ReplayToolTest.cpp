@@ -1,0 +1,310 @@
+// velkaronde-replay run end to end on the small data folder in fixtures/: plain maps with a
+// floor, one enemy on map 0, a one-row enemy table, two short sounds and no images.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/replay/JsonReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class ReplayTool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        work_ = fs::temp_directory_path() /
+                ("velk-replay-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+    }
+    void TearDown() override { fs::remove_all(work_); }
+
+    // Runs `program args` in `dir` (the fixture data by default), with `env` before it.
+    RunResult Run(const std::string& args, const fs::path& dir = VELK_REPLAY_FIXTURES,
+                  const std::string& program = VELK_REPLAY_EXE, const std::string& env = "") {
+        const fs::path out = work_ / "stdout.txt";
+        const fs::path err = work_ / "stderr.txt";
+        const std::string command = "cd '" + dir.string() + "' && " + env + " '" + program + "' " +
+                                    args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        RunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+        result.out = ReadFile(out);
+        result.err = ReadFile(err);
+        return result;
+    }
+
+    // The trace lines of `text`, each parsed; fails the test on a line that is not JSON.
+    static std::vector<JsonValue> ParseTrace(const std::string& text) {
+        std::vector<JsonValue> frames;
+        for (const std::string& line : Lines(text)) {
+            JsonValue value;
+            EXPECT_TRUE(JsonReader::Parse(line, value)) << line;
+            frames.push_back(value);
+        }
+        return frames;
+    }
+
+    fs::path work_;
+};
+
+std::vector<long long> Ints(const JsonValue& array) {
+    std::vector<long long> values;
+    for (const JsonValue& item : array.items) {
+        values.push_back(item.Int());
+    }
+    return values;
+}
+
+TEST_F(ReplayTool, ThreeFramesGiveThreeTraceLines) {
+    const RunResult run = Run("--frames 3 --trace -");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<JsonValue> frames = ParseTrace(run.out);
+    ASSERT_EQ(frames.size(), 3u) << run.out;
+    const std::vector<std::string> keys = {"f",      "phase", "pf",   "time", "map", "mapw",
+                                           "scroll", "keys",  "objs", "snd",  "rand"};
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        const JsonValue& frame = frames[f];
+        EXPECT_EQ(frame.Keys(), keys);
+        EXPECT_EQ(frame.Find("f")->Int(), static_cast<long long>(f));
+        EXPECT_EQ(frame.Find("phase")->Int(), 0);
+        EXPECT_EQ(frame.Find("pf")->Int(), static_cast<long long>(f) + 1); // counted at the end
+        EXPECT_EQ(frame.Find("map")->Int(), 0);
+        EXPECT_EQ(frame.Find("mapw")->Int(), 640);
+        EXPECT_EQ(Ints(*frame.Find("keys")), std::vector<long long>(6, 0));
+        // Loading and Init happen before frame 0 and are in no line.
+        EXPECT_TRUE(frame.Find("snd")->items.empty());
+    }
+
+    // Map 0 shown by Init: the player, the two blocks in file order, then the enemy.
+    const std::vector<JsonValue>& objs = frames[0].Find("objs")->items;
+    ASSERT_EQ(objs.size(), 4u);
+    const std::vector<std::string> common = {"k", "x",  "y", "vx", "vy", "l", "t",  "w",
+                                             "h", "hp", "a", "d",  "fr", "c", "air"};
+    const std::vector<std::vector<std::string>> extras = {
+        {"shot", "stun", "inv"}, {}, {}, {"name"}};
+    const long long kinds[] = {0, 2, 2, 1};
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        std::vector<std::string> expected = common;
+        expected.insert(expected.end(), extras[i].begin(), extras[i].end());
+        EXPECT_EQ(objs[i].Keys(), expected) << i;
+        EXPECT_EQ(objs[i].Find("k")->Int(), kinds[i]);
+    }
+    EXPECT_EQ(objs[0].Find("x")->text, "64");
+    EXPECT_EQ(objs[0].Find("y")->text, "64");
+    // block,0,14,20,1 and block,8,11,3,1 in tiles of 32.
+    EXPECT_EQ(objs[1].Find("t")->text, "448");
+    EXPECT_EQ(objs[1].Find("w")->text, "640");
+    EXPECT_EQ(objs[2].Find("l")->text, "256");
+    EXPECT_EQ(objs[2].Find("h")->text, "32");
+    EXPECT_EQ(objs[3].Find("name")->text, "teki1");
+    EXPECT_EQ(objs[3].Find("x")->text, "480");
+    EXPECT_EQ(objs[3].Find("a")->text, "1");
+}
+
+TEST_F(ReplayTool, ScriptDrivesTheKeysAndTheGame) {
+    // The logo ignores keys for 120 frames; Z on frame 130 starts play on the title.
+    WriteFile(work_ / "script.txt", "# wait out the logo\n"
+                                    "*130\n"
+                                    "z\n"
+                                    "left up\n"
+                                    "right pad:0x10 *2\n"
+                                    "key:0xD0\n");
+    const RunResult run =
+        Run("--frames 140 --trace - --input '" + (work_ / "script.txt").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<JsonValue> frames = ParseTrace(run.out);
+    ASSERT_EQ(frames.size(), 140u);
+
+    const std::vector<std::vector<long long>> keys = {
+        {0, 0, 0, 0, 0, 0}, // 129
+        {0, 0, 0, 0, 1, 0}, // 130: z
+        {1, 1, 0, 0, 0, 0}, // 131: left up
+        {0, 0, 1, 0, 0, 1}, // 132: right, joypad 0x10 (X)
+        {0, 0, 2, 0, 0, 2}, // 133: held
+        {0, 0, 0, 1, 0, 0}, // 134: down by its scan code
+        {0, 0, 0, 0, 0, 0}, // 135: the script has ended
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(Ints(*frames[129 + i].Find("keys")), keys[i]) << "frame " << 129 + i;
+    }
+    EXPECT_EQ(frames[129].Find("phase")->Int(), 0);
+    EXPECT_EQ(frames[130].Find("phase")->Int(), 1);
+    EXPECT_EQ(frames[130].Find("time")->Int(), 14449);
+
+    // The title music starts on frame 120; Z stops it and starts the stage music.
+    const auto sounds = [&](int f) {
+        std::string text;
+        for (const JsonValue& entry : frames[f].Find("snd")->items) {
+            for (const JsonValue& part : entry.items) {
+                text += part.text + " ";
+            }
+            text += "| ";
+        }
+        return text;
+    };
+    EXPECT_EQ(sounds(119), "");
+    EXPECT_EQ(sounds(120), "start file/audio/OPENING.ogg 3 | ");
+    EXPECT_EQ(sounds(121), "");
+    EXPECT_NE(sounds(130).find("stop file/audio/OPENING.ogg | start file/audio/hakusin.ogg 3 | "),
+              std::string::npos)
+        << sounds(130);
+}
+
+TEST_F(ReplayTool, DrawsAreListedInOrder) {
+    const RunResult run = Run("--frames 1 --trace - --trace-draws");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<JsonValue> frames = ParseTrace(run.out);
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames[0].Keys().back(), "draws");
+    // The logo screen: a white page, then the logo image, which this data folder lacks.
+    const std::vector<JsonValue>& draws = frames[0].Find("draws")->items;
+    ASSERT_EQ(draws.size(), 2u);
+    ASSERT_EQ(draws[0].items.size(), 7u);
+    EXPECT_EQ(draws[0].items[0].text, "rect");
+    EXPECT_EQ(
+        Ints(JsonValue{
+            JsonValue::Array, "", {draws[0].items.begin() + 1, draws[0].items.begin() + 5}, {}}),
+        (std::vector<long long>{0, 0, 640, 480}));
+    EXPECT_EQ(Ints(draws[0].items[5]), (std::vector<long long>{255, 255, 255}));
+    EXPECT_EQ(draws[0].items[6].text, "1");
+    ASSERT_EQ(draws[1].items.size(), 5u);
+    EXPECT_EQ(draws[1].items[0].text, "image");
+    EXPECT_EQ(draws[1].items[3].type, JsonValue::Null);
+    EXPECT_EQ(draws[1].items[4].text, "1");
+}
+
+TEST_F(ReplayTool, SameSeedSameTraceByteForByte) {
+    // Into play, then walk and shoot: the player's shots draw random images.
+    WriteFile(work_ / "script.txt", "*125\nz\nright x\nright\nright x\nright *10\nx\n\nx\n");
+    const std::string common =
+        "--frames 160 --trace-draws --input '" + (work_ / "script.txt").string() + "' --trace '";
+    const auto trace = [&](const std::string& name, const std::string& seed) {
+        const RunResult run = Run(common + (work_ / name).string() + "' --seed " + seed);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return ReadFile(work_ / name);
+    };
+    const std::string first = trace("a.jsonl", "7");
+    const std::string second = trace("b.jsonl", "7");
+    EXPECT_EQ(Lines(first).size(), 160u);
+    EXPECT_EQ(first, second);
+
+    // The run did call Random, so the seed matters: another seed gives other results.
+    std::size_t randomCalls = 0;
+    for (const JsonValue& frame : ParseTrace(first)) {
+        randomCalls += frame.Find("rand")->items.size();
+    }
+    EXPECT_GE(randomCalls, 3u);
+    EXPECT_NE(trace("c.jsonl", "8"), first);
+}
+
+TEST_F(ReplayTool, ScreenshotsAreTheFramesAsPresented) {
+    // The logo's white page shows up to frame 119; the title (no image here: black) from 120.
+    const auto shot = [&](int frame) { return (work_ / ("s" + std::to_string(frame) + ".png")); };
+    const RunResult run =
+        Run("--frames 121 --screenshot 118:'" + shot(118).string() + "' --screenshot 119:'" +
+            shot(119).string() + "' --screenshot 120:'" + shot(120).string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (int frame : {118, 119, 120}) {
+        const std::string png = ReadFile(shot(frame));
+        ASSERT_GE(png.size(), 24u) << frame;
+        EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        EXPECT_EQ(png.substr(12, 4), "IHDR");
+        const auto be32 = [&](std::size_t at) {
+            return (static_cast<unsigned char>(png[at]) << 24) |
+                   (static_cast<unsigned char>(png[at + 1]) << 16) |
+                   (static_cast<unsigned char>(png[at + 2]) << 8) |
+                   static_cast<unsigned char>(png[at + 3]);
+        };
+        EXPECT_EQ(be32(16), 640u);
+        EXPECT_EQ(be32(20), 480u);
+    }
+    // A picture taken a frame early or late would match the wrong neighbour.
+    EXPECT_EQ(ReadFile(shot(118)), ReadFile(shot(119)));
+    EXPECT_NE(ReadFile(shot(119)), ReadFile(shot(120)));
+}
+
+TEST_F(ReplayTool, BadUseExitsWithTwoAndOneLine) {
+    WriteFile(work_ / "bad.txt", "z\n# fine\nright jump\n");
+    const std::string badScript = (work_ / "bad.txt").string();
+    struct Case {
+        std::string args;
+        std::string messagePart;
+    };
+    const std::vector<Case> cases = {
+        {"--frames x", "bad --frames \"x\""},
+        {"--wat", "unknown argument \"--wat\""},
+        {"--frames 5 --screenshot 5:x.png", "frame 5 is not run"},
+        {"--input '" + badScript + "'", badScript + ":3: unknown word \"jump\""},
+        {"--input '" + (work_ / "none.txt").string() + "'", "cannot read the input script"},
+        {"--trace '" + (work_ / "no/such/dir/t.jsonl").string() + "'", "cannot write the trace"},
+        {"--frames 2 --screenshot 1:'" + (work_ / "no/such/dir/s.png").string() + "'",
+         "cannot write the picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    // Before the game starts, the problem is the only line.
+    EXPECT_EQ(Lines(Run("--frames x").err).size(), 1u);
+}
+
+TEST_F(ReplayTool, BrokenMapStopsWithItsMessage) {
+    const fs::path data = work_ / "data";
+    fs::copy(fs::path(VELK_REPLAY_FIXTURES) / "file", data / "file", fs::copy_options::recursive);
+    // The right exit (row 2) with two fields instead of four.
+    WriteFile(data / "file/mapdata/map7.csv",
+              "width,20\r\nleft,0,2,0\r\nright,0\r\ntop,0,2,2\r\nbottom,0,2,2\r\nobjects\r\n");
+    const RunResult run = Run("--frames 3 --trace -", data);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("file/mapdata/map7.csv"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+}
+
+TEST_F(ReplayTool, WindowGameReportsAPlatformThatCannotStart) {
+    const RunResult run =
+        Run("", VELK_REPLAY_FIXTURES, VELK_GAME_EXE, "SDL_VIDEODRIVER=nonexistent");
+    EXPECT_EQ(run.exitCode, 255); // main's -1
+}
+
+} // namespace
