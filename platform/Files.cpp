@@ -1,10 +1,10 @@
 // Files: the data folder through PhysicsFS.
 //
 // StartFiles mounts the folder that holds `file/` at the root of the game's paths: the working
-// directory when it has `file/` (or `file.dat`), else the executable's folder. With archive lookup
-// on, every `<name>.dat` beside or under that folder is then mounted at `<name>/`, so `file.dat`
-// stands in for `file/` and `file/graph.dat` for `file/graph/` (entries relative to that folder,
-// as `cd file && zip -r ../file.dat .` writes them). PhysicsFS answers from the earliest mount that
+// directory when it has `file/` (or `file.dat`), else the executable's folder. Every `<name>.dat`
+// beside or under that folder is then mounted at `<name>/`, so `file.dat` stands in for `file/`
+// and `file/graph.dat` for `file/graph/` (entries relative to that folder, as
+// `cd file && zip -r ../file.dat .` writes them). PhysicsFS answers from the earliest mount that
 // has a path, and the real folder is mounted before every archive, so a real file always wins over
 // the same file in an archive; between archives the deeper one (`file/graph.dat`) wins.
 #include <physfs.h>
@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kLineBufferSize = 4096;
+// The game asks for archive lookup with this extension; archives are always looked up.
+constexpr const char* kArchiveSuffix = ".dat";
 
 struct OpenFile {
     PHYSFS_File* file = nullptr;
@@ -37,8 +39,6 @@ struct OpenFile {
 struct FilesState {
     std::mutex mutex;
     bool started = false;
-    bool archiveLookup = true;
-    std::string archiveExtension = "dat";
     std::unordered_map<int, OpenFile> open;
     int nextHandle = 1;
 };
@@ -91,14 +91,6 @@ bool NormalisePath(const char* path, std::string& out) {
         out += name;
     }
     return true;
-}
-
-std::string ArchiveSuffix(const FilesState& state) {
-    std::string ext = state.archiveExtension;
-    if (!ext.empty() && ext[0] == '.') {
-        ext.erase(0, 1);
-    }
-    return ext.empty() ? std::string() : "." + ext;
 }
 
 bool HoldsDataFolder(const fs::path& dir, const std::string& suffix) {
@@ -196,18 +188,6 @@ std::size_t Available(OpenFile& f, std::size_t want) {
 
 } // namespace
 
-void SetArchiveLookup(bool on) {
-    FilesState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    state.archiveLookup = on;
-}
-
-void SetArchiveExtension(const char* extension) {
-    FilesState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    state.archiveExtension = extension != nullptr ? extension : "";
-}
-
 namespace platform_internal {
 
 bool StartFiles() {
@@ -220,7 +200,7 @@ bool StartFiles() {
     }
     // The data folder may be assembled from links (a build tree pointing at the real assets).
     PHYSFS_permitSymbolicLinks(1);
-    const std::string suffix = state.archiveLookup ? ArchiveSuffix(state) : std::string();
+    const std::string suffix = kArchiveSuffix;
     const fs::path root = FindDataRoot(suffix);
     if (PHYSFS_mount(root.c_str(), nullptr, 1) == 0) {
         LogWarning("cannot use the data folder %s: %s", root.c_str(), LastPhysfsError());
