@@ -140,10 +140,10 @@ class JsonReader {
                 }
                 const unsigned long code = std::stoul(s_.substr(pos_, 4), nullptr, 16);
                 pos_ += 4;
-                if (code >= 0x80) {
-                    return false; // the trace escapes only single bytes below 0x80 this way
+                if (code > 0xFF) {
+                    return false; // the trace escapes single bytes only
                 }
-                out += static_cast<char>(code);
+                out += static_cast<char>(code); // a byte that is not UTF-8 comes back as is
             } else if (e == '"' || e == '\\' || e == '/') {
                 out += e;
             } else {

@@ -1,0 +1,171 @@
+// The trace line of one frame, on a scene built by hand: every field lands under its own key with
+// the value it holds, and each frame's events go into that frame's line only.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "enemies/Bullet.h"
+#include "enemies/Enemy.h"
+#include "input/Input.h"
+#include "objects/GameGlobals.h"
+#include "objects/Item.h"
+#include "objects/Player.h"
+#include "scene/GameMain.h"
+#include "stage/Block.h"
+#include "tests/replay/JsonReader.h"
+#include "tools/replay/TraceRecorder.h"
+
+namespace {
+
+// Gives each common field its own value, so a field written under another key shows.
+void Mark(CGMainObject& object, int seed) {
+    object.x = 0.1f * static_cast<float>(seed + 1);
+    object.y = -1.25f - static_cast<float>(seed);
+    object.vx = 1.0f / 3.0f + static_cast<float>(seed);
+    object.vy = -9.0f + 0.3f;
+    object.left = 10.5f + static_cast<float>(seed);
+    object.top = 20.75f + static_cast<float>(seed);
+    object.width = 48.0f + static_cast<float>(seed);
+    object.height = 33.0f + static_cast<float>(seed);
+    object.hp = -3 - seed;
+    object.alive = seed % 2 == 0;
+    object.direction = seed % 2;
+    object.frame = 100 + seed;
+    object.counter = 200 + seed;
+    object.inAir = seed % 2 != 0;
+}
+
+void ExpectMarked(const JsonValue& json, const CGMainObject& object) {
+    const auto f = [&](const char* key) {
+        return std::strtof(json.Find(key)->text.c_str(), nullptr);
+    };
+    EXPECT_EQ(json.Find("k")->Int(), static_cast<int>(object.kind));
+    EXPECT_EQ(f("x"), object.x);
+    EXPECT_EQ(f("y"), object.y);
+    EXPECT_EQ(f("vx"), object.vx);
+    EXPECT_EQ(f("vy"), object.vy);
+    EXPECT_EQ(f("l"), object.left);
+    EXPECT_EQ(f("t"), object.top);
+    EXPECT_EQ(f("w"), object.width);
+    EXPECT_EQ(f("h"), object.height);
+    EXPECT_EQ(json.Find("hp")->Int(), object.hp);
+    EXPECT_EQ(json.Find("a")->Int(), object.alive ? 1 : 0);
+    EXPECT_EQ(json.Find("d")->Int(), object.direction);
+    EXPECT_EQ(json.Find("fr")->Int(), object.frame);
+    EXPECT_EQ(json.Find("c")->Int(), object.counter);
+    EXPECT_EQ(json.Find("air")->Int(), object.inAir ? 1 : 0);
+}
+
+TEST(TraceRecorder, FrameLineCarriesEveryField) {
+    CGameMain scene;
+    scene.Phase = CGameMain::VictoryPause;
+    scene.PhaseFrames = 61;
+    scene.MapNumber = 24;
+    scene.MapWidth = 1920;
+    TimeCount = -1;
+    ScrollX = 1280;
+    for (int i = 0; i < 6; ++i) {
+        KeyTable[i].count = 10 * i + 1;
+    }
+
+    auto* player = new CPlayer(&scene.ObjectList, nullptr);
+    player->shotTimer = 4;
+    player->stunTimer = 59;
+    player->invincibleTimer = 89;
+    CBlock block(1.0f, 2.0f, 3.0f, 4.0f); // blocks belong to their map, not the list
+    auto* enemy = new CEnemy(5.0f, 6.0f, "boss \"\xE9\"", &scene.ObjectList, nullptr);
+    auto* bullet = new CBullet(1, 2, 3, 4, 5, 6, 0, 5, 1, 7, &scene.ObjectList, nullptr);
+    auto* item = new CItem(1, 2, 3, 4, 1);
+    const std::vector<CGMainObject*> objects = {player, &block, enemy, bullet, item};
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        Mark(*objects[i], static_cast<int>(i));
+        scene.ObjectList.push_back(objects[i]);
+    }
+
+    TraceRecorder recorder(nullptr, false);
+    const std::string line = recorder.FrameLine(42, scene);
+    scene.ObjectList.remove(&block);
+
+    JsonValue json;
+    ASSERT_TRUE(JsonReader::Parse(line, json)) << line;
+    EXPECT_EQ(json.Find("f")->Int(), 42);
+    EXPECT_EQ(json.Find("phase")->Int(), 3);
+    EXPECT_EQ(json.Find("pf")->Int(), 61);
+    EXPECT_EQ(json.Find("time")->Int(), -1);
+    EXPECT_EQ(json.Find("map")->Int(), 24);
+    EXPECT_EQ(json.Find("mapw")->Int(), 1920);
+    EXPECT_EQ(json.Find("scroll")->Int(), 1280);
+    std::vector<long long> keys;
+    for (const JsonValue& count : json.Find("keys")->items) {
+        keys.push_back(count.Int());
+    }
+    EXPECT_EQ(keys, (std::vector<long long>{1, 11, 21, 31, 41, 51}));
+    EXPECT_EQ(json.Find("draws"), nullptr);
+
+    const std::vector<JsonValue>& objs = json.Find("objs")->items;
+    ASSERT_EQ(objs.size(), objects.size());
+    const std::size_t extraFields[] = {3, 0, 1, 2, 1}; // player, block, enemy, bullet, item
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectMarked(objs[i], *objects[i]);
+        EXPECT_EQ(objs[i].members.size(), 15u + extraFields[i]);
+    }
+    EXPECT_EQ(objs[0].Find("shot")->Int(), 4);
+    EXPECT_EQ(objs[0].Find("stun")->Int(), 59);
+    EXPECT_EQ(objs[0].Find("inv")->Int(), 89);
+    EXPECT_EQ(objs[2].Find("name")->text, "boss \"\xE9\"");
+    EXPECT_EQ(objs[3].Find("owner")->Int(), 5);
+    EXPECT_EQ(objs[3].Find("power")->Int(), 7);
+    EXPECT_EQ(objs[4].Find("type")->Int(), 1);
+}
+
+TEST(TraceRecorder, EventsBelongToTheFrameTheyHappenIn) {
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    CGameMain scene;
+    TraceRecorder recorder(out, true);
+    recorder.OnRandom(7, 3); // before the frames start: in no line
+    recorder.StartFrames();
+    recorder.OnRandom(5, 0);
+    recorder.OnRandom(-1, 0);
+    recorder.OnSoundStart(-1, 3); // not a loaded sound
+    recorder.OnSoundStop(0);
+    recorder.OnDrawRect(-5, 0, 640, 481, 0x123456, false);
+    recorder.OnDrawImage(1, 2, -1, true);
+    recorder.OnDrawRotated(3, -4, 3.0, 0.5, -1, false, true);
+    recorder.OnDrawText(30, 10, 0xFFFFFF, "12.\t5");
+    recorder.WriteFrame(0, scene);
+    recorder.WriteFrame(1, scene);
+    EXPECT_FALSE(recorder.WriteFailed());
+
+    std::rewind(out);
+    std::string text;
+    char buffer[512];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, out)) > 0;) {
+        text.append(buffer, got);
+    }
+    std::fclose(out);
+
+    const std::string tail0 =
+        R"("snd":[],"rand":[[5,0],[-1,0]],"draws":[["rect",-5,0,640,481,[18,52,86],0],)"
+        R"(["image",1,2,null,1],["rotated",3,-4,3,0.5,null,0,1],)"
+        R"(["text",30,10,[255,255,255],"12.\u00095"]]})";
+    const std::string tail1 = R"("snd":[],"rand":[],"draws":[]})";
+    const std::size_t split = text.find('\n');
+    ASSERT_NE(split, std::string::npos);
+    const std::string line0 = text.substr(0, split);
+    const std::string line1 = text.substr(split + 1);
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() &&
+               text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    EXPECT_EQ(line0.rfind("{\"f\":0,", 0), 0u);
+    EXPECT_TRUE(endsWith(line0, tail0)) << line0;
+    EXPECT_EQ(line1.rfind("{\"f\":1,", 0), 0u);
+    EXPECT_TRUE(endsWith(line1, tail1 + "\n")) << line1;
+}
+
+} // namespace
