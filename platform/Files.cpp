@@ -159,6 +159,19 @@ std::vector<Archive> FindArchives(const fs::path& root, const std::string& suffi
     return found;
 }
 
+// Opens a file for reading; a folder or anything else that is not a plain file is refused.
+PHYSFS_File* OpenRegular(const std::string& name) {
+    PHYSFS_Stat stat;
+    if (PHYSFS_stat(name.c_str(), &stat) == 0) {
+        return nullptr;
+    }
+    if (stat.filetype != PHYSFS_FILETYPE_REGULAR) {
+        PHYSFS_setErrorCode(PHYSFS_ERR_NOT_A_FILE);
+        return nullptr;
+    }
+    return PHYSFS_openRead(name.c_str());
+}
+
 OpenFile* Find(FilesState& state, int handle) {
     auto it = state.open.find(handle);
     return it == state.open.end() ? nullptr : &it->second;
@@ -223,6 +236,7 @@ void EndFiles() {
         PHYSFS_close(entry.second.file);
     }
     state.open.clear();
+    state.nextHandle = 1;
     if (state.started) {
         PHYSFS_deinit();
         state.started = false;
@@ -240,7 +254,7 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::str
         error = "the file system is not started";
         return false;
     }
-    PHYSFS_File* file = PHYSFS_openRead(name.c_str());
+    PHYSFS_File* file = OpenRegular(name);
     if (file == nullptr) {
         error = LastPhysfsError();
         return false;
@@ -293,7 +307,7 @@ int FileOpen(const char* path, int /*async: reads here are always immediate*/) {
         LogWarning("cannot open %s: the file system is not started", shown);
         return -1;
     }
-    PHYSFS_File* file = PHYSFS_openRead(name.c_str());
+    PHYSFS_File* file = OpenRegular(name);
     if (file == nullptr) {
         LogWarning("cannot open %s: %s", shown, LastPhysfsError());
         return -1;

@@ -1,0 +1,202 @@
+// The data folder: line reading, failed opens, and a real folder winning over .dat archives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "MediaSupport.h"
+
+namespace {
+
+using media_test::PlatformTest;
+
+class FilesTest : public PlatformTest {
+  protected:
+    // Every line FileReadLine hands out until FileAtEnd, as the CSV reader reads them.
+    std::vector<std::string> ReadLines(const char* path) {
+        std::vector<std::string> lines;
+        const int file = FileOpen(path, 0);
+        EXPECT_NE(file, -1);
+        char buffer[1000];
+        while (FileAtEnd(file) == 0 && lines.size() < 100) {
+            const int length = FileReadLine(buffer, 1000, file);
+            EXPECT_EQ(length, static_cast<int>(std::string(buffer).size()));
+            lines.emplace_back(buffer, std::max(length, 0));
+        }
+        FileClose(file);
+        return lines;
+    }
+
+    std::string ReadAll(const char* path) {
+        const int file = FileOpen(path, 0);
+        if (file == -1) {
+            return "(cannot open)";
+        }
+        std::string text(static_cast<std::size_t>(std::max(FileSize(path), 0L)), '\0');
+        const int got = FileRead(text.data(), static_cast<int>(text.size()), file);
+        FileClose(file);
+        text.resize(static_cast<std::size_t>(std::max(got, 0)));
+        return text;
+    }
+
+    void Pack(const std::string& folder, const std::string& archive) {
+        const std::string command =
+            std::string(VELK_PACK_DATA) + " " + folder + " " + archive + " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+};
+
+TEST_F(FilesTest, ReadLineDropsLineEndsAndSplitsLongLines) {
+    const std::string longLine = [] {
+        std::string s;
+        for (int i = 0; i < 2500; ++i) {
+            s += static_cast<char>('a' + i % 26);
+        }
+        return s;
+    }();
+    const std::string full(999, 'f');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"crlf", "a,b\r\nc\r\n", {"a,b", "c"}},
+        {"no end on the last line", "one\r\ntwo", {"one", "two"}},
+        {"bare lf", "x\ny\n", {"x", "y"}},
+        {"empty lines", "a\r\n\r\n\nb", {"a", "", "", "b"}},
+        {"lone cr is text", "a\rb\r\n", {"a\rb"}},
+        {"2500 bytes",
+         longLine + "\r\nend",
+         {longLine.substr(0, 999), longLine.substr(999, 999), longLine.substr(1998), "end"}},
+        {"a full piece takes its line end", full + "\r\nz", {full, "z"}},
+        {"empty file", "", {}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        folder_.Write("file/lines" + std::to_string(i) + ".csv", cases[i].text);
+    }
+    Start();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string path = "file/lines" + std::to_string(i) + ".csv";
+        EXPECT_EQ(ReadLines(path.c_str()), cases[i].lines) << cases[i].name;
+    }
+    // The 2500-byte line comes in pieces of 999, 999 and 502 bytes.
+    const std::vector<std::string> pieces = ReadLines("file/lines5.csv");
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_EQ(pieces[0].size(), 999u);
+    EXPECT_EQ(pieces[1].size(), 999u);
+    EXPECT_EQ(pieces[2].size(), 502u);
+}
+
+TEST_F(FilesTest, ReadLineHonoursSmallLimits) {
+    folder_.Write("file/short.txt", "abcdef\r\ng");
+    Start();
+    const int file = FileOpen("file/short.txt", 0);
+    char buffer[4];
+    std::vector<std::string> got;
+    while (FileAtEnd(file) == 0 && got.size() < 10) {
+        ASSERT_GE(FileReadLine(buffer, 4, file), 0);
+        got.emplace_back(buffer);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"abc", "def", "g"}));
+    EXPECT_EQ(FileReadLine(buffer, 4, file), -1); // nothing left
+    EXPECT_EQ(FileReadLine(buffer, 0, file), -1);
+    FileClose(file);
+}
+
+TEST_F(FilesTest, FailedOpenReportsOnceAndReadsAsEnded) {
+    Start();
+    testing::internal::CaptureStderr();
+    const int file = FileOpen("file/mapdata/map99.csv", 0);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(file, -1);
+    EXPECT_NE(message.find("file/mapdata/map99.csv"), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+
+    char buffer[16] = "untouched";
+    EXPECT_NE(FileAtEnd(file), 0);
+    EXPECT_EQ(FileReadLine(buffer, 16, file), -1);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(FileRead(buffer, 16, file), -1);
+    FileClose(file); // ignored
+    for (int unknown : {0, 7, 12345}) {
+        EXPECT_NE(FileAtEnd(unknown), 0) << unknown;
+        EXPECT_EQ(FileRead(buffer, 16, unknown), -1) << unknown;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FileSize("file/font1.otf"), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("file/font1.otf"), std::string::npos);
+}
+
+TEST_F(FilesTest, ReadMixesWithReadLineAndStopsAtTheEnd) {
+    const std::string bytes("head\r\nbody\0tail\n", 16);
+    folder_.Write("file/mixed.bin", bytes);
+    Start();
+    EXPECT_EQ(FileSize("file/mixed.bin"), static_cast<long>(bytes.size()));
+    const int file = FileOpen("file/mixed.bin", 0);
+    const int other = FileOpen("file/mixed.bin", 0);
+    EXPECT_NE(file, 0);
+    EXPECT_NE(file, other);
+    char line[64];
+    ASSERT_EQ(FileReadLine(line, 64, file), 4);
+    EXPECT_STREQ(line, "head");
+    // What the line reader looked ahead at still comes out of FileRead, in order.
+    char rest[64];
+    ASSERT_EQ(FileRead(rest, 64, file), 10);
+    EXPECT_EQ(std::string(rest, 10), bytes.substr(6));
+    EXPECT_NE(FileAtEnd(file), 0);
+    EXPECT_EQ(FileRead(rest, 64, file), 0);
+    // The second handle has its own position.
+    EXPECT_EQ(FileAtEnd(other), 0);
+    ASSERT_EQ(FileRead(rest, 3, other), 3);
+    EXPECT_EQ(std::string(rest, 3), "hea");
+    FileClose(file);
+    FileClose(other);
+    EXPECT_NE(FileAtEnd(file), 0); // a closed handle names nothing
+}
+
+TEST_F(FilesTest, PathsAreReadWithEitherSlashAndStayInsideTheDataFolder) {
+    folder_.Write("file/graph/x.txt", "x");
+    folder_.Write("secret.txt", "outside");
+    Start();
+    for (const char* path : {"file/graph/x.txt", "./file/graph/x.txt", "file//graph/x.txt",
+                             "file\\graph\\x.txt", "file/audio/../graph/x.txt"}) {
+        EXPECT_EQ(ReadAll(path), "x") << path;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FileOpen("../secret.txt", 0), -1);
+    EXPECT_EQ(FileOpen("", 0), -1);
+    EXPECT_EQ(FileOpen("file/graph", 0), -1); // a folder is not a file
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(FilesTest, RealFolderWinsOverArchivesAndDeeperArchivesWinOverOuterOnes) {
+    // file.dat: the whole folder; file/graph.dat: just file/graph/. A few files are also real.
+    folder_.Write("pack/file/a.txt", "a from file.dat");
+    folder_.Write("pack/file/graph/b.txt", "b from file.dat");
+    folder_.Write("pack/file/graph/c.txt", "c from file.dat");
+    folder_.Write("pack/graph/c.txt", "c from graph.dat");
+    folder_.Write("pack/graph/d.txt", "d from graph.dat");
+    folder_.Write("file/a.txt", "a from the folder");
+    folder_.Write("file/graph/d.txt", "d from the folder");
+    Pack("pack/file", "file.dat");
+    Pack("pack/graph", "file/graph.dat");
+    Start();
+    EXPECT_EQ(ReadAll("file/a.txt"), "a from the folder");
+    EXPECT_EQ(ReadAll("file/graph/b.txt"), "b from file.dat");
+    EXPECT_EQ(ReadAll("file/graph/c.txt"), "c from graph.dat");
+    EXPECT_EQ(ReadAll("file/graph/d.txt"), "d from the folder");
+    EXPECT_EQ(FileSize("file/graph/b.txt"), 15);
+}
+
+TEST_F(FilesTest, AnArchiveAloneStandsInForTheDataFolder) {
+    folder_.Write("pack/file/mapdata/map0.csv", "block,1,2\r\nexit,3");
+    Pack("pack/file", "file.dat");
+    Start();
+    EXPECT_EQ(ReadLines("file/mapdata/map0.csv"),
+              (std::vector<std::string>{"block,1,2", "exit,3"}));
+}
+
+} // namespace
