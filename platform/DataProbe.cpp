@@ -1,0 +1,238 @@
+// Facts about data files for the data tools: decoded with SDL_image, SDL_mixer and FreeType, the
+// libraries behind the game's own loaders.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <ft2build.h>
+#include <physfs.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/DataProbe.h"
+#include "platform/PlatformInternal.h"
+
+namespace {
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Names on the Windows and Unicode platforms are UTF-16BE.
+std::string FromUtf16Be(const unsigned char* p, std::size_t bytes) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < bytes; i += 2) {
+        std::uint32_t c = static_cast<std::uint32_t>(p[i]) << 8 | p[i + 1];
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes) {
+            const std::uint32_t low = static_cast<std::uint32_t>(p[i + 2]) << 8 | p[i + 3];
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+// Opens the mixer on SDL's silent driver when nobody has opened it; closes it again on leaving.
+class ScopedMixer {
+  public:
+    ScopedMixer() {
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+            ready_ = true;
+            return;
+        }
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            return;
+        }
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        ready_ = true;
+        owned_ = true;
+    }
+    ~ScopedMixer() {
+        if (owned_) {
+            Mix_CloseAudio();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    ScopedMixer(const ScopedMixer&) = delete;
+    ScopedMixer& operator=(const ScopedMixer&) = delete;
+    bool Ready() const { return ready_; }
+
+  private:
+    bool ready_ = false;
+    bool owned_ = false;
+};
+
+} // namespace
+
+namespace data_probe {
+
+bool Exists(const char* path) {
+    return path != nullptr && PHYSFS_isInit() != 0 && PHYSFS_exists(path) != 0;
+}
+
+bool InspectPicture(const char* path, int& width, int& height, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!platform_internal::ReadWholeFile(path, bytes, error)) {
+        return false;
+    }
+    if (bytes.empty()) {
+        error = "the file is empty";
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* picture = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    if (picture == nullptr) {
+        error = IMG_GetError();
+        if (error.empty()) {
+            error = "not a picture";
+        }
+        return false;
+    }
+    width = picture->w;
+    height = picture->h;
+    SDL_FreeSurface(picture);
+    return true;
+}
+
+bool InspectSound(const char* path, double& seconds, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!platform_internal::ReadWholeFile(path, bytes, error)) {
+        return false;
+    }
+    if (bytes.size() < 4 || SDL_memcmp(bytes.data(), "OggS", 4) != 0) {
+        error = "not an Ogg file";
+        return false;
+    }
+    ScopedMixer mixer;
+    if (!mixer.Ready()) {
+        error = std::string("no mixer to decode with: ") + Mix_GetError();
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    if (chunk == nullptr) {
+        error = Mix_GetError();
+        return false;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    const double bytesPerSecond =
+        static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0.0;
+    Mix_FreeChunk(chunk);
+    if (seconds <= 0.0) {
+        error = "it decodes to no sound at all";
+        return false;
+    }
+    return true;
+}
+
+bool InspectFontFamilies(const char* path, std::vector<std::string>& families, std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!platform_internal::ReadWholeFile(path, bytes, error)) {
+        return false;
+    }
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        error = "FreeType does not start";
+        return false;
+    }
+    families.clear();
+    FT_Long faces = 1;
+    bool read = false;
+    for (FT_Long index = 0; index < faces; ++index) {
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), index,
+                               &face) != 0) {
+            break;
+        }
+        read = true;
+        faces = face->num_faces;
+        const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+        for (FT_UInt i = 0; i < count; ++i) {
+            FT_SfntName name;
+            if (FT_Get_Sfnt_Name(face, i, &name) != 0 ||
+                (name.name_id != TT_NAME_ID_FONT_FAMILY &&
+                 name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY)) {
+                continue;
+            }
+            std::string text;
+            if (name.platform_id == TT_PLATFORM_MICROSOFT ||
+                name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
+                text = FromUtf16Be(name.string, name.string_len);
+            } else {
+                text.assign(reinterpret_cast<const char*>(name.string), name.string_len);
+            }
+            bool seen = text.empty();
+            for (const std::string& known : families) {
+                seen = seen || known == text;
+            }
+            if (!seen) {
+                families.push_back(text);
+            }
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    if (!read) {
+        error = "not a font FreeType can read";
+        return false;
+    }
+    return true;
+}
+
+bool SavePicture(const char* diskPath, const std::vector<std::uint32_t>& pixels, int width,
+                 int height, std::string& error) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        error = "the picture's size does not match its pixels";
+        return false;
+    }
+    std::vector<std::uint32_t> copy(pixels);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGB888);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool saved = IMG_SavePNG(surface, diskPath) == 0;
+    if (!saved) {
+        error = IMG_GetError();
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+} // namespace data_probe

@@ -1,0 +1,394 @@
+#include "tools/check/DataCheck.h"
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "enemies/Behaviours.h"
+#include "objects/Sprite.h"
+#include "platform/DataProbe.h"
+#include "platform/Platform.h"
+#include "stage/Block.h"
+#include "stage/CsvFile.h"
+#include "stage/StageReaders.h"
+
+namespace {
+
+constexpr int kMapCount = 25;
+constexpr int kTile = 32;
+constexpr int kScreenHeight = 480;
+constexpr float kPlayerWidth = 30.0f;
+constexpr float kPlayerHeight = 48.0f;
+const char* const kEnemyTable = "file/enemyData.csv";
+const char* const kFontFile = "file/font1.otf";
+const char* const kFontFamily = "クイズフォント「QUIZ SHOW」";
+const char* const kExitNames[4] = {"left", "right", "top", "bottom"};
+
+struct SPicture {
+    std::string path;
+    int width; // 0: any size
+    int height;
+};
+
+std::vector<SPicture> FixedPictures() {
+    std::vector<SPicture> list = {{"file/graph/player.png", 432, 288},
+                                  {"file/graph/block.png", 32, 32},
+                                  {"file/graph/pityu.png", 192, 64}};
+    for (int i = 1; i <= 4; ++i) {
+        list.push_back({"file/graph/aitem" + std::to_string(i) + ".png", 0, 0});
+    }
+    for (int i = 1; i <= 6; ++i) {
+        list.push_back({"file/graph/tama" + std::to_string(i) + ".png", 0, 0});
+    }
+    list.push_back({"file/graph/haikei64.png", 64, 64});
+    for (const char* screen : {"logo", "title", "end"}) {
+        list.push_back({std::string("file/graph/") + screen + ".png", 640, 480});
+    }
+    return list;
+}
+
+const char* const kSounds[] = {"file/audio/hakusin.ogg", "file/audio/hurry_up.ogg",
+                               "file/audio/OPENING.ogg", "file/audio/ending.ogg",
+                               "file/audio/gameover.ogg"};
+
+struct SBox {
+    float left, top, width, height;
+};
+
+// The strict overlap of the game's hit test: touching edges do not count.
+bool Overlaps(const SBox& a, const SBox& b) {
+    return a.left + a.width > b.left && b.left + b.width > a.left && a.top + a.height > b.top &&
+           b.top + b.height > a.top;
+}
+
+SBox PlayerAt(float x, float y) {
+    return {x - kPlayerWidth / 2, y - kPlayerHeight / 2, kPlayerWidth, kPlayerHeight};
+}
+
+// One map as the game reads it, with the file rows its exits, blocks and enemies came from.
+struct SMap {
+    bool read = false;
+    std::string path;
+    CMapData data;
+    std::vector<std::size_t> blockRows;
+    std::vector<std::size_t> enemyRows;
+    std::vector<SBox> blocks;
+
+    ~SMap() {
+        for (CBlock* block : data.blocks) {
+            delete block;
+        }
+    }
+};
+
+class CChecker {
+  public:
+    std::vector<SFinding> Run() {
+        CheckPictures();
+        CheckSounds();
+        CheckFont();
+        CheckEnemyTable();
+        ReadMaps();
+        CheckPlacements();
+        CheckExits();
+        CheckReach();
+        return findings_;
+    }
+
+    ~CChecker() {
+        for (CEnemyData& kind : table_) {
+            delete kind.sprite;
+        }
+    }
+
+  private:
+    void Problem(const std::string& line) { findings_.push_back({true, line}); }
+    void Note(const std::string& line) { findings_.push_back({false, line}); }
+
+    bool Present(const std::string& path) {
+        if (!data_probe::Exists(path.c_str())) {
+            Problem(path + ": missing");
+            return false;
+        }
+        return true;
+    }
+
+    // A picture that decodes, at its fixed size when it has one; `where` names who asks for it.
+    void CheckPicture(const std::string& path, int width, int height, const std::string& where) {
+        if (!data_probe::Exists(path.c_str())) {
+            Problem(where + path + ": missing");
+            return;
+        }
+        int w = 0;
+        int h = 0;
+        std::string error;
+        if (!data_probe::InspectPicture(path.c_str(), w, h, error)) {
+            Problem(where + path + ": cannot be decoded: " + error);
+            return;
+        }
+        if (width > 0 && (w != width || h != height)) {
+            Problem(where + path + ": " + std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels, must be " + std::to_string(width) + " x " + std::to_string(height));
+        }
+    }
+
+    void CheckPictures() {
+        for (const SPicture& picture : FixedPictures()) {
+            CheckPicture(picture.path, picture.width, picture.height, "");
+        }
+    }
+
+    void CheckSounds() {
+        for (const char* path : kSounds) {
+            if (!Present(path)) {
+                continue;
+            }
+            double seconds = 0.0;
+            std::string error;
+            if (!data_probe::InspectSound(path, seconds, error)) {
+                Problem(std::string(path) + ": cannot be decoded: " + error);
+            }
+        }
+    }
+
+    void CheckFont() {
+        if (!Present(kFontFile)) {
+            return;
+        }
+        std::vector<std::string> families;
+        std::string error;
+        if (!data_probe::InspectFontFamilies(kFontFile, families, error)) {
+            Problem(std::string(kFontFile) + ": cannot be read: " + error);
+            return;
+        }
+        for (const std::string& family : families) {
+            if (family == kFontFamily) {
+                return;
+            }
+        }
+        std::string found;
+        for (const std::string& family : families) {
+            found += (found.empty() ? "\"" : ", \"") + family + "\"";
+        }
+        Problem(std::string(kFontFile) + ": no font family named \"" + kFontFamily + "\" (it has " +
+                (found.empty() ? "none" : found) + ")");
+    }
+
+    void CheckEnemyTable() {
+        if (!Present(kEnemyTable)) {
+            return;
+        }
+        CCsvFile csv;
+        csv.Read(kEnemyTable, ",");
+        if (csv.RowCount() == 0) {
+            Problem(std::string(kEnemyTable) + ": empty, not even a heading row");
+            return;
+        }
+        std::string error;
+        if (!ReadEnemyTable(kEnemyTable, table_, error)) {
+            Problem(error);
+            return;
+        }
+        for (std::size_t i = 0; i < table_.size(); ++i) {
+            const std::size_t row = i + 1;
+            const std::string where =
+                std::string(kEnemyTable) + ": row " + std::to_string(row) + ": ";
+            CheckPicture("file/graph/" + csv.GetWord(row, 4), 192, 48, where);
+            if (table_[i].width <= 0.0f || table_[i].height <= 0.0f || table_[i].hp <= 0) {
+                Problem(where + "\"" + table_[i].name + "\" needs a box and hit points above 0");
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                if (table_[j].name == table_[i].name) {
+                    Note(where + "\"" + table_[i].name + "\" repeats row " + std::to_string(j + 1) +
+                         "; the game takes the last of them");
+                }
+            }
+        }
+    }
+
+    void ReadMaps() {
+        for (int n = 0; n < kMapCount; ++n) {
+            SMap& map = maps_[n];
+            map.path = MapFilePath(n);
+            std::string error;
+            if (!ReadMapFile(map.path, map.data, error)) {
+                Problem(error);
+                continue;
+            }
+            map.read = true;
+            CCsvFile csv;
+            csv.Read(map.path, ",");
+            for (std::size_t row = 6; row < csv.RowCount(); ++row) {
+                const std::string keyword = csv.GetWord(row, 0);
+                if (keyword == "block") {
+                    map.blockRows.push_back(row);
+                } else if (keyword == "enemy") {
+                    map.enemyRows.push_back(row);
+                } else if (!keyword.empty() && (keyword == "Block" || keyword == "Enemy" ||
+                                                keyword == "BLOCK" || keyword == "ENEMY")) {
+                    Note(map.path + ": row " + std::to_string(row) + ": \"" + keyword +
+                         "\" is not a keyword (they are lower case); the game ignores the row");
+                }
+            }
+            for (std::size_t i = 0; i < map.data.blocks.size(); ++i) {
+                const CBlock& b = *map.data.blocks[i];
+                map.blocks.push_back({b.left, b.top, b.width, b.height});
+                if (b.width <= 0.0f || b.height <= 0.0f) {
+                    Note(map.path + ": row " + std::to_string(map.blockRows[i]) +
+                         ": a block of no size");
+                }
+            }
+            if (map.data.width <= 0) {
+                Problem(map.path + ": row 0: the map is " + std::to_string(map.data.width) +
+                        " pixels wide");
+            }
+        }
+    }
+
+    void CheckPlacements() {
+        for (SMap& map : maps_) {
+            if (!map.read) {
+                continue;
+            }
+            for (std::size_t i = 0; i < map.data.edata.size(); ++i) {
+                const CMapData::SEdata& e = map.data.edata[i];
+                const std::string where =
+                    map.path + ": row " + std::to_string(map.enemyRows[i]) + ": ";
+                bool inTable = false;
+                for (const CEnemyData& kind : table_) {
+                    inTable = inTable || kind.name == e.name;
+                }
+                if (!inTable) {
+                    Problem(where + "no enemy kind named \"" + e.name + "\" in " + kEnemyTable);
+                } else if (FindBehaviour(e.name) == nullptr) {
+                    Note(where + "\"" + e.name + "\" has no behaviour: it stands where it lands");
+                }
+                if (e.x < 0.0f || e.x > static_cast<float>(map.data.width)) {
+                    Note(where + "\"" + e.name + "\" is placed outside the map");
+                }
+            }
+        }
+    }
+
+    bool InsideBlock(const SMap& map, const SBox& box) const {
+        for (const SBox& block : map.blocks) {
+            if (Overlaps(box, block)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The heights at which a player can stand at one side edge of a map: its centre when resting
+    // on each block under the edge's outermost 15 pixels.
+    std::vector<float> StandingHeights(const SMap& map, bool rightEdge) const {
+        const float edge = rightEdge ? static_cast<float>(map.data.width) : 0.0f;
+        const float inner = rightEdge ? edge - kPlayerWidth / 2 : edge + kPlayerWidth / 2;
+        std::vector<float> heights;
+        for (const SBox& block : map.blocks) {
+            if (block.left <= inner && block.left + block.width >= inner && block.top > 0.0f &&
+                !InsideBlock(map, PlayerAt(inner, block.top - kPlayerHeight / 2))) {
+                heights.push_back(block.top - kPlayerHeight / 2);
+            }
+        }
+        return heights;
+    }
+
+    void CheckExits() {
+        for (int n = 0; n < kMapCount; ++n) {
+            const SMap& map = maps_[n];
+            if (!map.read) {
+                continue;
+            }
+            for (int side = 0; side < 4; ++side) {
+                const CMapData::SNextMap& exit = map.data.nextmap[side];
+                const std::string where = map.path + ": row " + std::to_string(side + 1) +
+                                          ": the " + kExitNames[side] + " exit ";
+                if (exit.mapnum < 0 || exit.mapnum >= kMapCount) {
+                    Problem(where + "leads to map " + std::to_string(exit.mapnum) +
+                            "; the maps are 0 to 24");
+                    continue;
+                }
+                const SMap& target = maps_[exit.mapnum];
+                if (!target.read) {
+                    continue;
+                }
+                const float x = static_cast<float>(exit.x * kTile);
+                const float y = static_cast<float>(exit.y * kTile);
+                const std::string tiles =
+                    "(" + std::to_string(exit.x) + ", " + std::to_string(exit.y) + ")";
+                if (x < 0.0f || x > static_cast<float>(target.data.width)) {
+                    Problem(where + "arrives at x " + std::to_string(exit.x) + ", outside map " +
+                            std::to_string(exit.mapnum) + " (0 to " +
+                            std::to_string(target.data.width / kTile) + " tiles)");
+                    continue;
+                }
+                if (side >= 2) {
+                    if (y < 0.0f || y > kScreenHeight) {
+                        Problem(where + "arrives at y " + std::to_string(exit.y) +
+                                ", outside map " + std::to_string(exit.mapnum) +
+                                " (0 to 15 tiles)");
+                    } else if (InsideBlock(target, PlayerAt(x, y))) {
+                        Problem(where + "arrives inside a block of map " +
+                                std::to_string(exit.mapnum) + " at " + tiles);
+                    }
+                    continue;
+                }
+                // Left and right exits keep the height at which the player left.
+                for (float height : StandingHeights(map, side == 1)) {
+                    if (InsideBlock(target, PlayerAt(x, height))) {
+                        Problem(where + "puts a player who leaves standing at y " +
+                                std::to_string(static_cast<int>(height)) +
+                                " inside a block of map " + std::to_string(exit.mapnum) + " at x " +
+                                std::to_string(exit.x));
+                        break;
+                    }
+                }
+                if (exit.mapnum != n) {
+                    const CMapData::SNextMap& back = target.data.nextmap[1 - side];
+                    if (back.mapnum != n) {
+                        Note(where + "leads to map " + std::to_string(exit.mapnum) + ", whose " +
+                             kExitNames[1 - side] + " exit leads to map " +
+                             std::to_string(back.mapnum) + ", not back here");
+                    }
+                }
+            }
+        }
+    }
+
+    void CheckReach() {
+        bool reached[kMapCount] = {};
+        std::deque<int> queue = {0};
+        reached[0] = true;
+        while (!queue.empty()) {
+            const int n = queue.front();
+            queue.pop_front();
+            if (!maps_[n].read) {
+                continue;
+            }
+            for (const CMapData::SNextMap& exit : maps_[n].data.nextmap) {
+                if (exit.mapnum >= 0 && exit.mapnum < kMapCount && !reached[exit.mapnum]) {
+                    reached[exit.mapnum] = true;
+                    queue.push_back(exit.mapnum);
+                }
+            }
+        }
+        for (int n = 0; n < kMapCount; ++n) {
+            if (!reached[n] && maps_[n].read) {
+                Problem(maps_[n].path + ": no way leads here from map 0");
+            }
+        }
+    }
+
+    std::vector<SFinding> findings_;
+    EnemyDataTable table_;
+    SMap maps_[kMapCount];
+};
+
+} // namespace
+
+std::vector<SFinding> CheckDataFolder() {
+    CChecker checker;
+    return checker.Run();
+}

@@ -1,0 +1,122 @@
+// velkaronde-check [DIR]: checks a data folder (default: the game's own `file`, looked up as the
+// game does) and prints one line per problem; exit 0 when there is none, 1 when there is, 2 when
+// the check cannot run.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/Platform.h"
+#include "tools/check/DataCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Makes DIR the game's `file` folder: a fresh working directory holding `file` (or `file.dat` for
+// an archive) as a link to it. Removed again on destruction.
+class CDataRoot {
+  public:
+    bool Enter(const std::string& dir, std::string& error) {
+        std::error_code ec;
+        const fs::path target = fs::absolute(dir, ec);
+        if (ec || !fs::exists(target, ec)) {
+            error = dir + ": no such folder";
+            return false;
+        }
+        const bool archive = fs::is_regular_file(target, ec);
+        char pattern[] = "/tmp/velkaronde-check-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            error = std::string("cannot make a working folder: ") + std::strerror(errno);
+            return false;
+        }
+        root_ = pattern;
+        fs::create_directory_symlink(target, root_ / (archive ? "file.dat" : "file"), ec);
+        if (ec && archive) {
+            ec.clear();
+            fs::create_symlink(target, root_ / "file.dat", ec);
+        }
+        if (ec) {
+            error = "cannot link " + dir + ": " + ec.message();
+            return false;
+        }
+        previous_ = fs::current_path(ec);
+        fs::current_path(root_, ec);
+        if (ec) {
+            error = "cannot enter " + root_.string() + ": " + ec.message();
+            return false;
+        }
+        return true;
+    }
+
+    ~CDataRoot() {
+        if (root_.empty()) {
+            return;
+        }
+        std::error_code ec;
+        if (!previous_.empty()) {
+            fs::current_path(previous_, ec);
+        }
+        fs::remove(root_ / "file", ec);
+        fs::remove(root_ / "file.dat", ec);
+        fs::remove(root_, ec);
+    }
+
+  private:
+    fs::path root_;
+    fs::path previous_;
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: velkaronde-check [DIR]\n"
+                         "  DIR: a data folder (or .dat archive) laid out like the game's `file`;\n"
+                         "       without it, the game's own data folder\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 ||
+        (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))) {
+        return Usage();
+    }
+    CDataRoot root;
+    if (argc == 2) {
+        std::string error;
+        if (!root.Enter(argv[1], error)) {
+            std::fprintf(stderr, "velkaronde-check: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    SetPlatformHost(PlatformHost::Offscreen);
+    SetArchiveLookup(true);
+    SetArchiveExtension("dat");
+    SetScreenMode(640, 480, 60);
+    if (StartPlatform() != 0) {
+        std::fprintf(stderr, "velkaronde-check: the platform cannot start\n");
+        return 2;
+    }
+    int problems = 0;
+    for (const SFinding& finding : CheckDataFolder()) {
+        if (finding.problem) {
+            ++problems;
+            std::printf("%s\n", finding.line.c_str());
+        } else {
+            std::printf("note: %s\n", finding.line.c_str());
+        }
+    }
+    EndPlatform();
+    std::fflush(stdout);
+    if (problems > 0) {
+        std::fprintf(stderr, "velkaronde-check: %d problem%s\n", problems,
+                     problems == 1 ? "" : "s");
+        return 1;
+    }
+    std::fprintf(stderr, "velkaronde-check: no problems\n");
+    return 0;
+}
