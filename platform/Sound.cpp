@@ -13,6 +13,10 @@
 // stopped. Integer arithmetic keeps it identical on every machine.
 #include <SDL_mixer.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -179,6 +183,42 @@ void DecodeLoop() {
     }
 }
 
+#if defined(__linux__)
+extern "C" void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own lines to stderr when it finds no card. Our one warning says it all, so its
+// error handler is silenced while the device is tried (the same library SDL loads, by soname).
+class QuietAlsa {
+  public:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library_ != nullptr) {
+            set_ = reinterpret_cast<int (*)(Handler)>(dlsym(library_, "snd_lib_error_set_handler"));
+        }
+        if (set_ != nullptr) {
+            set_(QuietAlsaError);
+        }
+    }
+    ~QuietAlsa() {
+        if (set_ != nullptr) {
+            set_(nullptr); // ALSA's own handler again
+        }
+        if (library_ != nullptr) {
+            dlclose(library_);
+        }
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    void* library_ = nullptr;
+    int (*set_)(Handler) = nullptr;
+};
+#else
+struct QuietAlsa {};
+#endif
+
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
@@ -230,7 +270,11 @@ void StartAudio() {
         return; // the offscreen host keeps the frame clock
     }
     AudioState& state = State();
-    bool open = OpenMixer();
+    bool open;
+    {
+        QuietAlsa quiet;
+        open = OpenMixer();
+    }
     if (!open) {
         // No sound card (or no ALSA device) here: play on SDL's silent dummy driver instead, so
         // sounds still take their real time and the game behaves the same.

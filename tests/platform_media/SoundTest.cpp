@@ -1,0 +1,149 @@
+// Sounds on the offscreen host's frame clock, handles, reports to the observer, failed loads,
+// and (with a display) the window host's silent fallback in real time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MediaSupport.h"
+
+namespace {
+
+using media_test::PlatformTest;
+using media_test::RecordingObserver;
+
+class SoundTest : public PlatformTest {
+  protected:
+    void SetUp() override {
+        folder_.CopyFixture("tone-7.5f.ogg", "file/audio/short.ogg");
+        folder_.CopyFixture("tone-30f.ogg", "file/audio/half.ogg");
+    }
+
+    // How many frames in a row, from the current one, the sound reads as playing (at most cap).
+    static int FramesPlaying(int sound, int cap) {
+        int frames = 0;
+        while (frames < cap && IsSoundPlaying(sound) == 1) {
+            ++frames;
+            PresentFrame();
+        }
+        return frames;
+    }
+};
+
+TEST_F(SoundTest, OnceLastsItsLengthInFramesOnTheFrameClock) {
+    Start();
+    // 1000 samples at 8000 Hz are 7.5 frames: started in frame F it plays in F..F+7.
+    // 8000 samples at 16000 Hz are exactly 30 frames: F..F+29.
+    const struct {
+        const char* path;
+        int frames;
+    } cases[] = {{"file/audio/short.ogg", 8}, {"file/audio/half.ogg", 30}};
+    for (const auto& c : cases) {
+        const int sound = LoadSoundFile(c.path, 3, -1);
+        ASSERT_GT(sound, 0) << c.path;
+        EXPECT_EQ(IsSoundPlaying(sound), 0) << "loaded, not started";
+        for (int i = 0; i < 5; ++i) {
+            PresentFrame(); // the clock counts from the start, not from frame 0
+        }
+        ASSERT_EQ(StartSound(sound, kPlayOnce, 1), 0);
+        EXPECT_EQ(FramesPlaying(sound, 100), c.frames) << c.path;
+        EXPECT_EQ(IsSoundPlaying(sound), 0);
+    }
+}
+
+TEST_F(SoundTest, LoopsUntilStoppedAndRestartsFromTheStart) {
+    Start();
+    const int loop = LoadSoundFile("file/audio/short.ogg", 3, -1);
+    const int once = LoadSoundFile("file/audio/half.ogg", 3, -1);
+    ASSERT_EQ(StartSound(loop, kPlayLoop, 1), 0);
+    ASSERT_EQ(StartSound(once, kPlayOnce, 1), 0);
+    // Both at once; the loop outlasts its 7.5 frames many times over.
+    for (int i = 0; i < 20; ++i) {
+        PresentFrame();
+    }
+    EXPECT_EQ(IsSoundPlaying(loop), 1);
+    EXPECT_EQ(IsSoundPlaying(once), 1);
+    // From the start again: the 30 frames count from here, not from the first start.
+    ASSERT_EQ(StartSound(once, kPlayOnce, 1), 0);
+    EXPECT_EQ(FramesPlaying(once, 100), 30);
+    EXPECT_EQ(IsSoundPlaying(loop), 1);
+    StopSound(loop);
+    EXPECT_EQ(IsSoundPlaying(loop), 0);
+    // A start that need not restart leaves a playing sound where it is.
+    ASSERT_EQ(StartSound(once, kPlayOnce, 1), 0);
+    for (int i = 0; i < 20; ++i) {
+        PresentFrame();
+    }
+    ASSERT_EQ(StartSound(once, kPlayOnce, 0), 0);
+    EXPECT_EQ(FramesPlaying(once, 100), 10);
+}
+
+TEST_F(SoundTest, InvalidHandlesReadAsInvalidAndOnlyLoadedSoundsAreReported) {
+    Start();
+    RecordingObserver observer;
+    SetPlatformObserver(&observer);
+    const int sound = LoadSoundFile("file/audio/half.ogg", 3, -1);
+    ASSERT_GT(sound, 0);
+    EXPECT_EQ(SoundPath(sound), "file/audio/half.ogg");
+    for (int invalid : {0, -1, sound + 100}) {
+        EXPECT_EQ(IsSoundPlaying(invalid), -1) << invalid;
+        EXPECT_EQ(StartSound(invalid, kPlayOnce, 1), -1) << invalid;
+        StopSound(invalid);
+        EXPECT_EQ(SoundPath(invalid), "") << invalid;
+    }
+    StopSound(sound);
+    StartSound(sound, kPlayLoop, 1);
+    StopSound(sound);
+    const std::string s = std::to_string(sound);
+    EXPECT_EQ(observer.events,
+              (std::vector<std::string>{"stop " + s, "start " + s + " 3", "stop " + s}));
+}
+
+TEST_F(SoundTest, FailedLoadsReturnMinusOneAndNameTheFile) {
+    folder_.Write("file/audio/text.ogg", "this is not an Ogg file at all, just some words");
+    Start();
+    for (const char* path : {"file/audio/missing.ogg", "file/audio/text.ogg"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSoundFile(path, 3, -1), -1) << path;
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    }
+}
+
+// The window host plays through SDL_mixer; with no audio device it falls back, with one warning,
+// to SDL's dummy driver, which still plays sounds out in real time.
+TEST_F(SoundTest, WindowHostPlaysInRealTimeEvenWithoutAnAudioDevice) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    }
+    SetPlatformHost(PlatformHost::Window);
+    testing::internal::CaptureStderr();
+    const bool up = StartPlatform() == 0;
+    const std::string startMessages = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(up) << startMessages;
+    started_ = true;
+    // At most one line about the audio device, and nothing else on the way.
+    EXPECT_LE(std::count(startMessages.begin(), startMessages.end(), '\n'), 1) << startMessages;
+
+    const int sound = LoadSoundFile("file/audio/half.ogg", 3, -1);
+    ASSERT_GT(sound, 0);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(StartSound(sound, kPlayOnce, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    while (IsSoundPlaying(sound) == 1 &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(3)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // Half a second of sound, give or take a mixer buffer and the decode.
+    EXPECT_GT(seconds, 0.4);
+    EXPECT_LT(seconds, 1.0);
+}
+
+} // namespace
