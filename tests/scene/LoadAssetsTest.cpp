@@ -1,0 +1,137 @@
+#include <filesystem>
+#include <string>
+
+#include "SceneSupport.h"
+#include "app/Game.h"
+#include "input/Input.h"
+#include "objects/GameGlobals.h"
+#include "objects/Sprite.h"
+#include "stage/Block.h"
+
+namespace {
+
+class LoadAssets : public ScratchPlatformTest {
+  protected:
+    std::string Fixture() const override { return VELK_SCENE_FIXTURE; }
+};
+
+TEST_F(LoadAssets, FillsEveryHolderAndLeavesOnlyThePlayer) {
+    // A 26th map beside the others is never read, broken as it is.
+    WriteDataFile("file/mapdata/map25.csv", "broken");
+    ResetInput();
+    CGameMain scene;
+    scene.LoadAssets();
+    ASSERT_EQ(scene.FatalDataError, "");
+
+    ASSERT_EQ(scene.ObjectList.size(), 1u);
+    EXPECT_EQ(scene.ObjectList.front()->GetKind(), ObjectKind::Player);
+    EXPECT_EQ(scene.Phase, CGameMain::Title);
+
+    ASSERT_EQ(ItemSprites.size(), 4u);
+    ASSERT_EQ(BulletSprites.size(), 6u);
+    ASSERT_NE(BlockSprite, nullptr);
+    ASSERT_NE(EffectSprite, nullptr);
+    EXPECT_EQ(EffectSprite->cellCount, 3);
+    EXPECT_EQ(scene.ObjectList.front()->sprite->cellCount, 54);
+    EXPECT_EQ(ImageName(BlockSprite->handles[0]), "file/graph/block.png#0");
+    EXPECT_EQ(ImageName(scene.ImageHandles[0]), "file/graph/haikei64.png#0");
+    EXPECT_EQ(ImageName(scene.ImageHandles[1]), "file/graph/logo.png#0");
+    EXPECT_EQ(ImageName(scene.ImageHandles[2]), "file/graph/title.png#0");
+    EXPECT_EQ(ImageName(scene.ImageHandles[3]), "file/graph/end.png#0");
+
+    const char* const sounds[5] = {"file/audio/hakusin.ogg", "file/audio/hurry_up.ogg",
+                                   "file/audio/OPENING.ogg", "file/audio/ending.ogg",
+                                   "file/audio/gameover.ogg"};
+    for (int slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(SoundPath(SoundHandles[slot]), sounds[slot]) << "slot " << slot;
+    }
+    for (int slot = 5; slot < kSoundSlots; ++slot) {
+        EXPECT_EQ(SoundHandles[slot], 0) << "slot " << slot;
+    }
+
+    ASSERT_EQ(scene.MapDataList.size(), 25u);
+    EXPECT_EQ(scene.MapDataList[1].width, 320);
+    EXPECT_EQ(scene.MapDataList[3].nextmap[0].mapnum, 31);
+    ASSERT_EQ(scene.EnemyDataList.size(), 2u);
+    EXPECT_EQ(scene.EnemyDataList[1].name, "boss");
+    EXPECT_EQ(ImageName(scene.EnemyDataList[1].sprite->handles[3]), "file/graph/enemy.png#3");
+
+    const std::int32_t bindings[6][3] = {{0, 0xCB, 0x2}, {2, 0xCD, 0x4},  {1, 0xC8, 0x8},
+                                         {3, 0xD0, 0x1}, {4, 0x2C, 0x40}, {5, 0x2D, 0x10}};
+    for (const auto& b : bindings) {
+        EXPECT_EQ(KeyTable[b[0]].key, b[1]) << "entry " << b[0];
+        EXPECT_EQ(KeyTable[b[0]].pad, b[2]) << "entry " << b[0];
+    }
+    EXPECT_EQ(KeyTable[6].key, 0x2C);
+    EXPECT_EQ(KeyTable[6].pad, 0x10);
+}
+
+TEST_F(LoadAssets, MissingImagesAndSoundsLeaveInvalidHandlesAndTheGameGoesOn) {
+    std::filesystem::remove("file/graph/logo.png");
+    std::filesystem::remove("file/audio/OPENING.ogg");
+    CGameMain scene;
+    scene.LoadAssets();
+    ASSERT_EQ(scene.FatalDataError, "");
+    EXPECT_EQ(scene.ImageHandles[1], -1);
+    EXPECT_EQ(SoundHandles[2], -1);
+    scene.Init();
+    scene.Update(); // the logo frame draws its white rectangle and an invalid image
+    EXPECT_EQ(scene.PhaseFrames, 1);
+}
+
+// Bad data stops the game before play: exit code 1 and the one line on stderr.
+TEST(LoadAssetsBadData, StopsWithOneLineAndExitCode1) {
+    struct Case {
+        std::string file;
+        const char* text; // nullptr: the file is removed
+        std::string message;
+    };
+    const Case cases[] = {
+        {"file/mapdata/map7.csv", nullptr, "file/mapdata/map7.csv: the map file is missing"},
+        {"file/mapdata/map7.csv", "width,20\r\nleft,0,1,1\r\nright,0,1,1\r\ntop,0\r\n",
+         "file/mapdata/map7.csv: 4 rows, a map needs at least 6 (width, four exits, one heading "
+         "row)"},
+        {"file/mapdata/map7.csv",
+         "width,20\r\nleft,0,1,1\r\nright,0,1,1\r\ntop,0\r\nbottom,0,1,1\r\nobjects\r\n",
+         "file/mapdata/map7.csv: row 3: the exit needs 4 fields, found 2"},
+        {"file/mapdata/map24.csv",
+         "width,20\r\nleft,0,1,1\r\nright,0,1,1\r\ntop,0,1,1\r\n"
+         "bottom,0,1,1\r\nobjects\r\nblock,1,2,3\r\n",
+         "file/mapdata/map24.csv: row 6: a block needs 5 fields, found 4"},
+        {"file/mapdata/map0.csv",
+         "width,20\r\nleft,0,1,1\r\nright,0,1,1\r\ntop,0,1,1\r\nbottom,0,1,1\r\nobjects\r\n"
+         "enemy,10,,dummy\r\n",
+         "file/mapdata/map0.csv: row 6: an enemy needs 4 fields, found 3"},
+        {"file/enemyData.csv", "name,w,h,hp,image\r\ndummy,32,32,3\r\n",
+         "file/enemyData.csv: row 1: an enemy kind needs 5 fields, found 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EnterScratchFolder(VELK_SCENE_FIXTURE);
+        if (c.text == nullptr) {
+            std::filesystem::remove(c.file);
+        } else {
+            WriteDataFile(c.file, c.text);
+        }
+        class NoFrames : public FrameHooks {
+          public:
+            bool BeforeFrame(int) override {
+                ++frames;
+                return false;
+            }
+            void AfterUpdate(int, CGameMain&) override {}
+            int frames = 0;
+        } hooks;
+        GameRunOptions options;
+        options.host = PlatformHost::Offscreen;
+        testing::internal::CaptureStderr();
+        const int code = RunGame(options, &hooks);
+        const std::string err = testing::internal::GetCapturedStderr();
+        LeaveScratchFolder();
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(hooks.frames, 0);
+        EXPECT_NE(err.find(c.message + "\n"), std::string::npos) << "stderr:\n" << err;
+    }
+}
+
+} // namespace

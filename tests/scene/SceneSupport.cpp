@@ -1,0 +1,75 @@
+#include "SceneSupport.h"
+
+#include "input/Input.h"
+#include "objects/GameGlobals.h"
+
+void SceneTest::SetUp() {
+    ScratchPlatformTest::SetUp();
+    ResetInput();
+    SeedRandom(7);
+    ScrollX = 0;
+    scene = std::make_unique<CGameMain>();
+    scene->LoadAssets();
+    ASSERT_EQ(scene->FatalDataError, "");
+    scene->Init();
+}
+
+void SceneTest::TearDown() {
+    scene.reset();
+    ScratchPlatformTest::TearDown();
+}
+
+void SceneTest::Frame(std::vector<int> pressed) {
+    for (SKeyEntry& entry : KeyTable) {
+        entry.count = 0;
+    }
+    for (int entry : pressed) {
+        KeyTable[entry].count = 1;
+    }
+    recorder.Clear();
+    scene->Update();
+    PresentFrame();
+}
+
+void SceneTest::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        Frame();
+    }
+}
+
+void SceneTest::StartPlay() {
+    while (scene->Phase == CGameMain::Title && scene->PhaseFrames < 120) {
+        Frame();
+    }
+    Frame({4});
+    ASSERT_EQ(scene->Phase, CGameMain::Play);
+}
+
+CPlayer* SceneTest::Player() const {
+    return dynamic_cast<CPlayer*>(scene->ObjectList.front());
+}
+
+CEnemy* SceneTest::AddEnemy(float x, float y, const std::string& name) {
+    auto* enemy = new CEnemy(x, y, name, &scene->ObjectList, &scene->EnemyDataList);
+    scene->ObjectList.push_back(enemy);
+    return enemy;
+}
+
+bool SceneTest::ShowedImage(int slot) const {
+    for (const SDrawCall& call : recorder.draws) {
+        if (call.kind == SDrawCall::Image && call.image == scene->ImageHandles[slot] &&
+            call.x1 == 0 && call.y1 == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SceneTest::ShowedLogo() const {
+    if (recorder.draws.size() != 2 || !ShowedImage(1)) {
+        return false;
+    }
+    const SDrawCall& white = recorder.draws[0];
+    return white.kind == SDrawCall::Rect && white.x1 == 0 && white.y1 == 0 && white.x2 == 640 &&
+           white.y2 == 480 && white.filled && white.color == MakeColor(255, 255, 255);
+}

@@ -1,0 +1,44 @@
+// A loaded game-main scene on a scratch copy of the plain fixture data folder, driven frame by
+// frame with the offscreen platform.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StageSupport.h"
+#include "enemies/Enemy.h"
+#include "objects/Player.h"
+#include "scene/GameMain.h"
+
+class SceneTest : public ScratchPlatformTest {
+  protected:
+    std::string Fixture() const override { return VELK_SCENE_FIXTURE; }
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame as the frame loop runs it, with `pressed` KeyTable entries reading 1 (a press in
+    // this frame) and every other entry 0. The recorder holds only this frame's calls.
+    void Frame(std::vector<int> pressed = {});
+    void Frames(int count);
+    // From the title's first frame: press Z and play the frame that starts the game.
+    void StartPlay();
+
+    CPlayer* Player() const;
+    template <class T = CGMainObject> std::vector<T*> All(ObjectKind kind) const {
+        std::vector<T*> found;
+        for (CGMainObject* object : scene->ObjectList) {
+            if (object->GetKind() == kind) {
+                found.push_back(dynamic_cast<T*>(object));
+            }
+        }
+        return found;
+    }
+    CEnemy* AddEnemy(float x, float y, const std::string& name);
+
+    // What this frame drew: the logo, the title or the ending image at (0, 0).
+    bool ShowedImage(int slot) const;
+    bool ShowedLogo() const;
+
+    std::unique_ptr<CGameMain> scene;
+};
