@@ -96,26 +96,76 @@ SDL_Surface* DecodePicture(const std::vector<unsigned char>& bytes, Color key, s
     return rgba;
 }
 
-// The size of a PNG from its header, without decoding it.
-bool PngSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
+bool IsPng(const std::vector<unsigned char>& bytes) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin()) ||
-        !std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) {
-        return false;
+    return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
+}
+
+std::uint32_t ReadBe32(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return (static_cast<std::uint32_t>(bytes[at]) << 24) |
+           (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
+           (static_cast<std::uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3];
+}
+
+std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
+    static const auto table = [] {
+        std::vector<std::uint32_t> t(256);
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     }
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<std::uint32_t>(bytes[at]) << 24) |
-               (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
-               (static_cast<std::uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3];
-    };
-    const std::uint32_t w = be32(16);
-    const std::uint32_t h = be32(20);
-    if (w == 0 || h == 0 || w > 65535 || h > 65535) {
-        return false;
+    return ~crc;
+}
+
+// Walks a PNG's chunks without decoding them: the size from its header, or why the file is
+// broken. A cut-off or damaged file is refused here, the same way with or without background
+// decoding, and with a reason of our own (the decoder would print its own line as well).
+std::string CheckPng(const std::vector<unsigned char>& bytes, int& width, int& height) {
+    std::size_t at = 8;
+    bool header = false;
+    bool data = false;
+    while (at + 12 <= bytes.size()) {
+        const std::uint32_t length = ReadBe32(bytes, at);
+        if (length > bytes.size() - at - 12) {
+            return "the file is cut short";
+        }
+        const unsigned char* type = bytes.data() + at + 4;
+        if (Crc32(type, length + 4) != ReadBe32(bytes, at + 8 + length)) {
+            return "damaged data (checksum mismatch)";
+        }
+        const bool isHeader = std::equal(type, type + 4, "IHDR");
+        if (header == isHeader) {
+            return isHeader ? "two headers" : "no header";
+        }
+        if (isHeader) {
+            if (length < 8) {
+                return "a broken header";
+            }
+            const std::uint32_t w = ReadBe32(bytes, at + 8);
+            const std::uint32_t h = ReadBe32(bytes, at + 12);
+            if (w == 0 || h == 0 || w > 65535 || h > 65535) {
+                return "a picture size of " + std::to_string(w) + " x " + std::to_string(h);
+            }
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+            header = true;
+        }
+        data = data || std::equal(type, type + 4, "IDAT");
+        if (std::equal(type, type + 4, "IEND")) {
+            return data ? "" : "no picture data";
+        }
+        at += 12 + length;
     }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
+    return "the file is cut short";
 }
 
 // One background thread that decodes queued files in order.
@@ -261,7 +311,15 @@ long LoadSheet(const char* path) {
     sheet->path = path;
     int width = 0;
     int height = 0;
-    const bool queued = gAsync && PngSize(bytes, width, height);
+    const bool png = IsPng(bytes);
+    if (png) {
+        error = CheckPng(bytes, width, height);
+        if (!error.empty()) {
+            LogWarning("cannot load image %s: %s", path, error.c_str());
+            return -1;
+        }
+    }
+    const bool queued = gAsync && png;
     if (queued) {
         auto decode = std::make_shared<Decode>();
         decode->bytes = std::move(bytes);

@@ -284,6 +284,16 @@ SDL_Window* Window() {
 
 namespace platform_probe {
 
+bool Running() {
+    return gCore.started;
+}
+bool OffscreenHost() {
+    return gCore.started && gCore.host == PlatformHost::Offscreen;
+}
+std::uint64_t FramesPresented() {
+    return gCore.frames;
+}
+
 std::string WindowTitle() {
     return gCore.window != nullptr ? SDL_GetWindowTitle(gCore.window) : "";
 }

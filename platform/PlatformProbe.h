@@ -1,10 +1,14 @@
 // Facts about the running platform for tests and tools (no SDL types here).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform_probe {
 
+bool Running();                           // between a successful StartPlatform and EndPlatform
+bool OffscreenHost();                     // the running host is the offscreen one
+std::uint64_t FramesPresented();          // PresentFrame calls since StartPlatform
 std::string WindowTitle();                // "" without a window
 bool WindowSize(int& width, int& height); // false without a window
 bool IsFullscreen();

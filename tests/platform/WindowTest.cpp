@@ -1,0 +1,73 @@
+// The real window under Xvfb (run through xvfb-run by ctest): title, size, the picture read
+// back, pacing that never runs faster than 60 frames a second, fullscreen, controllers started
+// after the first frame, and closing.
+#include <chrono>
+#include <thread>
+
+#include "TestSupport.h"
+#include "platform/PlatformProbe.h"
+
+namespace {
+
+TEST(WindowHost, OpensPacesAndCloses) {
+    testsupport::DataFolder folder;
+    SetPlatformHost(PlatformHost::Window);
+    SetWindowed(true);
+    SetWindowTitle("Velkaronde");
+    ASSERT_EQ(StartPlatform(), 0);
+    EXPECT_EQ(platform_probe::WindowTitle(), "Velkaronde");
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(platform_probe::WindowSize(width, height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_EQ(PumpMessages(), 0);
+
+    SetClearColor(0, 0, 64);
+    ClearScreen();
+    DrawRect(10, 10, 20, 20, MakeColor(255, 0, 0), true);
+    PresentFrame();
+    EXPECT_EQ(ReadPresentedPixel(10, 10), 0xFF0000u);
+    EXPECT_EQ(ReadPresentedPixel(20, 20), 0x000040u);
+
+    // 30 more frames: paced, so never quicker than 30 periods.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(PumpMessages(), 0);
+        ClearScreen();
+        PresentFrame();
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 30 * 16.6);
+    EXPECT_LT(ms, 30 * 16.667 * 2) << "a loaded machine may be slow, but not this slow";
+    EXPECT_EQ(platform_probe::FramesPresented(), 31u);
+
+    // The controller start-up began after the first frame and finishes in the background.
+    for (int i = 0; i < 300 && !platform_probe::ControllersReady(); ++i) {
+        PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(platform_probe::ControllersReady());
+    EXPECT_EQ(ReadJoypad(1), 0) << "no controller here";
+
+    platform_probe::ToggleFullscreen();
+    PumpMessages();
+    EXPECT_TRUE(platform_probe::IsFullscreen());
+    platform_probe::ToggleFullscreen();
+    PumpMessages();
+    EXPECT_FALSE(platform_probe::IsFullscreen());
+
+    platform_probe::RequestClose();
+    EXPECT_NE(PumpMessages(), 0);
+    EXPECT_NE(PumpMessages(), 0) << "once closing, always closing";
+    EndPlatform();
+
+    SetWindowTitle("again");
+    ASSERT_EQ(StartPlatform(), 0) << "the window host starts again after an end";
+    EXPECT_EQ(platform_probe::WindowTitle(), "again");
+    EXPECT_EQ(PumpMessages(), 0);
+    EndPlatform();
+}
+
+} // namespace
