@@ -291,6 +291,7 @@ TEST_F(ReplayTool, BadUseExitsWithTwoAndOneLine) {
 
 TEST_F(ReplayTool, BrokenMapStopsWithItsMessage) {
     const fs::path data = work_ / "data";
+    fs::create_directories(data);
     fs::copy(fs::path(VELK_REPLAY_FIXTURES) / "file", data / "file", fs::copy_options::recursive);
     // The right exit (row 2) with two fields instead of four.
     WriteFile(data / "file/mapdata/map7.csv",
