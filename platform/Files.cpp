@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -37,7 +38,10 @@ struct OpenFile {
 };
 
 struct FilesState {
-    std::mutex mutex;
+    // Held shared by whole-file reads (the image loader reads from worker threads), and
+    // exclusively while the file system starts or ends, so it never ends under a read.
+    std::shared_mutex running;
+    std::mutex mutex; // the open files; taken after `running` where both are needed
     bool started = false;
     std::unordered_map<int, OpenFile> open;
     int nextHandle = 1;
@@ -206,6 +210,7 @@ namespace platform_internal {
 bool StartFiles() {
     EndFiles();
     FilesState& state = State();
+    std::unique_lock<std::shared_mutex> exclusive(state.running);
     std::lock_guard<std::mutex> lock(state.mutex);
     if (PHYSFS_init(nullptr) == 0) {
         LogWarning("cannot start the file system: %s", LastPhysfsError());
@@ -231,6 +236,7 @@ bool StartFiles() {
 
 void EndFiles() {
     FilesState& state = State();
+    std::unique_lock<std::shared_mutex> exclusive(state.running);
     std::lock_guard<std::mutex> lock(state.mutex);
     for (auto& entry : state.open) {
         PHYSFS_close(entry.second.file);
@@ -250,7 +256,9 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::str
         error = "not a valid path";
         return false;
     }
-    if (!PHYSFS_isInit()) {
+    FilesState& state = State();
+    std::shared_lock<std::shared_mutex> reading(state.running);
+    if (!state.started) {
         error = "the file system is not started";
         return false;
     }
@@ -284,11 +292,25 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::str
 } // namespace platform_internal
 
 long FileSize(const char* path) {
+    const char* shown = path != nullptr ? path : "(no path)";
     std::string name;
+    if (!NormalisePath(path, name)) {
+        LogWarning("cannot find %s: not a valid path", shown);
+        return -1;
+    }
+    FilesState& state = State();
+    std::shared_lock<std::shared_mutex> reading(state.running);
     PHYSFS_Stat stat;
-    if (!NormalisePath(path, name) || !PHYSFS_isInit() || PHYSFS_stat(name.c_str(), &stat) == 0 ||
-        stat.filetype != PHYSFS_FILETYPE_REGULAR) {
-        LogWarning("cannot find %s", path != nullptr ? path : "(no path)");
+    if (!state.started) {
+        LogWarning("cannot find %s: the file system is not started", shown);
+        return -1;
+    }
+    if (PHYSFS_stat(name.c_str(), &stat) == 0) {
+        LogWarning("cannot find %s: %s", shown, LastPhysfsError());
+        return -1;
+    }
+    if (stat.filetype != PHYSFS_FILETYPE_REGULAR) {
+        LogWarning("cannot find %s: not a file", shown);
         return -1;
     }
     return static_cast<long>(stat.filesize);
