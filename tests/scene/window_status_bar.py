@@ -98,14 +98,22 @@ def main():
                 failure = "bar pixel %s is %s" % (p, shot.getpixel(p))
                 return 1
         print("status bar frame read back at (30, 30)-(49, 171)")
+        # Asked to close, the game finishes its frame and exits by itself. (Its exit code is not
+        # judged here: under the sanitizers it also reports leaks inside system libraries.)
+        process.terminate()
+        code = process.wait(timeout=20)
+        if code < 0:
+            failure = "the game died of signal %d after being asked to close" % -code
+            return 1
         return 0
     finally:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
         log.close()
         if failure:
             print("FAIL:", failure)
