@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""Checks what build_all.py wrote: every picture at its size, the font's family name and
+letters, and for every tune its length, peak, loudness and, for the two that loop, the seam.
+
+    /usr/bin/python3 tools/assets/check_assets.py [DIR]
+
+Prints one line per file and exits 1 if anything is out of bounds.
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import numpy as np  # noqa: E402
+from PIL import Image  # noqa: E402
+
+import build_all  # noqa: E402
+import font  # noqa: E402
+import music  # noqa: E402
+import synth  # noqa: E402
+
+PICTURES = {
+    "player.png": (432, 288),
+    "block.png": (32, 32),
+    "pityu.png": (192, 64),
+    "haikei64.png": (64, 64),
+    "logo.png": (640, 480),
+    "title.png": (640, 480),
+    "end.png": (640, 480),
+    "boss.png": (192, 48),
+}
+PICTURES.update({"aitem%d.png" % i: (32, 32) for i in range(1, 5)})
+PICTURES.update({"tama%d.png" % i: (16, 16) for i in range(1, 7)})
+PICTURES.update({name + ".png": (192, 48) for name in build_all.ENEMY_SHEETS})
+
+# seconds: (shortest, longest)
+LENGTHS = {
+    "hakusin": (30, 90),
+    "hurry_up": (17, 30),
+    "OPENING": (20, 90),
+    "ending": (20, 90),
+    "gameover": (2.3, 2.7),
+}
+LOOPS = {"hakusin", "OPENING"}
+PEAK_LIMIT_DB = -1.0
+LOUDNESS_SPREAD = 2.0  # LU between the loudest and the quietest tune
+
+
+def seam(x):
+    """How the jump from the last sample back to the first compares with the jumps inside the
+    file: the ratio to the 99.9th percentile of sample-to-sample steps."""
+    steps = np.abs(np.diff(x, axis=0)).max(axis=1)
+    wrap = np.abs(x[0] - x[-1]).max()
+    return wrap / np.percentile(steps, 99.9)
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(build_all.REPO, "file")
+    bad = []
+    total = 0
+    for name, size in sorted(PICTURES.items()):
+        path = os.path.join(out, "graph", name)
+        with Image.open(path) as im:
+            ok = im.size == size
+            colours = len(im.convert("RGBA").getcolors(1 << 16) or [])
+        total += os.path.getsize(path)
+        print("%-22s %7d bytes  %dx%d  %d colours %s" % (name, os.path.getsize(path), im.size[0], im.size[1],
+                                                       colours, "" if ok else "WRONG SIZE"))
+        if not ok:
+            bad.append(name)
+
+    from fontTools.ttLib import TTFont
+
+    path = os.path.join(out, "font1.otf")
+    f = TTFont(path)
+    family = f["name"].getName(1, 3, 1, 0x409).toUnicode()
+    cmap = f.getBestCmap()
+    missing = [chr(c) for c in range(0x20, 0x7F) if c not in cmap]
+    ok = family == font.FAMILY and not missing and len(family.encode("cp932")) == 27
+    total += os.path.getsize(path)
+    print("%-22s %7d bytes  family %s, %d glyphs, missing %r %s" % (
+        "font1.otf", os.path.getsize(path), family, len(f.getGlyphOrder()), "".join(missing), "" if ok else "BAD"))
+    if not ok:
+        bad.append("font1.otf")
+
+    levels = {}
+    for name, _ in music.SONGS:
+        path = os.path.join(out, "audio", name + ".ogg")
+        x, rate = music.decode(path)
+        secs = x.shape[0] / float(rate)
+        peak = 20 * np.log10(np.max(np.abs(x)) + 1e-12)
+        lufs = synth.loudness(x)
+        levels[name] = lufs
+        line = "%-22s %7d bytes  %6.2f s  %d Hz  peak %5.2f dBFS  %6.2f LUFS" % (
+            name + ".ogg", os.path.getsize(path), secs, rate, peak, lufs)
+        lo, hi = LENGTHS[name]
+        problems = []
+        if not lo <= secs <= hi:
+            problems.append("length")
+        if peak > PEAK_LIMIT_DB:
+            problems.append("peak")
+        if name in LOOPS:
+            r = seam(x)
+            line += "  seam %.2f of a large step" % r
+            if r > 1.0:
+                problems.append("seam")
+        total += os.path.getsize(path)
+        print(line + ("  " + ", ".join(problems).upper() if problems else ""))
+        if problems:
+            bad.append(name)
+    spread = max(levels.values()) - min(levels.values())
+    print("loudness spread %.2f LU; pictures, font and music together %d bytes" % (spread, total))
+    if spread > LOUDNESS_SPREAD:
+        bad.append("loudness")
+    if bad:
+        print("PROBLEMS: " + ", ".join(bad))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
