@@ -38,21 +38,27 @@ def block():
 
 
 def background():
-    """64 x 64, two close blues: a faint diamond lattice with a small glint in every diamond,
-    quiet enough that everything drawn over it reads first."""
+    """64 x 64: a far-off castle wall in two close blues - big stones in offset courses with
+    faint joints, lit on their upper edges - quiet enough that everything in front reads first.
+    Courses are 16 high and stones 32 long, so the tile repeats without a seam."""
     c = Canvas(64, 64, "h")
-    for y in range(64):
-        for x in range(64):
-            if (x + y) % 32 == 0 or (x - y) % 32 == 0:
-                c.put(x, y, "H")
-    # glints in the middle of the diamonds (the lattice repeats every 32 pixels)
-    for gx, gy in ((16, 0), (0, 16), (48, 32), (32, 48)):
-        for dx, dy in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)):
-            c.put((gx + dx) % 64, (gy + dy) % 64, "H")
-    # a few dim dots scattered in the big cells, placed so that they wrap round the edges
     rng = np.random.default_rng(6464)
-    for _ in range(10):
-        x, y = int(rng.integers(0, 64)), int(rng.integers(0, 64))
-        if c.get(x, y) == palette.idx("h"):
-            c.put(x, y, "H")
+    for course in range(4):
+        y0 = course * 16
+        shift = (course % 2) * 16
+        for k in range(-1, 2):
+            x0 = k * 32 + shift
+            for x in range(x0, x0 + 32):
+                xx = x % 64
+                c.put(xx, y0 + 15, "b")  # joint under the stone
+                c.put(xx, y0, "H")  # lit top edge
+            for y in range(y0, y0 + 16):
+                c.put((x0 + 31) % 64, y, "b")  # joint at the stone's end
+                c.put((x0 + 32) % 64, y, "H" if y != y0 + 15 else "b")
+            # a few chips on each stone
+            for _ in range(2):
+                px = (x0 + 4 + int(rng.integers(0, 24))) % 64
+                py = y0 + 4 + int(rng.integers(0, 8))
+                c.put(px, py, "b")
+                c.put(px + 1, py, "H")
     return c

@@ -19,6 +19,7 @@ from PIL import Image  # noqa: E402
 import build_all  # noqa: E402
 import font  # noqa: E402
 import music  # noqa: E402
+import palette  # noqa: E402
 import synth  # noqa: E402
 
 PICTURES = {
@@ -60,14 +61,16 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(build_all.REPO, "file")
     bad = []
     total = 0
+    allowed = {tuple(rgb) + (255,) for rgb in palette.RGB[1:]} | {(0, 255, 0, 0)}
     for name, size in sorted(PICTURES.items()):
         path = os.path.join(out, "graph", name)
         with Image.open(path) as im:
-            ok = im.size == size
-            colours = len(im.convert("RGBA").getcolors(1 << 16) or [])
+            found = {c for _, c in im.convert("RGBA").getcolors(1 << 16) or []}
+            ok = im.size == size and found <= allowed
+            colours = len(found)
         total += os.path.getsize(path)
         print("%-22s %7d bytes  %dx%d  %d colours %s" % (name, os.path.getsize(path), im.size[0], im.size[1],
-                                                       colours, "" if ok else "WRONG SIZE"))
+                                                       colours, "" if ok else "WRONG SIZE OR COLOURS"))
         if not ok:
             bad.append(name)
 
@@ -84,6 +87,20 @@ def main():
         "font1.otf", os.path.getsize(path), family, len(f.getGlyphOrder()), "".join(missing), "" if ok else "BAD"))
     if not ok:
         bad.append("font1.otf")
+
+    # each enemy kind is drawn standing on the bottom of the box its table row gives it
+    import art_enemies
+
+    table = os.path.join(out, "enemyData.csv")
+    if os.path.exists(table):
+        with open(table, newline="") as fh:
+            rows = [r.split(",") for r in fh.read().split("\r\n")[1:] if r.strip()]
+        for r in rows:
+            name, height = r[0], float(r[2])
+            drawn = art_enemies.BOX_HEIGHT.get(name)
+            if drawn is not None and drawn != height:
+                print("enemyData.csv: %s has a box %g high, its sheet is drawn for %g" % (name, height, drawn))
+                bad.append(name + " box")
 
     levels = {}
     for name, _ in music.SONGS:
