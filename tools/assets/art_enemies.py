@@ -539,20 +539,21 @@ def tank(f):
     for wx in (10, 18, 26, 34, 40):
         c.blob(wx, tb - 4.5, 3, 3, "l", "g", "G")
     # hull
-    c.poly([(7, tb - 10), (9, tb - 17), (39, tb - 17), (42, tb - 10)], "Y", "S", "u")
-    o.rect(10, tb - 13, 28, 1, "u")
+    c.poly([(7, tb - 10), (9, tb - 17), (39, tb - 17), (42, tb - 10)], "W", "l", "g")
+    o.rect(10, tb - 13, 28, 1, "R")
     # turret and gun
     ty = tb - 22
     recoil = 2 if f == 0 else 0
-    c.box(1 + recoil, ty - 1, 18, 4, "W", "l", "g")
+    c.box(1 + recoil, ty - 1, 18, 4, "l", "g", "G")
     c.box(0 + recoil, ty - 2, 3, 6, "l", "g", "G")
-    c.blob(27, ty + 1, 11, 7, "Y", "S", "u")
+    c.blob(27, ty + 1, 11, 7, "W", "l", "g")
     # periscope with an eye that looks left
     c.box(27, ty - 12, 5, 7, "g", "G", "k")
     c.box(24, ty - 13, 8, 5, "l", "g", "G")
     o.rect(24, ty - 12, 3, 3, "R")
     o.put(24, ty - 12, "y")
-    o.rect(30, ty + 2, 4, 2, "u")
+    o.rect(29, ty + 2, 5, 2, "R")
+    o.put(31, ty + 1, "R")
     return c.done()
 
 
