@@ -16,7 +16,7 @@ import wave
 import numpy as np
 
 import synth
-from sequencer import Song, note_number
+from sequencer import Song, note_number, parse_chord
 
 TARGET_LUFS = -14.0
 CEILING_DB = -1.5  # before encoding; the decoded files are checked against -1 dBFS
@@ -25,31 +25,41 @@ SERIALS = {"hakusin": 1101, "hurry_up": 1102, "OPENING": 1103, "ending": 1104, "
 
 A_MINOR = [9, 11, 0, 2, 4, 5, 7]
 D_MAJOR = [2, 4, 6, 7, 9, 11, 1]
-G_MAJOR = [7, 9, 11, 0, 2, 4, 6]
 
 
-def third_below(text, scale, steps=2):
-    """The same melody a diatonic third (two scale steps) lower, for a second voice."""
+NOTE_NAMES = ["c", "c#", "d", "d#", "e", "f", "f#", "g", "g#", "a", "a#", "b"]
+
+
+def _name(n):
+    octave, pc = divmod(n, 12)
+    return "%s%d" % (NOTE_NAMES[pc], octave - 1)
+
+
+def harmony_below(text, chord, scale):
+    """A second voice under a melody: a chord tone under every note of the chord (the nearest
+    one at least a minor third down), and a diatonic third under the notes between them."""
+    root, quality = parse_chord(chord)
+    tones = {(root + iv) % 12 for iv in quality}
     out = []
     for tok in text.split():
         accent = "!" if tok.endswith("!") else ""
         name, _, ln = tok.rstrip("!").partition(":")
+        length = ":" + ln if ln else ""
         if name == "r":
             out.append(tok)
             continue
         n = note_number(name)
-        pcs = sorted(scale)
-        # the scale tone at or below the note, then two steps further down
-        k = n
-        while k % 12 not in pcs:
-            k -= 1
-        for _ in range(steps):
-            k -= 1
-            while k % 12 not in pcs:
+        if n % 12 in tones:
+            k = n - 3
+            while k % 12 not in tones:
                 k -= 1
-        octave, pc = divmod(k, 12)
-        names = ["c", "c#", "d", "d#", "e", "f", "f#", "g", "g#", "a", "a#", "b"]
-        out.append("%s%d%s%s" % (names[pc], octave - 1, ":" + ln if ln else "", accent))
+        else:
+            k = n
+            for _ in range(2):
+                k -= 1
+                while k % 12 not in scale:
+                    k -= 1
+        out.append(_name(k) + length + accent)
     return " ".join(out)
 
 
@@ -112,7 +122,7 @@ def stage():
     for i, line in enumerate(theme_b):
         s.melody("lead", 16 + i, line)
         if i < 6:
-            s.melody("second", 16 + i, third_below(line, A_MINOR), vel=0.7)
+            s.melody("second", 16 + i, harmony_below(line, chords[16 + i], A_MINOR), vel=0.7)
     for i, line in enumerate(bridge_slow):
         s.melody("second", 24 + i, line, vel=0.8)
         s.melody("second", 24 + i, line, transpose=-12, vel=0.5)
@@ -239,7 +249,7 @@ def opening():
     for bar, line in enumerate(tune):
         s.melody("lead", bar, line)
         if 8 <= bar < 15:
-            s.melody("harmony", bar, third_below(line, D_MAJOR), vel=0.7)
+            s.melody("harmony", bar, harmony_below(line, chords[bar], D_MAJOR), vel=0.7)
     march = "R-----R-5---5-R-"
     for bar, ch in enumerate(chords):
         s.bass("bass", bar, ch, march if bar % 4 != 3 else "R---5---R-R-8-5-")
