@@ -6,7 +6,7 @@ gives it (the box is centred in the cell), so that it rests on the ground it sto
 import math
 
 from canvas import sheet
-from sprite_kit import Cell, polar, wave
+from sprite_kit import Cell, wave
 
 # Box height of each kind in the enemy table; the feet rest on the box's last row.
 BOX_HEIGHT = {

@@ -2,7 +2,6 @@
 
 import numpy as np
 
-import palette
 from canvas import Canvas
 
 

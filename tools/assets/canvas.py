@@ -143,15 +143,6 @@ class Canvas:
             grow[:-1, :-1] |= s[1:, 1:]
         self.px[grow & (self.px == palette.CLEAR)] = col(c)
 
-    def edge_of(self, mask):
-        """The pixels of mask that touch a pixel outside it (4-neighbourhood)."""
-        inner = mask.copy()
-        inner[1:, :] &= mask[:-1, :]
-        inner[:-1, :] &= mask[1:, :]
-        inner[:, 1:] &= mask[:, :-1]
-        inner[:, :-1] &= mask[:, 1:]
-        return mask & ~inner
-
     def shade(self, mask, light, mid, dark, lx=-0.6, ly=-0.8, cut=(0.35, -0.35)):
         """Colours a shape lit from direction (lx, ly): a band of light, mid and dark by how far
         each pixel lies towards or away from the light, measured from the shape's middle."""

@@ -970,9 +970,3 @@ def _draw(cv, text, x, y, colour, scale):
         for gx, gy in ink(ch):
             cv.rect(cx + gx * scale, y + gy * scale, scale, scale, colour)
         cx += advance(ch) * scale
-
-
-def text_canvas(text, colour, scale=1):
-    c = canvas.Canvas(text_width(text, scale), (ROWS_ABOVE + ROWS_BELOW) * scale)
-    _draw(c, text, 0, 0, colour, scale)
-    return c

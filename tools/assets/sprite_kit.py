@@ -47,30 +47,8 @@ class Cell:
         lay.shade(lay.solid(), light, mid, dark, cut=(0.45, -0.25))
         return self.add(lay, outline)
 
-    def eye(self, x, y, w=3, h=3, pupil="k", look=-1, white="W"):
-        """An eye whose top-left corner is (x, y), its pupil pressed to the side it looks to."""
-        o = self.out
-        o.rect(x, y, w, h, white)
-        px = x if look < 0 else x + w - 1
-        o.rect(px, y + (1 if h > 2 else 0), 1, h - (1 if h > 2 else 0), pupil)
-
-    def angry_brow(self, x, y, w, colour="k", down_to_left=False):
-        """A slanted brow line over an eye; it falls towards the face's middle."""
-        for i in range(w):
-            dy = i if down_to_left else (w - 1 - i)
-            self.out.put(x + i, y + dy // 2, colour)
-
-    def stamp(self, art, x, y):
-        self.out.stamp(art, x, y)
-
     def done(self):
         return self.out
-
-
-def polar(origin, length, angle_deg):
-    """A point length away from origin; angle from straight down, positive to the right."""
-    a = math.radians(angle_deg)
-    return (origin[0] + length * math.sin(a), origin[1] + length * math.cos(a))
 
 
 def wave(f, n=4, phase=0.0):

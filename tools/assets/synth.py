@@ -38,11 +38,6 @@ def phase_of(freq):
     return np.mod(ph, 1.0), dt
 
 
-def saw(freq):
-    ph, dt = phase_of(freq)
-    return 2.0 * ph - 1.0 - _polyblep(ph, dt)
-
-
 def pulse(freq, duty=0.5):
     ph, dt = phase_of(freq)
     a = 2.0 * ph - 1.0 - _polyblep(ph, dt)
