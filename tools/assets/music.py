@@ -2,7 +2,8 @@
 Vorbis files with matched levels.
 
   hakusin.ogg   stage music, A minor, 150 bpm, 32 bars that loop without a seam
-  hurry_up.ogg  the last 16 seconds: 180 bpm, climbing a semitone every four bars
+  hurry_up.ogg  the last 16 seconds: 180 bpm, climbing a semitone every four bars, its last
+                blow on the frame the time runs out
   OPENING.ogg   title music, D major fanfare, 126 bpm, 16 bars that loop
   ending.ogg    ending music, G major, 105 bpm, played once
   gameover.ogg  the game-over tune, 2.5 seconds (its length sets how long the death lasts)
@@ -170,7 +171,10 @@ def stage():
 
 
 def hurry():
-    s = Song(180, 14, loop=False, tail=3.0)
+    """Twelve bars are exactly 16 seconds at 180 bpm: the tune climbs for eleven bars, runs up
+    over E in the twelfth, and its last blow, on A minor, falls on the very frame the clock runs
+    out, so that what still rings goes well with the game-over tune that starts there."""
+    s = Song(180, 13, loop=False, tail=3.5)
     s.track("lead", synth.PulseLead(duty=0.5, vib_depth=0.08, decay=0.12, sustain=0.55),
             level=-20, echo=(3, 0.25, 0.15), reverb=0.08)
     s.track("brass", synth.SawBrass(attack=0.01), level=-25, pan=-0.3, reverb=0.12)
@@ -179,17 +183,17 @@ def hurry():
     s.track("drums", None, level=-21, reverb=0.05)
 
     motif = [
-        ("Am", "e5:2 e5:2 a5:2 e5:2 g5:2 e5:2 f5:2 e5:2"),
-        ("F", "f5:2 f5:2 a5:2 f5:2 c6:2 a5:2 f5:2 a5:2"),
-        ("Dm", "d5:2 f5:2 a5:2 d6:2 c6:2 a5:2 f5:2 d5:2"),
-        ("E", "e5:2 g#5:2 b5:2 e6:2 d6:2 b5:2 g#5:2 b5:2"),
+        "e5:2 e5:2 a5:2 e5:2 g5:2 e5:2 f5:2 e5:2",
+        "f5:2 f5:2 a5:2 f5:2 c6:2 a5:2 f5:2 a5:2",
+        "d5:2 f5:2 a5:2 d6:2 c6:2 a5:2 f5:2 d5:2",
+        "e5:2 g#5:2 b5:2 e6:2 d6:2 b5:2 g#5:2 b5:2",
     ]
-    chord_names = {0: ["Am", "F", "Dm", "E"], 1: ["Bbm", "Gb", "Ebm", "F"], 2: ["Bm", "G", "Em", "F#"]}
-    for block in range(3):
-        for i, (_, line) in enumerate(motif):
-            bar = block * 4 + i
-            ch = chord_names[block][i]
-            s.melody("lead", bar, line, transpose=block)
+    # A minor, then a semitone up, then another (three bars of it)
+    blocks = [(0, ["Am", "F", "Dm", "E"]), (1, ["Bbm", "Gb", "Ebm", "F"]), (2, ["Bm", "G", "Em"])]
+    bar = 0
+    for shift, chords in blocks:
+        for i, ch in enumerate(chords):
+            s.melody("lead", bar, motif[i], transpose=shift)
             s.bass("bass", bar, ch, "R-8-R-8-R-8-R-8-" if i < 3 else "R-8-R-8-R-R-8-8-")
             s.pad("pad", bar, ch, vel=0.45)
             # brass stabs on the off-beats push it along
@@ -200,18 +204,23 @@ def hurry():
                           "hat": "xoxoxoxoxoxoxoxo"})
             if i == 0:
                 s.drums(bar, {"crash": "X..............."})
-    # the run up and the last blow
-    s.melody("lead", 12, "f#5:1 g5:1 a#5:1 b5:1 c#6:1 d6:1 e6:1 f#6:1 g6:1 f#6:1 e6:1 d6:1 c#6:1 e6:1 f#6:2")
-    s.bass("bass", 12, "F#", "R-R-R-R-R-R-R-R-")
-    s.pad("pad", 12, "F#7", vel=0.5)
-    s.drums(12, {"kick": "X...x...x...x...", "snare": "x.x.x.x.xxxxxxxx", "hat": "xxxxxxxxxxxxxxxx"})
-    s.melody("lead", 13, "b5:6! r:10")
-    s.melody("lead", 13, "b4:6! r:10", vel=0.6)
-    for n in s.chord_tones("Bm", 59)[:4]:
-        s.note("brass", s.bar_start(13), 8, n, 0.8)
-    s.note("bass", s.bar_start(13), 8, note_number("b1"), 1.0)
-    s.pad("pad", 13, "Bm", length=10, vel=0.6)
-    s.drums(13, {"kick": "X...............", "crash": "X...............", "timpani": "X..............."})
+            bar += 1
+    # bar 12: the run up over E
+    s.melody("lead", 11, "e5:1 f5:1 g#5:1 a5:1 b5:1 c6:1 d6:1 e6:1 f6:1 e6:1 d6:1 c6:1 b5:1 d6:1 e6:2")
+    s.bass("bass", 11, "E", "R-R-R-R-R-R-R-R-")
+    s.pad("pad", 11, "E7", vel=0.5)
+    for pos in (0, 4, 8, 12):
+        for n in s.chord_tones("E7", 62)[:4]:
+            s.note("brass", s.bar_start(11) + pos, 2, n, 0.5)
+    s.drums(11, {"kick": "X...x...x...x...", "snare": "x.x.x.x.xxxxxxxx", "hat": "xxxxxxxxxxxxxxxx"})
+    # 16 seconds in: the last blow, left to ring
+    s.melody("lead", 12, "a5:3! r:13")
+    s.melody("lead", 12, "a4:3! r:13", vel=0.6)
+    for n in s.chord_tones("Am", 57)[:4]:
+        s.note("brass", s.bar_start(12), 3, n, 0.8)
+    s.note("bass", s.bar_start(12), 4, note_number("a1"), 1.0)
+    s.pad("pad", 12, "Am", length=4, vel=0.6)
+    s.drums(12, {"kick": "X...............", "crash": "X...............", "timpani": "X..............."})
     return s
 
 
