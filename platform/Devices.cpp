@@ -287,6 +287,7 @@ void StartControllersInBackground() {
             gDevices.starterError = SDL_GetError();
         }
         gDevices.starterDone = true;
+        SDL_TLSCleanup(); // SDL keeps per-thread error text; this is not an SDL thread
     });
 }
 

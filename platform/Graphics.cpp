@@ -212,6 +212,7 @@ class Decoder {
         for (;;) {
             workReady_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (stopping_) {
+                SDL_TLSCleanup(); // SDL keeps per-thread error text; this is not an SDL thread
                 return;
             }
             std::shared_ptr<Decode> decode = queue_.front();

@@ -2,6 +2,13 @@
 // picture as presented, the observer and the message lines.
 #include <SDL_image.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <vector>
+#endif
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstddef>
@@ -104,7 +111,31 @@ SDL_Rect PictureRect(int outWidth, int outHeight) {
     return SDL_Rect{(outWidth - width) / 2, (outHeight - height) / 2, width, height};
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's drivers leave a few bytes behind per display connection and are unloaded when SDL
+// closes the display, after which the leak checker cannot name them. Keeping them loaded lets
+// the suppressions in tests/lsan.supp recognise those leaks.
+void KeepGraphicsDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && std::strstr(name, "_dri.so") != nullptr) {
+                static_cast<std::vector<std::string>*>(found)->push_back(name);
+            }
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) {
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+#endif
+
 void FreeHostResources() {
+#if defined(__SANITIZE_ADDRESS__)
+    KeepGraphicsDriversLoaded();
+#endif
     if (gCore.backBuffer != nullptr) {
         SDL_DestroyTexture(gCore.backBuffer);
         gCore.backBuffer = nullptr;
