@@ -84,39 +84,118 @@ def test_bot(f):
     return c.done()
 
 
-def mushroom(f, cap=("o", "R", "r"), spots="W", angry=False, stride=2.0):
+def beetle(f):
+    """An armoured horn beetle (teki1): a long glossy wing case, a dark horned head in front
+    and three jointed legs a side, stepping in two tripods."""
     floor = floor_row("teki1")
     c = Cell()
-    tilt = [0, 1, 0, -1][f]
-    squash = 1 if f in (1, 3) else 0
-    legs(c, [(21, 33), (27, 33)], floor, 3, stride, f, "u", "u", "U", r=2.0)
-    # stem and face
-    c.blob(24 + tilt * 0.5, 28.5, 8, 6.5 - squash * 0.5, "Y", "Y", "s")
-    # cap
-    cx = 24 + tilt
-    cy = 21 + squash
+    bob = 1 if f in (1, 3) else 0
+    belly = 29 + bob
+
+    def leg_row(phase, hips, colours, r):
+        # the front leg reaches forward, the back one backward
+        for i, (hx, reach) in enumerate(hips):
+            s = wave(f, 4, math.pi * ((i + phase) % 2))
+            lift = max(0.0, -s) * 2.0
+            knee = (hx + reach * 0.6 + s * 1.5, belly + 2 - lift * 0.5)
+            foot = (hx + reach + s * 2.5, floor - 2 - lift)
+            c.limb((hx, belly), knee, r, *colours)
+            c.limb(knee, foot, r * 0.85, *colours)
+
+    # far legs, darker and in the other phase
+    leg_row(1, ((21, -5), (28, 1), (35, 6)), ("U", "U", "k"), 1.1)
+    c.blob(27, belly, 12, 2.5, "u", "U", "U")
+    # head and its horn, curling up from the snout
+    hy = belly - 4
+    horn = c.layer()
+    horn.polygon([(7, hy + 2), (11, hy - 1), (9, hy - 8), (11, hy - 13), (8, hy - 14),
+                  (5, hy - 9), (5, hy - 3)], "g")
+    horn.shade(horn.solid(), "l", "g", "G")
+    c.add(horn)
+    c.blob(13, hy, 6, 5, "g", "G", "n")
+    # wing case: a long dome
+    top = belly - 15
     lay = c.layer()
-    lay.ellipse(cx, cy + 2, 13.5, 10 - squash, cap[1])
-    lay.rect(0, cy + 3, 48, 20, ".")
-    lay.shade(lay.solid(), *cap)
-    for sx, sy, r in ((-6, -2, 2.2), (2, -5, 2.0), (7, -1, 1.6), (-1, 0, 1.3)):
-        lay.disc(cx + sx, cy + sy, r, spots)
+    lay.ellipse(29, belly - 1, 14, 14.5, "u")
+    lay.rect(0, belly + 1, 48, 20, ".")
+    lay.shade(lay.solid(), "S", "u", "U", lx=-0.5, ly=-0.9)
     c.add(lay)
+    # near legs
+    leg_row(0, ((19, -6), (26, 0), (33, 6)), ("u", "U", "U"), 1.2)
     o = c.out
-    # eyes look left
-    ex = int(round(19 + tilt * 0.5))
-    o.rect(ex, 26, 2, 3, "k")
-    o.rect(ex + 5, 26, 2, 3, "k")
-    o.put(ex, 26, "W")
-    o.put(ex + 5, 26, "W")
-    if angry:
-        o.rect(ex - 1, 24 + squash, 3, 1, "k")
-        o.put(ex + 2, 25 + squash, "k")
-        o.rect(ex + 5, 25 + squash, 3, 1, "k")
-        o.put(ex + 4, 24 + squash, "k")
-        o.rect(ex + 1, 31, 4, 1, "r")
-    else:
-        o.rect(ex + 2, 31, 2, 1, "r")
+    # the seam between the collar plate and the wing case
+    for y in range(top + 3, belly):
+        o.put(20 + (y - top) // 4, y, "U")
+    # glossy highlights
+    o.rect(25, top + 3, 6, 1, "Y")
+    o.rect(23, top + 4, 3, 1, "Y")
+    o.rect(35, top + 4, 2, 1, "s")
+    o.put(18, belly - 8, "s")
+    # rim along the bottom of the shell
+    o.rect(16, belly, 27, 1, "U")
+    # eye and a small jaw, looking left
+    o.rect(10, hy - 1, 2, 2, "y")
+    o.put(10, hy - 1, "W")
+    o.rect(7, hy + 4, 3, 1, "k")
+    o.put(9, hy + 3, "G")
+    return c.done()
+
+
+def quillback(f):
+    """A quick grey shrew with a back of amber quills swept behind it (teki1-2); it runs in a
+    gallop, the front and hind legs reaching out and gathering in turn."""
+    floor = floor_row("teki1-2")
+    c = Cell()
+    gather = [0, 1, 0, 1][f]
+    by = 26 - gather
+    # legs: far pair first, then the near pair
+    for near in (False, True):
+        colours = ("g", "G", "n") if near else ("G", "n", "k")
+        for hip_x, phase in ((17, 0.0), (31, math.pi)):
+            s = wave(f, 4, phase + (0.0 if near else 0.7))
+            hip = (hip_x + (0 if near else 3), by + 6)
+            lift = max(0.0, -s) * 2
+            foot = (hip[0] + s * 4, floor - 3 - lift)
+            c.limb(hip, foot, 1.5, *colours)
+            lay = c.layer()
+            lay.rect(round(foot[0]) - 3, round(foot[1]) + 1, 4, 1, colours[2])
+            c.add(lay)
+    # body
+    c.blob(27, by + 4, 11, 5.5, "l", "g", "G")
+    # quills fanned over the back, leaning backwards; they ripple as it runs
+    quills = c.layer()
+    quills.ellipse(28, by + 1, 8, 3.5, "o")
+    for i in reversed(range(10)):
+        a = math.radians(-172 + i * 18)
+        bx, bky = 28 + 8 * math.cos(a), by + 1 + 4 * math.sin(a)
+        length = 8 + (2 if i % 2 else 0) + (1 if (i + f) % 3 == 0 else 0)
+        ta = a + math.radians(40)
+        tip = (bx + length * math.cos(ta), bky + length * math.sin(ta))
+        nx, ny = math.cos(a + math.pi / 2) * 3, math.sin(a + math.pi / 2) * 3
+        lead = (bx - nx, bky - ny)  # the edge facing forward and up, in the light
+        trail = (bx + nx, bky + ny)
+        quills.polygon([lead, tip, (bx, bky)], "Y" if i < 5 else "y")
+        quills.polygon([(bx, bky), tip, trail], "o")
+        quills.line(trail[0], trail[1], tip[0], tip[1], "u")
+    c.add(quills)
+    # head: a pointed snout to the left
+    c.poly([(22, by - 2), (11, by + 3), (8, by + 5), (12, by + 7), (23, by + 7)], "l", "g", "G")
+    o = c.out
+    # glints along the quills
+    for i in range(1, 10, 3):
+        a = math.radians(-172 + i * 18)
+        o.put(28 + 8 * math.cos(a), by + 4 * math.sin(a), "W")
+    # nose, eye, ear and mouth
+    o.rect(7, by + 4, 2, 2, "P")
+    o.rect(15, by + 1, 2, 2, "k")
+    o.put(15, by + 1, "W")
+    o.rect(19, by - 1, 2, 1, "G")
+    o.rect(11, by + 6, 4, 1, "G")
+    # dust kicked up behind
+    if gather == 0:
+        o.put(42, floor - 3, "l")
+        o.put(44, floor - 4, "l")
+        o.put(41, floor - 5, "l")
     return c.done()
 
 
@@ -559,8 +638,8 @@ def tank(f):
 
 DESIGNS = {
     "test": test_bot,
-    "teki1": lambda f: mushroom(f),
-    "teki1-2": lambda f: mushroom(f, cap=("L", "E", "e"), spots="y", angry=True, stride=3.0),
+    "teki1": beetle,
+    "teki1-2": quillback,
     "teki2": lambda f: gunner(f, ("L", "E", "e"), "R", 2.5, ("g", "G", "n")),
     "teki2-2": lambda f: gunner(f, ("o", "R", "r"), "c", 4.0, ("y", "o", "u")),
     "teki2-shot": lambda f: turret(f, ("c", "t", "n")),

@@ -141,16 +141,16 @@ def title():
             castle.rect(x0 + tw // 2 - 1, wy, 3, 5, "o")
     c.blit(castle, 0, 0)
     c.polygon(ridge(rng, 0, W, 420, 70, 0.5), "k")
-    # the ground: a strip of the game's own bricks
-    brick = art_tiles.block()
+    # the ground: a strip of the game's own stone blocks
+    stone = art_tiles.block()
     for x in range(0, W, 32):
-        c.blit(brick, x, 416, transparent=False)
-        c.blit(brick, x, 448, transparent=False)
+        c.blit(stone, x, 416, transparent=False)
+        c.blit(stone, x, 448, transparent=False)
     # the hero, three times as large, and two of the creatures
     hero = cell_of(art_player.build(), 9, 9).scaled(3)
     c.blit(hero, 88, 416 - 144 + 3)
-    mush = cell_of(art_enemies.build("teki1"), 0, 4).scaled(2)
-    c.blit(mush, 530, 416 - 96 + 2 * (48 - art_enemies.floor_row("teki1")))
+    shrew = cell_of(art_enemies.build("teki1-2"), 0, 4).scaled(2)
+    c.blit(shrew, 548, 416 - 96 + 2 * (48 - art_enemies.floor_row("teki1-2")))
     bat = cell_of(art_enemies.build("teki5"), 1, 4).scaled(2)
     c.blit(bat, 300, 228)
     # the name

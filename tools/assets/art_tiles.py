@@ -6,33 +6,51 @@ from canvas import Canvas
 
 
 def block():
-    """32 x 32 bricks, 16 x 8 each, every other course shifted by half a brick, so that the
-    tile repeats without a seam in both directions."""
-    c = Canvas(32, 32, "u")
+    """32 x 32: one carved stone block in grey-blue. A bevel lit from the top left frames a
+    sunken panel with a diamond cut in it; the joint runs along the bottom and right edges, so
+    that the tile repeats without a seam in both directions as a wall of whole blocks."""
+    c = Canvas(32, 32, "g")
     rng = np.random.default_rng(3201)
-    for course in range(4):
-        y0 = course * 8
-        shift = 0 if course % 2 == 0 else 8
-        for k in range(-1, 3):
-            x0 = k * 16 + shift
-            # brick face with a lit top-left rim and a shaded bottom-right rim
-            for x in range(x0, x0 + 16):
-                xx = x % 32
-                for y in range(y0, y0 + 8):
-                    if x == x0 + 15 or y == y0 + 7:
-                        colour = "U"  # mortar
-                    elif y == y0 or x == x0:
-                        colour = "S"
-                    elif y == y0 + 6 or x == x0 + 14:
-                        colour = "r"
-                    else:
-                        colour = "u"
-                    c.put(xx, y, colour)
-            # a few pits and specks so that the wall does not look printed
-            for _ in range(3):
-                px = (x0 + 2 + int(rng.integers(0, 11))) % 32
-                py = y0 + 2 + int(rng.integers(0, 4))
-                c.put(px, py, "r" if rng.random() < 0.6 else "S")
+    # the face: grey with a sparse cool speckle
+    for y in range(31):
+        for x in range(31):
+            r = rng.random()
+            if r < 0.04:
+                c.put(x, y, "H")
+            elif r < 0.06:
+                c.put(x, y, "G")
+    # the bevel, two pixels wide: the nearest edge decides, the top and left ones are lit
+    for y in range(31):
+        for x in range(31):
+            d = min(x, y, 30 - x, 30 - y)
+            if d > 1:
+                continue
+            lit = min(x, y) <= min(30 - x, 30 - y)
+            c.put(x, y, ("W" if d == 0 else "l") if lit else ("G" if d == 0 else "b"))
+    # the joint to the next blocks
+    c.rect(0, 31, 32, 1, "n")
+    c.rect(31, 0, 1, 32, "n")
+    # a sunken panel: its shadow on the upper and left sides, light on the lower and right
+    x0, y0, x1, y1 = 7, 7, 23, 23
+    c.rect(x0, y0, x1 - x0 + 1, 1, "G")
+    c.rect(x0, y0, 1, y1 - y0 + 1, "G")
+    c.rect(x0 + 1, y1, x1 - x0, 1, "l")
+    c.rect(x1, y0 + 1, 1, y1 - y0, "l")
+    c.rect(x0 + 1, y0 + 1, x1 - x0 - 1, 1, "b")
+    c.rect(x0 + 1, y0 + 1, 1, y1 - y0 - 1, "b")
+    # a diamond cut into the middle of the panel, shadowed above and lit below
+    cx, cy = 15, 15
+    for dy in range(-4, 5):
+        w = 4 - abs(dy)
+        for dx in range(-w, w + 1):
+            if abs(dx) == w:
+                colour = "G" if dy < 0 or (dy == 0 and dx < 0) else "l"
+            else:
+                colour = "b" if dy < 1 else "H"
+            c.put(cx + dx, cy + dy, colour)
+    # a hairline crack
+    for x, y in ((4, 11), (4, 12), (5, 13), (5, 14), (4, 15)):
+        c.put(x, y, "G")
     return c
 
 
