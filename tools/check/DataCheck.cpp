@@ -190,6 +190,7 @@ class CChecker {
             Problem(error);
             return;
         }
+        tableRead_ = true;
         for (std::size_t i = 0; i < table_.size(); ++i) {
             const std::size_t row = i + 1;
             const std::string where =
@@ -247,6 +248,10 @@ class CChecker {
     }
 
     void CheckPlacements() {
+        if (!tableRead_) {
+            Note("enemy names not checked: there is no enemy table to check them against");
+            return;
+        }
         for (SMap& map : maps_) {
             if (!map.read) {
                 continue;
@@ -358,6 +363,13 @@ class CChecker {
     }
 
     void CheckReach() {
+        for (const SMap& map : maps_) {
+            if (!map.read) {
+                Note("reach not checked: " + map.path +
+                     " could not be read, so its exits are unknown");
+                return;
+            }
+        }
         bool reached[kMapCount] = {};
         std::deque<int> queue = {0};
         reached[0] = true;
@@ -375,7 +387,7 @@ class CChecker {
             }
         }
         for (int n = 0; n < kMapCount; ++n) {
-            if (!reached[n] && maps_[n].read) {
+            if (!reached[n]) {
                 Problem(maps_[n].path + ": no way leads here from map 0");
             }
         }
@@ -383,6 +395,7 @@ class CChecker {
 
     std::vector<SFinding> findings_;
     EnemyDataTable table_;
+    bool tableRead_ = false;
     SMap maps_[kMapCount];
 };
 
