@@ -1,6 +1,7 @@
 // The hosts: set-up, start and end, the message pump, clearing, presenting and pacing, the
 // picture as presented, the observer and the message lines.
 #include <SDL_image.h>
+#include <sys/prctl.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -10,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -19,6 +21,7 @@
 
 #include "platform/CoreState.h"
 #include "platform/FramePacer.h"
+#include "platform/Letterbox.h"
 #include "platform/PlatformInternal.h"
 #include "platform/PlatformProbe.h"
 
@@ -26,9 +29,11 @@ namespace {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
-// The last stretch before a deadline is waited out by yielding instead of sleeping: a sleep can
-// overshoot by tens of microseconds.
-constexpr std::int64_t kYieldWindowNs = 250000;
+// The last stretch before a deadline is spun rather than slept: a sleep wakes up to a tenth of a
+// millisecond late even on an idle machine. Spinning this long costs about 1% of a core.
+constexpr std::int64_t kSpinWindowNs = 200000;
+// How late the window host's thread may be woken from a sleep (Linux's default is 50 us).
+constexpr unsigned long kTimerSlackNs = 1000;
 
 struct Settings {
     PlatformHost host = PlatformHost::Window;
@@ -48,11 +53,13 @@ struct Core {
     bool sdlStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* backBuffer = nullptr; // window host: the 640 x 480 picture drawn each frame
+    SDL_Texture* backBuffer = nullptr; // window host: the 640 x 480 picture when it is scaled
+    bool direct = false;               // window host: drawing straight into the window
     SDL_Surface* canvas = nullptr;     // offscreen host: what the software renderer draws into
     SDL_Surface* presented = nullptr;  // offscreen host: the canvas as of the last PresentFrame
     bool vsync = false;
     bool closing = false;
+    int savedTimerSlack = -1; // the thread's own timer slack, given back at the end
     std::uint64_t frames = 0;
     FramePacer pacer;
 };
@@ -67,22 +74,17 @@ std::int64_t NowNs() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// Sleeps until shortly before the deadline, then yields the core until it has passed.
+// Sleeps until shortly before the deadline, then spins until it has passed.
 void WaitUntil(std::int64_t deadline) {
-    for (;;) {
-        const std::int64_t remaining = deadline - NowNs();
-        if (remaining <= 0) {
-            return;
+    const std::int64_t wake = deadline - kSpinWindowNs;
+    if (NowNs() < wake) {
+        timespec ts{};
+        ts.tv_sec = static_cast<time_t>(wake / 1000000000);
+        ts.tv_nsec = static_cast<long>(wake % 1000000000);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
         }
-        if (remaining > kYieldWindowNs) {
-            const std::int64_t wake = deadline - kYieldWindowNs;
-            timespec ts{};
-            ts.tv_sec = static_cast<time_t>(wake / 1000000000);
-            ts.tv_nsec = static_cast<long>(wake % 1000000000);
-            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
-        } else {
-            SDL_Delay(0);
-        }
+    }
+    while (NowNs() < deadline) {
     }
 }
 
@@ -92,23 +94,24 @@ void SetDrawColor(Color color) {
                            static_cast<Uint8>(color & 0xFF), 0xFF);
 }
 
-// The 640 x 480 picture inside the window's drawable area: 4:3 kept, whole-number steps
-// whenever the window is at least 640 x 480, black bars around it.
-SDL_Rect PictureRect(int outWidth, int outHeight) {
-    int width = kScreenWidth;
-    int height = kScreenHeight;
-    const int steps = std::min(outWidth / kScreenWidth, outHeight / kScreenHeight);
-    if (steps >= 1) {
-        width = kScreenWidth * steps;
-        height = kScreenHeight * steps;
-    } else if (outWidth * 3 <= outHeight * 4) {
-        width = outWidth;
-        height = outWidth * 3 / 4;
-    } else {
-        height = outHeight;
-        width = outHeight * 4 / 3;
+// The window host draws straight into the window while the window shows the picture one to one,
+// and into the back-buffer texture, copied out scaled at each present, otherwise. The copy costs
+// a full-screen textured draw every frame, a tenth of a core on a software rasteriser, so it is
+// only paid for when the picture is scaled. Switching happens where the frame's picture is
+// thrown away anyway: at ClearScreen and right after a present.
+void ChooseDrawTarget() {
+    if (gCore.window == nullptr) {
+        return;
     }
-    return SDL_Rect{(outWidth - width) / 2, (outHeight - height) / 2, width, height};
+    int outWidth = 0;
+    int outHeight = 0;
+    // Not the renderer's output size: with the back buffer as target, that is the texture's.
+    SDL_GetWindowSizeInPixels(gCore.window, &outWidth, &outHeight);
+    const bool direct = outWidth == kScreenWidth && outHeight == kScreenHeight;
+    if (direct != gCore.direct) {
+        SDL_SetRenderTarget(gCore.renderer, direct ? nullptr : gCore.backBuffer);
+        gCore.direct = direct;
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -157,6 +160,10 @@ void FreeHostResources() {
         gCore.presented = nullptr;
     }
     IMG_Quit();
+    if (gCore.savedTimerSlack > 0) {
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(gCore.savedTimerSlack), 0, 0, 0);
+        gCore.savedTimerSlack = -1;
+    }
     if (gCore.sdlStarted) {
         SDL_Quit();
         gCore.sdlStarted = false;
@@ -230,7 +237,11 @@ bool StartWindowHost() {
     }
     SDL_SetTextureScaleMode(gCore.backBuffer, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(gCore.backBuffer, SDL_BLENDMODE_NONE);
+    gCore.direct = false;
+    ChooseDrawTarget();
     gCore.pacer.Reset();
+    gCore.savedTimerSlack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
     return true;
 }
 
@@ -261,8 +272,9 @@ void HandleWindowEvent(const SDL_Event& event) {
     }
 }
 
-// The picture as presented, for screenshots: the offscreen copy, or the window host's back
-// buffer, which holds the presented picture until the next ClearScreen or draw.
+// The picture as presented, for screenshots: the offscreen copy, or on the window host the
+// buffer the frame was drawn into (the back-buffer texture, or the window itself while it shows
+// the picture one to one), which keeps the presented picture until the next ClearScreen.
 SDL_Surface* CopyPresentedPicture() {
     if (!gCore.started) {
         return nullptr;
@@ -357,6 +369,29 @@ void RequestClose() {
 
 bool VsyncInUse() {
     return gCore.window != nullptr && gCore.vsync;
+}
+
+void ResizeWindow(int width, int height) {
+    if (gCore.window != nullptr) {
+        SDL_SetWindowSize(gCore.window, width, height);
+    }
+}
+
+bool DrawingIntoWindow() {
+    return gCore.window != nullptr && gCore.direct;
+}
+
+std::uint32_t ReadWindowPixel(int x, int y) {
+    if (gCore.window == nullptr) {
+        return 0;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(gCore.renderer);
+    SDL_SetRenderTarget(gCore.renderer, nullptr);
+    Uint32 pixel = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    SDL_RenderReadPixels(gCore.renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+    SDL_SetRenderTarget(gCore.renderer, target);
+    return pixel & 0xFFFFFF;
 }
 
 } // namespace platform_probe
@@ -471,6 +506,7 @@ void ClearScreen() {
     if (gCore.renderer == nullptr) {
         return;
     }
+    ChooseDrawTarget();
     SetDrawColor(gSettings.clearColor);
     SDL_RenderClear(gCore.renderer);
 }
@@ -488,14 +524,19 @@ void PresentFrame() {
     }
 
     SDL_Renderer* renderer = gCore.renderer;
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
-    SDL_RenderClear(renderer);
-    int outWidth = kScreenWidth;
-    int outHeight = kScreenHeight;
-    SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
-    const SDL_Rect picture = PictureRect(outWidth, outHeight);
-    SDL_RenderCopy(renderer, gCore.backBuffer, nullptr, &picture);
+    if (!gCore.direct) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        int outWidth = kScreenWidth;
+        int outHeight = kScreenHeight;
+        SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
+        const PictureArea area = FitPicture(outWidth, outHeight);
+        if (area.width != outWidth || area.height != outHeight) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
+            SDL_RenderClear(renderer); // the bars
+        }
+        const SDL_Rect picture{area.x, area.y, area.width, area.height};
+        SDL_RenderCopy(renderer, gCore.backBuffer, nullptr, &picture);
+    }
 
     std::int64_t deadline = gCore.pacer.NextDeadline(NowNs());
     if (gCore.vsync) {
@@ -505,7 +546,10 @@ void PresentFrame() {
     WaitUntil(deadline);
     SDL_RenderPresent(renderer);
     gCore.pacer.Presented(NowNs());
-    SDL_SetRenderTarget(renderer, gCore.backBuffer);
+    if (!gCore.direct) {
+        SDL_SetRenderTarget(renderer, gCore.backBuffer);
+    }
+    ChooseDrawTarget();
     ++gCore.frames;
 
     platform_core::UploadFinishedImages();

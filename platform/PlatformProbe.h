@@ -15,6 +15,12 @@ bool IsFullscreen();
 void ToggleFullscreen(); // what F11 and Alt+Enter do
 void RequestClose();     // as if the player closed the window
 bool VsyncInUse();       // the window host waits for the display's refresh
+void ResizeWindow(int width, int height);
+// The window shows the picture one to one and frames are drawn straight into it (otherwise they
+// are drawn into the back-buffer texture and copied out scaled).
+bool DrawingIntoWindow();
+// A pixel of the window itself (window coordinates), as 0x00RRGGBB; 0 without a window.
+std::uint32_t ReadWindowPixel(int x, int y);
 bool ControllersReady(); // the background controller start-up has finished
 // The DirectInput scan code of an SDL scancode (the USB usage number), 0 for keys without one.
 int DirectInputScanCode(int sdlScancode);

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "platform/FramePacer.h"
+#include "platform/Letterbox.h"
 #include "platform/PlatformProbe.h"
 
 namespace {
@@ -86,6 +87,30 @@ TEST(Lifecycle, WarningsAndFatalErrorsAreOneLine) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "velkaronde: warning: two half lines\n"
               "file/mapdata/map7.csv: row 3: the exit needs 4 fields, found 2\n");
+}
+
+TEST(Letterbox, ThePictureKeepsFourByThreeInWholeStepsWhenTheyFit) {
+    struct Case {
+        int outWidth, outHeight;
+        PictureArea expected;
+    } const cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1280, 960, {0, 0, 1280, 960}},
+        {1920, 1080, {320, 60, 1280, 960}}, // two steps fit, three do not
+        {1000, 750, {180, 135, 640, 480}},  // one whole step rather than 1.56
+        {2560, 1440, {320, 0, 1920, 1440}},
+        {320, 480, {0, 120, 320, 240}}, // smaller than the picture: scaled down, 4:3 kept
+        {640, 100, {253, 0, 133, 100}},
+        {0, 0, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outWidth) + " x " + std::to_string(c.outHeight));
+        const PictureArea area = FitPicture(c.outWidth, c.outHeight);
+        EXPECT_EQ(area.x, c.expected.x);
+        EXPECT_EQ(area.y, c.expected.y);
+        EXPECT_EQ(area.width, c.expected.width);
+        EXPECT_EQ(area.height, c.expected.height);
+    }
 }
 
 // ---- Frame pacer ----

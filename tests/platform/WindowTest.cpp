@@ -1,6 +1,6 @@
 // The real window under Xvfb (run through xvfb-run by ctest): title, size, the picture read
-// back, pacing that never runs faster than 60 frames a second, fullscreen, controllers started
-// after the first frame, and closing.
+// back, pacing that never runs faster than 60 frames a second, a scaled window, fullscreen,
+// controllers started after the first frame, and closing.
 #include <chrono>
 #include <thread>
 
@@ -50,6 +50,28 @@ TEST(WindowHost, OpensPacesAndCloses) {
     }
     EXPECT_TRUE(platform_probe::ControllersReady());
     EXPECT_EQ(ReadJoypad(1), 0) << "no controller here";
+
+    // A window twice the size: frames go through the back buffer and are scaled by two; game
+    // coordinates stay those of the 640 x 480 picture.
+    EXPECT_TRUE(platform_probe::DrawingIntoWindow());
+    platform_probe::ResizeWindow(1280, 960);
+    for (int i = 0; i < 3; ++i) {
+        PumpMessages();
+        ClearScreen();
+        DrawRect(600, 400, 640, 480, MakeColor(0, 255, 0), true);
+        PresentFrame();
+    }
+    EXPECT_FALSE(platform_probe::DrawingIntoWindow());
+    EXPECT_EQ(ReadPresentedPixel(639, 479), 0x00FF00u);
+    EXPECT_EQ(ReadPresentedPixel(599, 399), 0x000040u);
+    EXPECT_EQ(platform_probe::ReadWindowPixel(1279, 959), 0x00FF00u);
+    EXPECT_EQ(platform_probe::ReadWindowPixel(1200, 800), 0x00FF00u);
+    EXPECT_EQ(platform_probe::ReadWindowPixel(1199, 800), 0x000040u);
+    EXPECT_EQ(platform_probe::ReadWindowPixel(1200, 799), 0x000040u);
+    platform_probe::ResizeWindow(640, 480);
+    PumpMessages();
+    ClearScreen();
+    EXPECT_TRUE(platform_probe::DrawingIntoWindow());
 
     platform_probe::ToggleFullscreen();
     PumpMessages();

@@ -1,0 +1,24 @@
+#include "platform/Letterbox.h"
+
+#include <algorithm>
+
+PictureArea FitPicture(int outWidth, int outHeight) {
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 480;
+    outWidth = std::max(outWidth, 1);
+    outHeight = std::max(outHeight, 1);
+    int width = kWidth;
+    int height = kHeight;
+    const int steps = std::min(outWidth / kWidth, outHeight / kHeight);
+    if (steps >= 1) {
+        width = kWidth * steps;
+        height = kHeight * steps;
+    } else if (static_cast<long long>(outWidth) * 3 <= static_cast<long long>(outHeight) * 4) {
+        width = outWidth;
+        height = std::max(1, outWidth * 3 / 4);
+    } else {
+        height = outHeight;
+        width = std::max(1, outHeight * 4 / 3);
+    }
+    return PictureArea{(outWidth - width) / 2, (outHeight - height) / 2, width, height};
+}
