@@ -107,7 +107,20 @@ void ChooseDrawTarget() {
     int outHeight = 0;
     // Not the renderer's output size: with the back buffer as target, that is the texture's.
     SDL_GetWindowSizeInPixels(gCore.window, &outWidth, &outHeight);
-    const bool direct = outWidth == kScreenWidth && outHeight == kScreenHeight;
+    bool direct = outWidth == kScreenWidth && outHeight == kScreenHeight;
+    if (!direct && gCore.backBuffer == nullptr) {
+        // Made the first time it is needed: most runs never scale the picture.
+        gCore.backBuffer = SDL_CreateTexture(gCore.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
+        if (gCore.backBuffer == nullptr) {
+            LogWarning("cannot make the back buffer, the picture stays unscaled: %s",
+                       SDL_GetError());
+            direct = true;
+        } else {
+            SDL_SetTextureScaleMode(gCore.backBuffer, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(gCore.backBuffer, SDL_BLENDMODE_NONE);
+        }
+    }
     if (direct != gCore.direct) {
         SDL_SetRenderTarget(gCore.renderer, direct ? nullptr : gCore.backBuffer);
         gCore.direct = direct;
@@ -229,15 +242,7 @@ bool StartWindowHost() {
     if (SDL_GetRendererInfo(gCore.renderer, &info) == 0) {
         gCore.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
-    gCore.backBuffer = SDL_CreateTexture(gCore.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
-    if (gCore.backBuffer == nullptr || SDL_SetRenderTarget(gCore.renderer, gCore.backBuffer) != 0) {
-        LogWarning("cannot make the back buffer: %s", SDL_GetError());
-        return false;
-    }
-    SDL_SetTextureScaleMode(gCore.backBuffer, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(gCore.backBuffer, SDL_BLENDMODE_NONE);
-    gCore.direct = false;
+    gCore.direct = true; // the renderer starts out drawing into the window
     ChooseDrawTarget();
     gCore.pacer.Reset();
     gCore.savedTimerSlack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);

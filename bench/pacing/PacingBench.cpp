@@ -1,7 +1,8 @@
 // Measures, side by side, the game's window host and a bare SDL loop: frame intervals over 600
 // frames (mean, 99th percentile of the distance from 1/60 s, the longest), CPU use, and the time
 // from process start to the first frame on screen. Each loop runs in a fresh process that this
-// program starts, so start-up counts from the moment the process is launched.
+// program starts, so start-up counts from the moment the process is launched (the median of
+// several launches).
 //
 //   pacing_bench [--frames N]                    both loops and the table (run under Xvfb)
 //   pacing_bench --run game|bare [--frames N]    one loop; prints its raw figures
@@ -27,6 +28,12 @@ extern char** environ;
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kStartupLaunches = 7;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 LoopTimes RunGameHost(int frames) {
     LoopTimes times;
@@ -227,15 +234,24 @@ int main(int argc, char** argv) {
     }
     self[length] = '\0';
 
-    // A short run of each first, so that neither pays for a cold disk cache.
-    Launch(self, "game", 2);
-    Launch(self, "bare", 2);
-    const Figures game = Launch(self, "game", frames);
-    const Figures bare = Launch(self, "bare", frames);
+    // A short run of each first, so that neither pays for a cold disk cache. Start-up varies a
+    // lot from one launch to the next, so it is the median of several launches, taken in turns.
+    Launch(self, "game", 1);
+    Launch(self, "bare", 1);
+    std::vector<double> gameStarts;
+    std::vector<double> bareStarts;
+    for (int i = 0; i < kStartupLaunches; ++i) {
+        gameStarts.push_back(Launch(self, "game", 1).startupMs);
+        bareStarts.push_back(Launch(self, "bare", 1).startupMs);
+    }
+    Figures game = Launch(self, "game", frames);
+    Figures bare = Launch(self, "bare", frames);
     if (!game.ok || !bare.ok) {
         std::fprintf(stderr, "pacing_bench: a loop failed to run (is there a display?)\n");
         return 1;
     }
+    game.startupMs = Median(gameStarts);
+    bare.startupMs = Median(bareStarts);
 
     std::printf("%d frames each, target interval %.3f ms\n\n", frames, kFrameMs);
     std::printf("%-36s %12s %12s\n", "", "game host", "bare SDL");
@@ -243,7 +259,7 @@ int main(int argc, char** argv) {
     PrintRow("p99 |interval - 16.667| (ms)", game.p99DeviationMs, bare.p99DeviationMs, "%.3f");
     PrintRow("longest interval (ms)", game.longestMs, bare.longestMs, "%.3f");
     PrintRow("CPU use (% of one core)", game.cpuPercent, bare.cpuPercent, "%.1f");
-    PrintRow("start-up to first present (ms)", game.startupMs, bare.startupMs, "%.1f");
+    PrintRow("start-up to first present (ms, median)", game.startupMs, bare.startupMs, "%.1f");
 
     const bool meanOk = std::fabs(game.meanMs - kFrameMs) <= kFrameMs * 0.001;
     const bool p99Ok = game.p99DeviationMs <= bare.p99DeviationMs + 0.5;
@@ -251,5 +267,7 @@ int main(int argc, char** argv) {
     std::printf("\nmean within 0.1%% of 16.667 ms: %s\n", meanOk ? "yes" : "NO");
     std::printf("p99 no worse than bare + 0.5 ms:  %s\n", p99Ok ? "yes" : "NO");
     std::printf("CPU no worse than bare + 5 points: %s\n", cpuOk ? "yes" : "NO");
+    std::printf("start-up within bare + 50 ms:      %s\n",
+                game.startupMs <= bare.startupMs + 50.0 ? "yes" : "NO");
     return 0;
 }
