@@ -2,6 +2,7 @@
 // back, pacing that never runs faster than 60 frames a second, a scaled window, fullscreen,
 // controllers started after the first frame, and closing.
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "TestSupport.h"
@@ -30,7 +31,10 @@ TEST(WindowHost, OpensPacesAndCloses) {
     EXPECT_EQ(ReadPresentedPixel(10, 10), 0xFF0000u);
     EXPECT_EQ(ReadPresentedPixel(20, 20), 0x000040u);
 
-    // 30 more frames: paced, so never quicker than 30 periods.
+    // 30 frames timed from the return of a present: paced, never quicker than 60 a second
+    // (half a period of slack for a first present that woke a little late).
+    ClearScreen();
+    PresentFrame();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 30; ++i) {
         ASSERT_EQ(PumpMessages(), 0);
@@ -39,9 +43,9 @@ TEST(WindowHost, OpensPacesAndCloses) {
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(ms, 30 * 16.6);
+    EXPECT_GE(ms, 29.5 * 1000.0 / 60.0);
     EXPECT_LT(ms, 30 * 16.667 * 2) << "a loaded machine may be slow, but not this slow";
-    EXPECT_EQ(platform_probe::FramesPresented(), 31u);
+    EXPECT_EQ(platform_probe::FramesPresented(), 32u);
 
     // The controller start-up began after the first frame and finishes in the background.
     for (int i = 0; i < 300 && !platform_probe::ControllersReady(); ++i) {
@@ -72,6 +76,32 @@ TEST(WindowHost, OpensPacesAndCloses) {
     PumpMessages();
     ClearScreen();
     EXPECT_TRUE(platform_probe::DrawingIntoWindow());
+
+    if (std::system("command -v xdotool > /dev/null") == 0) {
+        // Real key events: held keys read in the DirectInput numbering, F11 toggles fullscreen.
+        ASSERT_EQ(std::system("xdotool search --name '^Velkaronde$' windowfocus --sync "
+                              "keydown Left keydown z"),
+                  0);
+        unsigned char keys[256] = {};
+        for (int i = 0; i < 50 && keys[0xCB] == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            PumpMessages();
+            ReadKeyboard(keys);
+        }
+        EXPECT_NE(keys[0xCB], 0);
+        EXPECT_NE(keys[0x2C], 0);
+        EXPECT_EQ(keys[0xCD], 0);
+        ASSERT_EQ(std::system("xdotool keyup Left keyup z key F11"), 0);
+        for (int i = 0; i < 50 && !platform_probe::IsFullscreen(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            PumpMessages();
+        }
+        EXPECT_TRUE(platform_probe::IsFullscreen()) << "F11";
+        ReadKeyboard(keys);
+        EXPECT_EQ(keys[0xCB], 0);
+        platform_probe::ToggleFullscreen();
+        PumpMessages();
+    }
 
     platform_probe::ToggleFullscreen();
     PumpMessages();
