@@ -627,7 +627,7 @@ void ShowFatalError(const char* message) {
     const char* text = message != nullptr ? message : "";
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
-    if (gCore.host == PlatformHost::Window || gSettings.host == PlatformHost::Window) {
+    if (platform_internal::CurrentHost() == PlatformHost::Window) {
         // No display, no box: the line on stderr is enough.
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, gSettings.title.c_str(), text, gCore.window);
     }
