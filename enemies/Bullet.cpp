@@ -40,16 +40,28 @@ void CBullet::Update() {
 
     // The pass never stops early: a player shot overlapping two enemies hurts both, and an enemy
     // shot flies on through the player.
-    for (CGMainObject* object : *objectList) {
-        if (owner == 0 && object->GetKind() == ObjectKind::Enemy && object->HitTest(this)) {
-            alive = false;
-            if (auto* enemy = dynamic_cast<CEnemy*>(object)) {
-                enemy->Damage(power);
+    if (owner == 0) {
+        for (CGMainObject* object : *objectList) {
+            if (object->GetKind() == ObjectKind::Enemy && object->HitTest(this)) {
+                alive = false;
+                if (auto* enemy = dynamic_cast<CEnemy*>(object)) {
+                    enemy->Damage(power);
+                }
             }
         }
-        if (owner == 1 && object->GetKind() == ObjectKind::Player && object->HitTest(this)) {
-            if (auto* player = dynamic_cast<CPlayer*>(object)) {
-                player->Damage(1);
+    } else if (owner == 1) {
+        // There is one player and it heads the list, so an enemy shot need not walk the rest;
+        // a list without the player in front (hand-built ones) gets the whole walk.
+        const bool playerFirst =
+            !objectList->empty() && objectList->front()->GetKind() == ObjectKind::Player;
+        for (CGMainObject* object : *objectList) {
+            if (object->GetKind() == ObjectKind::Player && object->HitTest(this)) {
+                if (auto* player = dynamic_cast<CPlayer*>(object)) {
+                    player->Damage(1);
+                }
+            }
+            if (playerFirst) {
+                break;
             }
         }
     }
