@@ -48,7 +48,7 @@ ENEMY_KINDS = [
     ("teki7", 40, 44, 6),
     ("teki7-j", 36, 44, 5),
     ("teki8", 44, 44, 6),
-    ("boss", 96, 120, 60),
+    ("boss", 96, 120, 90),
 ]
 KIND = {name: (w, h, hp) for name, w, h, hp in ENEMY_KINDS}
 FLIERS = {"teki5", "teki5-left"}
@@ -193,10 +193,10 @@ def build():
     m.ground(11, 20, 13)
     m.ledge(6, 9, 2)
     m.ledge(12, 9, 2)
+    m.enemy(3, "test")
     m.enemy(7, "test")
     m.enemy(14, "teki1")
-    m.enemy(16, "test")
-    m.enemy(3, "teki1")
+    m.enemy(17, "teki1")
     m.set_exits((23, 2, 12), (23, 17, 12), (23, 4, 9), (1, 41, 10))
 
     # ------------------------------------------------------------------ 2: the brook
@@ -236,8 +236,10 @@ def build():
     m.ceiling(30, 40, 2)
     m.ground(0, 10, 13)
     m.ground(12, 20, 13)
+    m.ledge(12, 12, 1)
     m.ground(20, 24, 11)
     m.ground(24, 30, 13)
+    m.ledge(29, 12, 1)
     m.ground(32, 40, 13)
     m.enemy(16, "teki3")
     m.enemy(27, "teki1-2")
@@ -276,7 +278,7 @@ def build():
     m.enemy(8, "teki1")
     m.enemy(24, "teki2-shot", on=10)
     m.enemy(33, "teki2-shotright", on=8)
-    m.enemy(46, "teki3")
+    m.enemy(18, "teki3")
     side_exits(m, 2, 4)
 
     # ------------------------------------------------------------------ 4: the ridge
@@ -338,7 +340,7 @@ def build():
     m.flier(30, 12, "teki5-left")
     m.enemy(23, "teki4-jleft", on=12)
     m.enemy(38, "teki4-jleft", on=12)
-    m.flier(47, 13, "teki5-left")
+    m.flier(46, 10, "teki5-left")
     side_exits(m, 6, 8)
 
     # ------------------------------------------------------------------ 8: the cliffs
@@ -355,7 +357,7 @@ def build():
     m.enemy(20, "teki7")
     m.enemy(29, "teki2-shotright", on=11)
     m.flier(34, 12, "teki5")
-    m.enemy(48, "teki1-2")
+    m.enemy(38, "teki1-2")
     side_exits(m, 7, 9, top=(17, 2, 9))
 
     # ------------------------------------------------------------------ 17: the sky road
@@ -380,7 +382,7 @@ def build():
     m.ground(30, 40, 13)
     m.enemy(10, "teki7-j", on=11)
     m.enemy(25, "teki4-jleft", on=11)
-    m.flier(33, 12, "teki5-left")
+    m.flier(33, 9, "teki5-left")
     m.set_exits((17, MAPS_WIDTH[17] - 1, 12), (19, 1, 12), (18, 2, 10), (8, 34, 10))
 
     # ------------------------------------------------------------------ 19: the sky's end
@@ -404,10 +406,12 @@ def build():
     m.ground(18, 21, 10)
     m.ground(21, 34, 13)
     m.ground(34, 37, 11)
-    m.ground(37, 52, 13)
-    m.enemy(8, "teki4")
-    m.enemy(27, "teki7-j")
-    m.enemy(44, "teki8")
+    m.ground(37, 45, 13)
+    m.ground(45, 48, 11)
+    m.ground(48, 52, 13)
+    m.enemy(25, "teki4")
+    m.enemy(30, "teki7-j")
+    m.enemy(40, "teki8")
     side_exits(m, 8, 10, bottom=(20, 3, 2))
 
     # ------------------------------------------------------------------ 20: the deep cave
@@ -418,22 +422,28 @@ def build():
     m.ceiling(28, 36, 2)
     m.ground(0, 14, 13)
     m.ground(14, 17, 11)
-    m.ground(17, 36, 13)
+    m.ground(17, 31, 13)
+    m.ground(31, 33, 11)
+    m.ground(33, 36, 13)
     m.enemy(10, "teki2-2")
     m.enemy(24, "teki4")
-    m.enemy(32, "teki3")
+    m.enemy(28, "teki3")
     m.set_exits((20, 3, 4), (21, 1, 12), (20, 3, 4), (20, 3, 4))
 
     # ------------------------------------------------------------------ 21: the deep cave's pools
     m = new_map(21, MAPS_WIDTH[21], "Deep pools")
     m.ceiling(0, 40, 2)
-    m.ground(0, 9, 13)
-    m.ground(12, 19, 12)
-    m.ground(22, 29, 13)
-    m.ground(32, 40, 13)
-    m.enemy(15, "teki8", on=12)
-    m.enemy(26, "teki2-2")
-    m.enemy(36, "teki6")
+    m.ground(0, 8, 13)
+    m.ground(8, 10, 11)
+    m.ground(10, 20, 13)
+    m.ground(20, 22, 11)
+    m.ground(25, 32, 13)
+    m.ledge(25, 12, 1)
+    m.ground(32, 34, 11)
+    m.ground(34, 40, 13)
+    m.enemy(15, "teki8")
+    m.enemy(28, "teki6")
+    m.enemy(37, "teki2-shot")
     side_exits(m, 20, 22, top=(21, 2, 10), bottom=(21, 2, 10))
 
     # ------------------------------------------------------------------ 22: the deep stair
@@ -452,50 +462,63 @@ def build():
     m.set_exits((21, MAPS_WIDTH[21] - 1, 12), (22, 37, 3), (11, 12, 5), (22, 2, 10))
 
     # ------------------------------------------------------------------ 10: the outer wall
+    # A turret over the moat, a pit that sends you back to the gate of the wall.
     m = new_map(10, MAPS_WIDTH[10], "Outer wall")
     m.ground(0, 12, 13)
     m.ground(12, 15, 11)
     m.ground(15, 30, 13)
     m.ledge(19, 9, 5)
     m.ground(30, 33, 10)
-    m.ground(33, 36, 13)
-    m.ground(36, 50, 13)
-    m.ledge(40, 10, 3)
-    m.enemy(9, "teki6")
-    m.enemy(22, "teki2-2")
+    m.ground(35, 45, 13)
+    m.ledge(35, 12, 1)
+    m.ground(45, 47, 11)
+    m.ground(47, 50, 13)
+    m.ledge(38, 9, 3)
+    m.enemy(27, "teki6")
+    m.enemy(18, "teki2-2")
     m.enemy(21, "teki2-shot", on=9)
-    m.enemy(44, "teki8")
+    m.enemy(40, "teki8")
     side_exits(m, 9, 11)
 
     # ------------------------------------------------------------------ 11: the battlements
+    # Up onto a walkway of merlons over deep gaps (a fall starts the map again), then down into
+    # a courtyard watched from a ledge.
     m = new_map(11, MAPS_WIDTH[11], "Battlements")
-    m.ground(0, 20, 13)
-    m.ledge(14, 9, 4)
-    m.ground(20, 23, 11)
-    m.ground(23, 35, 13)
-    m.ground(35, 38, 10)
-    m.ground(38, 52, 13)
-    m.enemy(10, "teki7")
-    m.enemy(16, "teki4-j", on=9)
-    m.enemy(28, "teki7-j")
-    m.enemy(37, "teki2-shot", on=10)
-    m.enemy(46, "teki4-jleft")
+    m.ground(0, 8, 13)
+    m.ground(8, 11, 11)
+    m.ground(11, 18, 9)
+    m.ground(20, 25, 9)
+    m.ground(27, 31, 9)
+    m.ground(31, 34, 11)
+    m.ground(34, 44, 13)
+    m.ground(44, 47, 11)
+    m.ground(47, 52, 13)
+    m.enemy(22, "teki4-j", on=9)
+    m.enemy(29, "teki7-j", on=9)
+    m.enemy(40, "teki3-j")
+    m.enemy(35, "teki7")
+    m.enemy(45, "teki4-jleft", on=11)
     side_exits(m, 10, 12)
 
     # ------------------------------------------------------------------ 12: the keep
+    # Low halls: gunners, a pit, a runner and a flier skimming the floor.
     m = new_map(12, MAPS_WIDTH[12], "Keep")
     m.ceiling(0, 52, 1)
     m.ground(0, 10, 13)
     m.ground(10, 13, 11)
     m.ground(13, 26, 13)
     m.ground(26, 29, 10)
-    m.ground(29, 52, 13)
-    m.ledge(33, 9, 4)
+    m.ground(29, 33, 13)
+    m.ground(35, 46, 13)
+    m.ledge(35, 12, 1)
+    m.ledge(37, 9, 4)
+    m.ground(46, 48, 11)
+    m.ground(48, 52, 13)
     m.enemy(20, "teki8")
-    m.enemy(17, "teki2-2")
-    m.flier(40, 13, "teki5-left")
-    m.enemy(35, "teki4-jleft", on=9)
-    m.enemy(45, "teki4")
+    m.enemy(16, "teki2-2")
+    m.flier(42, 13, "teki5-left")
+    m.enemy(39, "teki4-jleft", on=9)
+    m.enemy(41, "teki4")
     side_exits(m, 11, 13, top=(12, 2, 10))
 
     # ------------------------------------------------------------------ 13: the throne approach
