@@ -8,7 +8,12 @@
 // and the parent keeps the move whose child came out best (furthest along, least hurt, alive).
 // The game is deterministic for a seed, so the recorded keys replay to the same run.
 //
-//   velkaronde-planner --out SCRIPT [--route 0,1,...] [--seed N] [--pit MAP:X]... [--boss MAP]
+//   velkaronde-planner --lint [FRAMES]
+//   velkaronde-planner --out SCRIPT [--prefix SCRIPT] [--route 0,1,...] [--seed N]
+//                      [--pit MAP:X]... [--boss MAP]
+//
+// --prefix replays a script first (an earlier, partial run) and plans on from its end. The script
+// so far is written to SCRIPT at every change of map, so a long run can be picked up again.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +34,7 @@
 #include "objects/Player.h"
 #include "platform/Platform.h"
 #include "scene/GameMain.h"
+#include "tools/replay/InputScript.h"
 
 namespace {
 
@@ -147,6 +153,11 @@ class CKeys {
         }
         return bits;
     }
+    // Keeps count of keys pressed by someone else (a replayed script).
+    void Observe(std::uint8_t bits) {
+        Track(jump_, (bits & kJump) != 0);
+        Track(shoot_, (bits & kShoot) != 0);
+    }
     bool CanShoot() const { return shoot_.held == 0 && shoot_.up >= 3; }
     bool CanJump() const { return jump_.held == 0 && jump_.up >= 1; }
 
@@ -155,6 +166,10 @@ class CKeys {
         int held = 0; // frames still to hold after this one
         int up = 100; // frames since release
     };
+    static void Track(SKey& key, bool down) {
+        key.held = 0;
+        key.up = down ? 0 : key.up + 1;
+    }
     static bool Step(SKey& key, bool want, int hold, int minUp) {
         if (key.held > 0) {
             --key.held;
@@ -317,11 +332,27 @@ struct SOutcome {
 
 class CPlanner : public FrameHooks {
   public:
-    CPlanner(std::vector<int> route, std::vector<std::pair<int, float>> pits, int bossMap)
-        : route_(std::move(route)), pits_(std::move(pits)), bossMap_(bossMap) {}
+    CPlanner(std::vector<int> route, std::vector<std::pair<int, float>> pits, int bossMap,
+             const InputScript* prefix, std::string out)
+        : route_(std::move(route)), pits_(std::move(pits)), bossMap_(bossMap), prefix_(prefix),
+          out_path_(std::move(out)) {}
 
     bool BeforeFrame(int frame) override {
         frame_ = frame;
+        if (prefix_ != nullptr && frame < prefix_->FrameCount()) {
+            unsigned char state[256];
+            int pad = 0;
+            prefix_->StateAt(frame, state, pad);
+            std::uint8_t bits = 0;
+            bits |= state[kScanLeft] ? kLeft : 0;
+            bits |= state[kScanRight] ? kRight : 0;
+            bits |= state[kScanZ] ? kJump : 0;
+            bits |= state[kScanX] ? kShoot : 0;
+            keys_.Observe(bits);
+            recorded_.push_back(bits);
+            SetScriptedInput(state, pad);
+            return true;
+        }
         SIntent in;
         if (child_) {
             in = ChildIntent();
@@ -361,10 +392,20 @@ class CPlanner : public FrameHooks {
             notes_.push_back({frame + 1, note});
             lastPhase_ = view_.phase;
             lastMap_ = view_.map;
+            SaveSoFar();
             if (view_.phase == 3) {
                 bossDownFrame_ = frame;
                 bossDownTime_ = view_.time;
             }
+        }
+        if (view_.phase == 1 && frame % 300 == 0) {
+            std::fprintf(stderr, "frame %6d:   map %2d at (%.0f, %.0f) hp %2d", frame, view_.map,
+                         view_.px, view_.py, view_.hp);
+            for (const SThing& e : view_.enemies) {
+                std::fprintf(stderr, "  %s (%.0f, %.0f) hp %d", e.name.c_str(), e.x, e.y, e.hp);
+            }
+            std::fprintf(stderr, "\n");
+            SaveSoFar();
         }
     }
 
@@ -411,10 +452,40 @@ class CPlanner : public FrameHooks {
             return false;
         }
         if (movesLeft_ == 0) {
-            Decide();
+            if (Calm(view_)) {
+                chosen_ = 0; // nothing near: the policy alone will do
+                movesLeft_ = kCommitFrames;
+            } else {
+                Decide();
+            }
         }
         in = Apply(kCandidates[chosen_], view_, Goal(view_.map), kCommitFrames - movesLeft_, keys_);
         --movesLeft_;
+        return true;
+    }
+
+    // Nothing that could hurt or stop the player is near enough to need a look ahead.
+    bool Calm(const SView& v) const {
+        if (Goal(v.map).kind != SGoal::RightEdge) {
+            return false;
+        }
+        for (const SThing& e : v.enemies) {
+            if (std::fabs(e.x - v.px) < 420) {
+                return false;
+            }
+        }
+        for (const SThing& b : v.bullets) {
+            if (std::fabs(b.x - v.px) < 320) {
+                return false;
+            }
+        }
+        // No pit or wall within the next few steps.
+        for (float dx = 0; dx <= 120; dx += 16) {
+            if (!GroundBelow(v, v.px + dx, v.py + 25) ||
+                SolidAt(v, SBox{v.px + dx, v.py - 20, 6, 40})) {
+                return false;
+            }
+        }
         return true;
     }
 
@@ -473,6 +544,7 @@ class CPlanner : public FrameHooks {
         }
         double best = -std::numeric_limits<double>::infinity();
         int bestIndex = 0;
+        std::vector<double> scores;
         for (int i = 0; i < kCandidateCount; ++i) {
             SOutcome outcome{-std::numeric_limits<double>::infinity(), 1};
             if (reads[i] >= 0) {
@@ -485,6 +557,7 @@ class CPlanner : public FrameHooks {
                 int status = 0;
                 waitpid(pids[i], &status, 0);
             }
+            scores.push_back(outcome.score);
             if (outcome.score > best) {
                 best = outcome.score;
                 bestIndex = i;
@@ -492,6 +565,14 @@ class CPlanner : public FrameHooks {
         }
         chosen_ = bestIndex;
         movesLeft_ = kCommitFrames;
+        if (std::getenv("VELK_PLANNER_DEBUG") != nullptr) {
+            std::fprintf(stderr, "frame %d at (%.0f, %.0f): candidate %d, scores", frame_, view_.px,
+                         view_.py, bestIndex);
+            for (double score : scores) {
+                std::fprintf(stderr, " %.0f", score);
+            }
+            std::fprintf(stderr, "\n");
+        }
     }
 
     // ---- a child: one candidate played out ----
@@ -547,7 +628,8 @@ class CPlanner : public FrameHooks {
             progress = view_.px;
             break;
         case SGoal::Pit:
-            progress = -std::fabs(view_.px - goal.pitX) + view_.py;
+            // Over the pit; a fall into it shows as a change of map.
+            progress = -std::fabs(view_.px - goal.pitX) + std::max(0.0f, view_.py - 420.0f);
             break;
         case SGoal::Boss: {
             const SThing* boss = Boss(view_);
@@ -566,9 +648,13 @@ class CPlanner : public FrameHooks {
         return progress - hpLost * 400.0 - (view_.stun > 0 ? 50.0 : 0.0);
     }
 
+    void SaveSoFar() const;
+
     std::vector<int> route_;
     std::vector<std::pair<int, float>> pits_;
     int bossMap_;
+    const InputScript* prefix_;
+    std::string out_path_;
 
     SView view_;
     CKeys keys_;
@@ -594,6 +680,65 @@ class CPlanner : public FrameHooks {
     int mapChangeAt_ = -1;
     int mapChangedTo_ = -1;
     int hpAtChange_ = 0;
+};
+
+// --lint: shows every map in turn with nobody near and lets its enemies act for a while; names
+// each enemy that leaves the map (falls into a pit or off an edge), which a map maker rarely means.
+class CEnemyLint : public FrameHooks {
+  public:
+    explicit CEnemyLint(int frames) : frames_(frames) {}
+
+    bool BeforeFrame(int frame) override { return frame == 0; }
+
+    void AfterUpdate(int, CGameMain& main) override {
+        for (int n = 0; n < static_cast<int>(main.MapDataList.size()); ++n) {
+            main.SetMap(n, 64, 64);
+            std::vector<CEnemy*> enemies;
+            for (CGMainObject* o : main.ObjectList) {
+                if (o->GetKind() == ObjectKind::Enemy) {
+                    enemies.push_back(static_cast<CEnemy*>(o));
+                }
+            }
+            std::vector<int> fell(enemies.size(), -1);
+            for (int k = 0; k < frames_; ++k) {
+                for (auto it = main.ObjectList.begin(); it != main.ObjectList.end(); ++it) {
+                    const ObjectKind kind = (*it)->GetKind();
+                    if (kind == ObjectKind::Enemy || kind == ObjectKind::Bullet) {
+                        (*it)->Update();
+                    }
+                }
+                for (auto it = main.ObjectList.begin(); it != main.ObjectList.end();) {
+                    if ((*it)->GetKind() == ObjectKind::Bullet && !(*it)->alive) {
+                        delete *it;
+                        it = main.ObjectList.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+                for (std::size_t i = 0; i < enemies.size(); ++i) {
+                    const CEnemy& e = *enemies[i];
+                    const bool out = e.y > 560 || e.x < -40 || e.x > main.MapWidth + 40;
+                    if (fell[i] < 0 && out) {
+                        fell[i] = k;
+                    }
+                }
+            }
+            for (std::size_t i = 0; i < enemies.size(); ++i) {
+                if (fell[i] >= 0) {
+                    ++problems_;
+                    std::printf("map%d: %s placed at x %.0f leaves the map after %d frames\n", n,
+                                enemies[i]->name.c_str(),
+                                main.MapDataList[static_cast<std::size_t>(n)].edata[i].x, fell[i]);
+                }
+            }
+        }
+    }
+
+    int Problems() const { return problems_; }
+
+  private:
+    int frames_;
+    int problems_ = 0;
 };
 
 std::string KeyLine(std::uint8_t bits) {
@@ -653,6 +798,12 @@ bool WriteScript(const std::string& path, const CPlanner& planner, const std::st
     return std::fclose(f) == 0;
 }
 
+void CPlanner::SaveSoFar() const {
+    if (!child_ && !out_path_.empty()) {
+        WriteScript(out_path_, *this, "# A run in the making: velkaronde-planner's work so far.\n");
+    }
+}
+
 std::vector<int> ParseList(const char* text) {
     std::vector<int> list;
     for (const char* p = text; *p != '\0';) {
@@ -667,8 +818,9 @@ std::vector<int> ParseList(const char* text) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: velkaronde-planner --out SCRIPT [--route 0,1,...] [--seed N]\n"
-                         "                          [--pit MAP:X]... [--boss MAP]\n");
+    std::fprintf(stderr,
+                 "usage: velkaronde-planner --out SCRIPT [--prefix SCRIPT] [--route 0,1,...]\n"
+                 "                          [--seed N] [--pit MAP:X]... [--boss MAP]\n");
     return 2;
 }
 
@@ -681,6 +833,15 @@ int main(int argc, char** argv) {
     int bossMap = 24;
     std::uint64_t seed = 1;
     bool pitsGiven = false;
+    std::string prefixPath;
+    if (argc >= 2 && std::strcmp(argv[1], "--lint") == 0) {
+        CEnemyLint lint(argc >= 3 ? std::atoi(argv[2]) : 1800);
+        GameRunOptions options;
+        options.host = PlatformHost::Offscreen;
+        options.seed = 1;
+        const int code = RunGame(options, &lint);
+        return code != 0 ? code : (lint.Problems() > 0 ? 1 : 0);
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) {
@@ -689,6 +850,8 @@ int main(int argc, char** argv) {
         const char* value = argv[++i];
         if (arg == "--out") {
             out = value;
+        } else if (arg == "--prefix") {
+            prefixPath = value;
         } else if (arg == "--route") {
             route = ParseList(value);
         } else if (arg == "--seed") {
@@ -714,7 +877,28 @@ int main(int argc, char** argv) {
         return Usage();
     }
 
-    CPlanner planner(route, pits, bossMap);
+    InputScript prefix;
+    if (!prefixPath.empty()) {
+        std::string text;
+        std::FILE* f = std::fopen(prefixPath.c_str(), "rb");
+        if (f == nullptr) {
+            std::fprintf(stderr, "velkaronde-planner: cannot read %s\n", prefixPath.c_str());
+            return 2;
+        }
+        char buffer[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+            text.append(buffer, got);
+        }
+        std::fclose(f);
+        InputScriptError error;
+        if (!prefix.Parse(text, error)) {
+            std::fprintf(stderr, "%s:%d: %s\n", prefixPath.c_str(), error.line,
+                         error.message.c_str());
+            return 2;
+        }
+    }
+    CPlanner planner(route, pits, bossMap, prefixPath.empty() ? nullptr : &prefix, out);
     GameRunOptions options;
     options.host = PlatformHost::Offscreen;
     options.seed = seed;
