@@ -1,0 +1,102 @@
+// The full playthrough kept in full_playthrough.txt, replayed on the shipped data: from the logo
+// through the title, every map of the route its header names, the boss, the victory pause and the
+// ending, back to the title, with time left when the boss falls.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SFrame {
+    int f, phase, pf, time, map;
+};
+
+struct SScript {
+    std::vector<int> route;
+    long frames = 0;
+};
+
+// The route and the length the planner wrote into the script's heading comments.
+SScript ReadHeader(const std::string& path) {
+    SScript script;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line) && line.rfind("#", 0) == 0) {
+        if (line.rfind("# Route:", 0) == 0) {
+            std::istringstream maps(line.substr(8));
+            int map = 0;
+            while (maps >> map) {
+                script.route.push_back(map);
+            }
+        }
+        long frames = 0;
+        if (std::sscanf(line.c_str(), "# %ld frames in all.", &frames) == 1) {
+            script.frames = frames;
+        }
+    }
+    return script;
+}
+
+std::vector<SFrame> Replay(const std::string& script, long frames, const fs::path& trace) {
+    const std::string command = "cd '" + std::string(VELK_SOURCE_DIR) + "' && '" + VELK_REPLAY_EXE +
+                                "' --seed 1 --input '" + script + "' --frames " +
+                                std::to_string(frames) + " --trace '" + trace.string() +
+                                "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::vector<SFrame> out;
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        SFrame f{};
+        if (std::sscanf(line.c_str(), "{\"f\":%d,\"phase\":%d,\"pf\":%d,\"time\":%d,\"map\":%d,",
+                        &f.f, &f.phase, &f.pf, &f.time, &f.map) == 5) {
+            out.push_back(f);
+        }
+    }
+    return out;
+}
+
+TEST(FullPlaythrough, PlaysTheRouteToTheEndingAndBackToTheTitle) {
+    const std::string path = std::string(VELK_SOURCE_DIR) + "/tests/replays/full_playthrough.txt";
+    const SScript script = ReadHeader(path);
+    ASSERT_GT(script.frames, 0) << "no '# N frames in all.' line in " << path;
+    ASSERT_GE(script.route.size(), 2u) << "no '# Route:' line in " << path;
+
+    const fs::path trace =
+        fs::temp_directory_path() / ("velk-playthrough-" + std::to_string(getpid()) + ".jsonl");
+    const std::vector<SFrame> frames = Replay(path, script.frames, trace);
+    fs::remove(trace);
+    ASSERT_EQ(static_cast<long>(frames.size()), script.frames);
+
+    std::vector<int> phases;
+    std::vector<int> maps;
+    int timeAtBossDown = 0;
+    for (const SFrame& f : frames) {
+        if (phases.empty() || phases.back() != f.phase) {
+            phases.push_back(f.phase);
+            if (f.phase == 3) {
+                timeAtBossDown = f.time;
+            }
+        }
+        if (f.phase == 1 && (maps.empty() || maps.back() != f.map)) {
+            maps.push_back(f.map);
+        }
+    }
+    // Logo and title, play, the victory pause, the ending, the title again: no death on the way.
+    EXPECT_EQ(phases, (std::vector<int>{0, 1, 3, 2, 0}));
+    EXPECT_EQ(maps, script.route);
+    EXPECT_GT(timeAtBossDown, 0);
+    EXPECT_EQ(frames.back().phase, 0);
+}
+
+} // namespace
