@@ -3,11 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
-#include <ft2build.h>
 #include <physfs.h>
-#include FT_FREETYPE_H
-#include FT_SFNT_NAMES_H
-#include FT_TRUETYPE_IDS_H
 
 #include <cstdint>
 #include <string>
@@ -17,41 +13,6 @@
 #include "platform/PlatformInternal.h"
 
 namespace {
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Names on the Windows and Unicode platforms are UTF-16BE.
-std::string FromUtf16Be(const unsigned char* p, std::size_t bytes) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < bytes; i += 2) {
-        std::uint32_t c = static_cast<std::uint32_t>(p[i]) << 8 | p[i + 1];
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes) {
-            const std::uint32_t low = static_cast<std::uint32_t>(p[i + 2]) << 8 | p[i + 3];
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        AppendUtf8(out, c);
-    }
-    return out;
-}
 
 // Opens the mixer on SDL's silent driver when nobody has opened it; closes it again on leaving.
 class ScopedMixer {
@@ -164,53 +125,7 @@ bool InspectFontFamilies(const char* path, std::vector<std::string>& families, s
     if (!platform_internal::ReadWholeFile(path, bytes, error)) {
         return false;
     }
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
-        error = "FreeType does not start";
-        return false;
-    }
-    families.clear();
-    FT_Long faces = 1;
-    bool read = false;
-    for (FT_Long index = 0; index < faces; ++index) {
-        FT_Face face = nullptr;
-        if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), index,
-                               &face) != 0) {
-            break;
-        }
-        read = true;
-        faces = face->num_faces;
-        const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-        for (FT_UInt i = 0; i < count; ++i) {
-            FT_SfntName name;
-            if (FT_Get_Sfnt_Name(face, i, &name) != 0 ||
-                (name.name_id != TT_NAME_ID_FONT_FAMILY &&
-                 name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY)) {
-                continue;
-            }
-            std::string text;
-            if (name.platform_id == TT_PLATFORM_MICROSOFT ||
-                name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
-                text = FromUtf16Be(name.string, name.string_len);
-            } else {
-                text.assign(reinterpret_cast<const char*>(name.string), name.string_len);
-            }
-            bool seen = text.empty();
-            for (const std::string& known : families) {
-                seen = seen || known == text;
-            }
-            if (!seen) {
-                families.push_back(text);
-            }
-        }
-        FT_Done_Face(face);
-    }
-    FT_Done_FreeType(library);
-    if (!read) {
-        error = "not a font FreeType can read";
-        return false;
-    }
-    return true;
+    return platform_internal::ReadFontFamilies(bytes.data(), bytes.size(), families, error);
 }
 
 bool SavePicture(const char* diskPath, const std::vector<std::uint32_t>& pixels, int width,

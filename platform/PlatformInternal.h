@@ -30,5 +30,9 @@ void EndAudio();
 // ---- Text ----
 bool StartText();
 void EndText();
+// The family names (name IDs 1 and 16, UTF-8) of every face in a font file's bytes, each once.
+// False with a reason when FreeType cannot read them.
+bool ReadFontFamilies(const unsigned char* data, std::size_t size,
+                      std::vector<std::string>& families, std::string& error);
 
 } // namespace platform_internal

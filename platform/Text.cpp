@@ -317,6 +317,41 @@ const CachedText* CachedRender(TextState& state, SDL_Renderer* renderer, int fon
 
 namespace platform_internal {
 
+bool ReadFontFamilies(const unsigned char* data, std::size_t size,
+                      std::vector<std::string>& families, std::string& error) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        error = "FreeType does not start";
+        return false;
+    }
+    families.clear();
+    FT_Long faces = 1;
+    bool read = false;
+    for (FT_Long index = 0; index < faces; ++index) {
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(library, data, static_cast<FT_Long>(size), index, &face) != 0) {
+            break;
+        }
+        read = true;
+        faces = face->num_faces;
+        for (const std::string& name : FamilyNames(face)) {
+            bool seen = false;
+            for (const std::string& known : families) {
+                seen = seen || known == name;
+            }
+            if (!seen) {
+                families.push_back(name);
+            }
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    if (!read) {
+        error = "not a font FreeType can read";
+    }
+    return read;
+}
+
 bool StartText() {
     EndText();
     TextState& state = State();
