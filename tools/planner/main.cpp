@@ -10,10 +10,13 @@
 //
 //   velkaronde-planner --lint [FRAMES]
 //   velkaronde-planner --out SCRIPT [--prefix SCRIPT] [--route 0,1,...] [--seed N]
-//                      [--pit MAP:X]... [--boss MAP]
+//                      [--pit MAP:X]... [--climb MAP:X]... [--boss MAP]
 //
-// --prefix replays a script first (an earlier, partial run) and plans on from its end. The script
-// so far is written to SCRIPT at every change of map, so a long run can be picked up again.
+// The route is a list of maps; on each the player heads for the right edge, unless --pit names a
+// pit to drop into there (by its x in pixels), --climb a place to climb and jump out of the top
+// from, or --boss the arena. --prefix replays a script first (an earlier, partial run) and plans on
+// from its end. The script so far is written to SCRIPT at every change of map, so a long run can be
+// picked up again.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,8 +126,8 @@ SView Look(CGameMain& main) {
 
 // Where the player is headed on a map.
 struct SGoal {
-    enum Kind { RightEdge, Pit, Boss } kind = RightEdge;
-    float pitX = 0; // Pit: stand over this x and drop
+    enum Kind { RightEdge, Pit, Climb, Boss } kind = RightEdge;
+    float pitX = 0; // Pit: stand over this x and drop; Climb: get as high as possible over it
 };
 
 // What the player means to do in a frame; turned into keys by CKeys.
@@ -244,7 +247,7 @@ const SThing* Boss(const SView& v) {
 SIntent Policy(const SView& v, const SGoal& goal) {
     SIntent in;
     int dir = 1;
-    if (goal.kind == SGoal::Pit) {
+    if (goal.kind == SGoal::Pit || goal.kind == SGoal::Climb) {
         const float d = goal.pitX - v.px;
         dir = std::fabs(d) < 4 ? 0 : (d > 0 ? 1 : -1);
     } else if (goal.kind == SGoal::Boss) {
@@ -273,7 +276,7 @@ SIntent Policy(const SView& v, const SGoal& goal) {
             in.jump = true;
         }
     }
-    if (!v.air && BulletComing(v, 14)) {
+    if (!v.air && (BulletComing(v, 14) || goal.kind == SGoal::Climb)) {
         in.jump = true;
     }
     if (TargetAhead(v, facing)) {
@@ -332,10 +335,11 @@ struct SOutcome {
 
 class CPlanner : public FrameHooks {
   public:
-    CPlanner(std::vector<int> route, std::vector<std::pair<int, float>> pits, int bossMap,
-             const InputScript* prefix, std::string out)
-        : route_(std::move(route)), pits_(std::move(pits)), bossMap_(bossMap), prefix_(prefix),
-          out_path_(std::move(out)) {}
+    CPlanner(std::vector<int> route, std::vector<std::pair<int, float>> pits,
+             std::vector<std::pair<int, float>> climbs, int bossMap, const InputScript* prefix,
+             std::string out)
+        : route_(std::move(route)), pits_(std::move(pits)), climbs_(std::move(climbs)),
+          bossMap_(bossMap), prefix_(prefix), out_path_(std::move(out)) {}
 
     bool BeforeFrame(int frame) override {
         frame_ = frame;
@@ -500,6 +504,12 @@ class CPlanner : public FrameHooks {
                 g.pitX = pit.second;
             }
         }
+        for (const auto& climb : climbs_) {
+            if (climb.first == map) {
+                g.kind = SGoal::Climb;
+                g.pitX = climb.second;
+            }
+        }
         return g;
     }
 
@@ -631,6 +641,10 @@ class CPlanner : public FrameHooks {
             // Over the pit; a fall into it shows as a change of map.
             progress = -std::fabs(view_.px - goal.pitX) + std::max(0.0f, view_.py - 420.0f);
             break;
+        case SGoal::Climb:
+            // Up and out of the top, which shows as a change of map.
+            progress = -2.0 * view_.py - 0.5 * std::fabs(view_.px - goal.pitX);
+            break;
         case SGoal::Boss: {
             const SThing* boss = Boss(view_);
             const SThing* before = Boss(start_);
@@ -652,6 +666,7 @@ class CPlanner : public FrameHooks {
 
     std::vector<int> route_;
     std::vector<std::pair<int, float>> pits_;
+    std::vector<std::pair<int, float>> climbs_;
     int bossMap_;
     const InputScript* prefix_;
     std::string out_path_;
@@ -820,7 +835,8 @@ std::vector<int> ParseList(const char* text) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: velkaronde-planner --out SCRIPT [--prefix SCRIPT] [--route 0,1,...]\n"
-                 "                          [--seed N] [--pit MAP:X]... [--boss MAP]\n");
+                 "                          [--seed N] [--pit MAP:X]... [--climb MAP:X]...\n"
+                 "                          [--boss MAP]\n");
     return 2;
 }
 
@@ -833,6 +849,7 @@ int main(int argc, char** argv) {
     int bossMap = 24;
     std::uint64_t seed = 1;
     bool pitsGiven = false;
+    std::vector<std::pair<int, float>> climbs;
     std::string prefixPath;
     if (argc >= 2 && std::strcmp(argv[1], "--lint") == 0) {
         CEnemyLint lint(argc >= 3 ? std::atoi(argv[2]) : 1800);
@@ -858,6 +875,13 @@ int main(int argc, char** argv) {
             seed = std::strtoull(value, nullptr, 10);
         } else if (arg == "--boss") {
             bossMap = std::atoi(value);
+        } else if (arg == "--climb") {
+            int map = 0;
+            float x = 0;
+            if (std::sscanf(value, "%d:%f", &map, &x) != 2) {
+                return Usage();
+            }
+            climbs.push_back({map, x});
         } else if (arg == "--pit") {
             if (!pitsGiven) {
                 pits.clear();
@@ -898,7 +922,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    CPlanner planner(route, pits, bossMap, prefixPath.empty() ? nullptr : &prefix, out);
+    CPlanner planner(route, pits, climbs, bossMap, prefixPath.empty() ? nullptr : &prefix, out);
     GameRunOptions options;
     options.host = PlatformHost::Offscreen;
     options.seed = seed;
