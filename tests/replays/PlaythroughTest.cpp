@@ -1,6 +1,7 @@
-// The full playthrough kept in full_playthrough.txt, replayed on the shipped data: from the logo
+// The playthroughs kept in tests/replays/, replayed on the shipped data: each goes from the logo
 // through the title, every map of the route its header names, the boss, the victory pause and the
-// ending, back to the title, with time left when the boss falls.
+// ending, back to the title, with time left when the boss falls. full_playthrough.txt takes the
+// main road; the others take the side ways, so that every way through the world is played.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,8 +67,10 @@ std::vector<SFrame> Replay(const std::string& script, long frames, const fs::pat
     return out;
 }
 
-TEST(FullPlaythrough, PlaysTheRouteToTheEndingAndBackToTheTitle) {
-    const std::string path = std::string(VELK_SOURCE_DIR) + "/tests/replays/full_playthrough.txt";
+class Playthrough : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Playthrough, PlaysTheRouteToTheEndingAndBackToTheTitle) {
+    const std::string path = std::string(VELK_SOURCE_DIR) + "/tests/replays/" + GetParam();
     const SScript script = ReadHeader(path);
     ASSERT_GT(script.frames, 0) << "no '# N frames in all.' line in " << path;
     ASSERT_GE(script.route.size(), 2u) << "no '# Route:' line in " << path;
@@ -98,5 +101,14 @@ TEST(FullPlaythrough, PlaysTheRouteToTheEndingAndBackToTheTitle) {
     EXPECT_GT(timeAtBossDown, 0);
     EXPECT_EQ(frames.back().phase, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replays, Playthrough,
+                         ::testing::Values("full_playthrough.txt", "side_caves.txt",
+                                           "side_sky.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name = name.substr(0, name.find('.'));
+                             return name;
+                         });
 
 } // namespace

@@ -181,7 +181,7 @@ def build():
     m.ledge(39, 4, 2)
     m.enemy(17, "teki1")
     m.enemy(27, "teki1-2")
-    m.enemy(40, "teki1")
+    m.enemy(37, "teki1")
     side_exits(m, 0, 2, top=(23, 4, 9), bottom=(1, 2, 10))
 
     # ------------------------------------------------------------------ 23: the hidden garden
@@ -193,11 +193,11 @@ def build():
     m.ground(11, 20, 13)
     m.ledge(6, 9, 2)
     m.ledge(12, 9, 2)
-    m.enemy(3, "test")
-    m.enemy(7, "test")
+    m.enemy(6, "test")
+    m.enemy(8, "test")
     m.enemy(14, "teki1")
     m.enemy(17, "teki1")
-    m.set_exits((23, 2, 12), (23, 17, 12), (23, 4, 9), (1, 41, 10))
+    m.set_exits((23, 4, 9), (23, 4, 9), (23, 4, 9), (1, 41, 10))
 
     # ------------------------------------------------------------------ 2: the brook
     # A pit under the brook falls into the caves (14); jump it to stay on the road.
@@ -243,7 +243,7 @@ def build():
     m.ground(32, 40, 13)
     m.enemy(16, "teki3")
     m.enemy(27, "teki1-2")
-    m.enemy(35, "teki2")
+    m.enemy(33, "teki2")
     side_exits(m, 14, 16, top=(15, 2, 10), bottom=(15, 2, 10))
 
     # ------------------------------------------------------------------ 16: the cave stair
@@ -441,9 +441,9 @@ def build():
     m.ledge(25, 12, 1)
     m.ground(32, 34, 11)
     m.ground(34, 40, 13)
-    m.enemy(15, "teki8")
+    m.enemy(18, "teki8")
     m.enemy(28, "teki6")
-    m.enemy(37, "teki2-shot")
+    m.enemy(34, "teki2-shot")
     side_exits(m, 20, 22, top=(21, 2, 10), bottom=(21, 2, 10))
 
     # ------------------------------------------------------------------ 22: the deep stair
@@ -580,6 +580,24 @@ def lint():
                     if (c, r) in cells:
                         problems.append("map%d: blocks %d and %d overlap at (%d,%d)" % (n, cells[(c, r)], i, c, r))
                     cells[(c, r)] = i
+        # In the first frame on a new map the player still has the box it had on the old one:
+        # an enemy placed there would touch a player who has only just arrived.
+        for side, old_x in ((0, 0), (1, m.width * 32)):
+            target = m.exits[side][0]
+            if target == n:
+                continue
+            for col, row, name in MAPS[target].enemies:
+                reach = 15 + KIND[name][0] / 2 + 8
+                if abs(col * 32 - old_x) < reach:
+                    problems.append("map%d: %s at column %d stands where a player arriving from "
+                                    "map%d still has its old box" % (target, name, col, n))
+        # Nobody waits where a player arrives.
+        for side, (target, ax, ay) in enumerate(m.exits):
+            for col, row, name in MAPS[target].enemies:
+                if name not in FLIERS and abs(col - ax) * 32 < 15 + KIND[name][0] / 2 + 8:
+                    problems.append("map%d: %s at column %d stands where the %s exit of map%d "
+                                    "arrives" % (target, name, col,
+                                                 ("left", "right", "top", "bottom")[side], n))
     missing = set(KIND) - placed
     if missing:
         problems.append("behaviours never placed: %s" % ", ".join(sorted(missing)))
