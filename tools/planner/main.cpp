@@ -937,6 +937,11 @@ int main(int argc, char** argv) {
     std::string header = "# A full playthrough for velkaronde-replay --seed " +
                          std::to_string(seed) +
                          ", written by velkaronde-planner.\n# Route: " + routeText + ".\n";
+    std::string command = "velkaronde-planner";
+    for (int i = 1; i < argc; ++i) {
+        command += std::string(" ") + argv[i];
+    }
+    header += "# Made with (from the folder that holds file/): " + command + "\n";
     if (planner.BossDownFrame() >= 0) {
         header += "# The boss falls in frame " + std::to_string(planner.BossDownFrame()) +
                   " with " + std::to_string(planner.BossDownTime()) + " frames left.\n";
