@@ -190,21 +190,21 @@ class Song:
         mix = np.zeros((len(f), 2), dtype=complex)
         send = np.zeros((len(f), 2), dtype=complex)
 
-        def add(spec, tr):
+        def add(spectrum, tr):
             if tr.lowpass:
-                spec = spec * synth.lowpass_shape(f, tr.lowpass)[:, None]
+                spectrum = spectrum * synth.lowpass_shape(f, tr.lowpass)[:, None]
             if tr.echo:
                 d, fb, amount = tr.echo
                 same, cross = synth.echo_spectra(int(round(d * self.step)), fb, amount, m)
-                spec = np.stack([spec[:, 0] * same + spec[:, 1] * cross,
-                                 spec[:, 1] * same + spec[:, 0] * cross], axis=1)
-            alone = np.fft.irfft(spec, m, axis=0)
+                spectrum = np.stack([spectrum[:, 0] * same + spectrum[:, 1] * cross,
+                                 spectrum[:, 1] * same + spectrum[:, 0] * cross], axis=1)
+            alone = np.fft.irfft(spectrum, m, axis=0)
             if not self.loop:
                 alone = alone[:total]
             if np.any(alone):
-                spec = spec * 10 ** ((tr.level - synth.loudness(alone)) / 20.0)
-            mix[:] += spec
-            send[:] += spec * tr.reverb
+                spectrum = spectrum * 10 ** ((tr.level - synth.loudness(alone)) / 20.0)
+            mix[:] += spectrum
+            send[:] += spectrum * tr.reverb
 
         for name, tr in self.tracks.items():
             if tr.instrument is None:

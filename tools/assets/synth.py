@@ -260,10 +260,10 @@ class Bell(Instrument):
 def _band_noise(n, lo, hi, seed):
     rng = np.random.default_rng(seed)
     x = rng.standard_normal(n)
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(n, 1.0 / SR)
     shape = 1.0 / np.sqrt(1 + (lo / np.maximum(f, 1.0)) ** 4) / np.sqrt(1 + (f / hi) ** 4)
-    y = np.fft.irfft(spec * shape, n)
+    y = np.fft.irfft(spectrum * shape, n)
     return y / (np.max(np.abs(y)) + 1e-12)
 
 
@@ -416,8 +416,8 @@ def _k_weighting(f):
 def loudness(x):
     """Integrated loudness in LUFS (gated, 400 ms blocks with 75 % overlap)."""
     m = fast_len(x.shape[0])
-    spec = np.fft.rfft(x, m, axis=0) * _k_weighting(freqs(m))[:, None]
-    y = np.fft.irfft(spec, m, axis=0)[: x.shape[0]]
+    spectrum = np.fft.rfft(x, m, axis=0) * _k_weighting(freqs(m))[:, None]
+    y = np.fft.irfft(spectrum, m, axis=0)[: x.shape[0]]
     block = int(0.4 * SR)
     hop = block // 4
     if y.shape[0] < block:
