@@ -39,8 +39,7 @@ void UpdateKeys() {
 void UpdateKeyTable() {
     for (SKeyEntry& entry : KeyTable) {
         // A binding outside the tables counts as never down.
-        const std::int32_t key =
-            entry.key >= 0 && entry.key < 256 ? KeyCount[entry.key] : 0;
+        const std::int32_t key = entry.key >= 0 && entry.key < 256 ? KeyCount[entry.key] : 0;
         const int padIndex = PadBitIndex(entry.pad);
         const std::int32_t pad = padIndex >= 0 ? PadCount[padIndex] : 0;
         entry.count = key > pad ? key : pad;

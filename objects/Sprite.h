@@ -8,9 +8,8 @@
 class CSprite {
   public:
     CSprite(const std::string& path, const std::string& name);
-    CSprite(const std::string& path, std::int32_t cellCount, std::int32_t across,
-            std::int32_t down, std::int32_t cellWidth, std::int32_t cellHeight,
-            const std::string& name);
+    CSprite(const std::string& path, std::int32_t cellCount, std::int32_t across, std::int32_t down,
+            std::int32_t cellWidth, std::int32_t cellHeight, const std::string& name);
 
     // Centred on (x, y); coordinates truncate toward zero. Transparency on.
     void DrawFrame(std::int32_t cell, float x, float y, float angle, float scale,
