@@ -15,9 +15,11 @@
 
 #if defined(__linux__)
 #include <dlfcn.h>
+#include <unistd.h>
 #endif
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -264,21 +266,54 @@ void Halt(AudioState& state, SoundEntry& entry) {
 
 namespace platform_internal {
 
+// True when this machine plainly has nothing to play on: no sound card that the kernel lists and
+// no sound server socket. Trying ALSA there costs about 90 ms of start-up (it reads its whole
+// configuration before it fails), so such a machine goes straight to the silent driver. A driver
+// the user chose with SDL_AUDIODRIVER is always tried.
+static bool PlainlyNoSoundDevice(std::string& why) {
+    if (SDL_getenv("SDL_AUDIODRIVER") != nullptr || SDL_getenv("PULSE_SERVER") != nullptr) {
+        return false;
+    }
+    if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR")) {
+        for (const char* socket : {"/pulse/native", "/pipewire-0"}) {
+            if (access((std::string(runtime) + socket).c_str(), F_OK) == 0) {
+                return false;
+            }
+        }
+    }
+    std::FILE* cards = std::fopen("/proc/asound/cards", "r");
+    if (cards != nullptr) {
+        char line[256] = {};
+        const bool listed = std::fgets(line, sizeof line, cards) != nullptr &&
+                            std::strstr(line, "no soundcards") == nullptr;
+        std::fclose(cards);
+        if (listed) {
+            return false;
+        }
+    }
+    why = "no sound card or sound server found";
+    return true;
+}
+
 void StartAudio() {
     EndAudio();
     if (CurrentHost() != PlatformHost::Window) {
         return; // the offscreen host keeps the frame clock
     }
     AudioState& state = State();
-    bool open;
-    {
+    bool open = false;
+    std::string why;
+    if (!PlainlyNoSoundDevice(why)) {
         QuietAlsa quiet;
         open = OpenMixer();
+        if (!open) {
+            why = SDL_GetError();
+        }
     }
     if (!open) {
         // No sound card (or no ALSA device) here: play on SDL's silent dummy driver instead, so
         // sounds still take their real time and the game behaves the same.
-        LogWarning("no audio device (%s); sound plays silently", SDL_GetError());
+        LogWarning("no audio device (%s); sound plays silently", why.c_str());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         open = OpenMixer();
