@@ -3,7 +3,7 @@
 #include "input/Input.h"
 #include "scene/GameMain.h"
 
-int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
+int StartGamePlatform(const GameRunOptions& options) {
     SetPlatformHost(options.host);
     SetWindowed(true);
     SetWindowTitle("Velkaronde");
@@ -19,6 +19,13 @@ int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
     SetDrawTarget(kBackBuffer);
     SetClearColor(0, 0, 0);
     SetTransparentColor(0, 255, 0);
+    return 0;
+}
+
+int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
+    if (StartGamePlatform(options) == -1) {
+        return -1;
+    }
 
     int exitCode = 0;
     {

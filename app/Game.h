@@ -21,6 +21,10 @@ struct GameRunOptions {
     std::uint64_t seed = 0;
 };
 
+// Configures and starts the platform as the game runs it (640 x 480, archives, black clear colour,
+// green transparent colour, the random seed). 0, or -1 when the platform cannot start.
+int StartGamePlatform(const GameRunOptions& options);
+
 // Returns the process exit code: 0 after a normal end, -1 when the platform cannot start,
 // 1 when a data error stops the game before play.
 int RunGame(const GameRunOptions& options, FrameHooks* hooks);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Game.h"
 #include "objects/GameGlobals.h"
 #include "platform/DataProbe.h"
 #include "platform/Platform.h"
@@ -359,17 +360,12 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     mkdir(dir.c_str(), 0755);
-    SetPlatformHost(PlatformHost::Offscreen);
-    SetArchiveLookup(true);
-    SetArchiveExtension("dat");
-    SetScreenMode(kScreenW, kScreenH, 60);
-    if (StartPlatform() != 0) {
+    GameRunOptions options;
+    options.host = PlatformHost::Offscreen;
+    if (StartGamePlatform(options) != 0) {
         std::fprintf(stderr, "velkaronde-atlas: the platform cannot start\n");
         return 2;
     }
-    SetDrawTarget(kBackBuffer);
-    SetClearColor(0, 0, 0);
-    SetTransparentColor(0, 255, 0);
     int code = 0;
     {
         CGameMain main;
