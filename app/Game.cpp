@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "input/Input.h"
+#include "scene/FrameSnapshot.h"
 #include "scene/GameMain.h"
 
 int StartGamePlatform(const GameRunOptions& options) {
@@ -36,6 +37,8 @@ int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
             exitCode = 1;
         } else {
             gMain.Init();
+            // Filled only for hooks, so a plain game run builds none.
+            FrameSnapshot snapshot;
             for (int frame = 0; PumpMessages() == 0; ++frame) {
                 if (hooks != nullptr && !hooks->BeforeFrame(frame)) {
                     break;
@@ -45,7 +48,8 @@ int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
                 UpdateKeyTable();
                 gMain.Update();
                 if (hooks != nullptr) {
-                    hooks->AfterUpdate(frame, gMain);
+                    gMain.FillSnapshot(snapshot);
+                    hooks->AfterUpdate(frame, snapshot);
                 }
                 PresentFrame();
             }

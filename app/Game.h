@@ -5,15 +5,16 @@
 
 #include "platform/Platform.h"
 
-class CGameMain;
+struct FrameSnapshot;
 
 class FrameHooks {
   public:
     virtual ~FrameHooks() = default;
     // Before frame `frame` (0-based) starts; false ends the loop instead.
     virtual bool BeforeFrame(int frame) = 0;
-    // After the scene's Update of frame `frame`, before the frame is presented.
-    virtual void AfterUpdate(int frame, CGameMain& main) = 0;
+    // After the scene's Update of frame `frame`, before the frame is presented: what the scene
+    // looks like now. The snapshot is reused for the next frame; copy what must outlive the call.
+    virtual void AfterUpdate(int frame, const FrameSnapshot& snapshot) = 0;
 };
 
 struct GameRunOptions {

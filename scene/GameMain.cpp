@@ -338,14 +338,7 @@ void CGameMain::Update() {
             }
         }
 
-        for (std::int32_t i = 0; i < MapWidth / 64 + 1; ++i) {
-            for (std::int32_t j = 0; j <= 7; ++j) {
-                DrawImage(64 * i - ScrollX, 64 * j, ImageHandles[0], false);
-            }
-        }
-        for (CGMainObject* object : ObjectList) {
-            object->Draw();
-        }
+        DrawPlayfield(true);
         DrawStatus();
 
         if (Phase == VictoryPause && PhaseFrames > kPauseFrames) {
@@ -425,6 +418,19 @@ void CGameMain::UpdateMusic() {
     if (TimeCount > kHurryUpTime && IsSoundPlaying(SoundHandles[kHurryUpMusic]) != 0) {
         StopSound(SoundHandles[kHurryUpMusic]);
         StartSound(SoundHandles[kStageMusic], kPlayOnce, 1);
+    }
+}
+
+void CGameMain::DrawPlayfield(bool withPlayer) {
+    for (std::int32_t i = 0; i < MapWidth / 64 + 1; ++i) {
+        for (std::int32_t j = 0; j <= 7; ++j) {
+            DrawImage(64 * i - ScrollX, 64 * j, ImageHandles[0], false);
+        }
+    }
+    for (CGMainObject* object : ObjectList) {
+        if (withPlayer || object->GetKind() != ObjectKind::Player) {
+            object->Draw();
+        }
     }
 }
 

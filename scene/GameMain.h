@@ -11,6 +11,8 @@
 #include "stage/EnemyData.h"
 #include "stage/MapData.h"
 
+struct FrameSnapshot;
+
 class CGameMain : public CGameScene {
   public:
     enum PhaseCode : std::int32_t { Title = 0, Play = 1, Ending = 2, VictoryPause = 3 };
@@ -28,6 +30,10 @@ class CGameMain : public CGameScene {
     void SetMap(std::int32_t mapNumber, std::int32_t x, std::int32_t y);
     void UpdateMusic();
     void DrawStatus();
+    // The background and the objects as play shows them, the player too if `withPlayer`.
+    void DrawPlayfield(bool withPlayer);
+    // Copies what the tools may see of the scene into `out` (see scene/FrameSnapshot.h).
+    void FillSnapshot(FrameSnapshot& out) const;
 
     GameObjectList ObjectList;
     std::vector<CMapData> MapDataList;

@@ -20,9 +20,9 @@ struct SRun {
     std::vector<std::string> problems; // stdout lines that are not notes
 };
 
-SRun RunCheck(const fs::path& dataDir) {
-    const std::string command =
-        std::string("'") + VELK_CHECK_EXE + "' '" + dataDir.string() + "' 2>/dev/null";
+SRun RunCheck(const fs::path& dataDir, const std::string& options = "") {
+    const std::string command = std::string("'") + VELK_CHECK_EXE + "' " + options + " '" +
+                                dataDir.string() + "' 2>/dev/null";
     SRun run;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -97,8 +97,13 @@ TEST(DataCheckShipped, TheShippedDataHasNoProblem) {
     EXPECT_TRUE(run.problems.empty()) << run.problems.front();
 }
 
-TEST(DataCheckShipped, AMissingFolderCannotBeChecked) {
+TEST(DataCheckShipped, AMissingFolderOrABadOptionCannotBeChecked) {
     EXPECT_EQ(RunCheck("/nonexistent/velkaronde/file").exitCode, 2);
+    for (const char* options : {"--enemy-frames", "--enemy-frames -5", "--enemy-frames 9x",
+                                "--enemy-frames 36001", "--frames 10"}) {
+        SCOPED_TRACE(options);
+        EXPECT_EQ(RunCheck(VELK_SHIPPED_DATA, options).exitCode, 2);
+    }
 }
 
 struct SBreak {
@@ -133,6 +138,10 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
         {"an enemy with no kind in the table",
          [&](const fs::path& d) { ReplaceLine(map(d, 0), 12, "enemy,10,13,teki9"); },
          "file/mapdata/map0.csv: row 12: no enemy kind named \"teki9\" in file/enemyData.csv"},
+        {"a walker placed where it walks into a pit",
+         [&](const fs::path& d) { ReplaceLine(map(d, 0), 14, "enemy,29,13,test"); },
+         "file/mapdata/map0.csv: row 14: \"test\" leaves the map after 80 frames with nobody "
+         "near"},
         {"a map nothing leads to",
          [&](const fs::path& d) { ReplaceLine(map(d, 1), 3, "top,1,2,10"); },
          "file/mapdata/map23.csv: no way leads here from map 0"},
@@ -185,6 +194,17 @@ TEST_F(DataCheck, ABrokenOggBodyIsCaughtByDecoding) {
     ASSERT_EQ(run.problems.size(), 1u);
     EXPECT_EQ(run.problems.front().rfind("file/audio/ending.ogg: cannot be decoded", 0), 0u)
         << run.problems.front();
+}
+
+TEST_F(DataCheck, EnemiesAreWatchedForAsManyFramesAsAsked) {
+    // The walker drops below the map in its 81st frame.
+    ReplaceLine(Map(0), 14, "enemy,29,13,test");
+    EXPECT_EQ(RunCheck(copy_, "--enemy-frames 80").exitCode, 0);
+    EXPECT_EQ(RunCheck(copy_, "--enemy-frames 0").exitCode, 0);
+    const SRun run = RunCheck(copy_, "--enemy-frames 81");
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.problems.size(), 1u);
+    EXPECT_NE(run.problems.front().find("leaves the map after 80 frames"), std::string::npos);
 }
 
 TEST_F(DataCheck, SeveralProblemsGiveOneLineEach) {

@@ -1,5 +1,6 @@
-// The trace line of one frame, on a scene built by hand: every field lands under its own key with
-// the value it holds, and each frame's events go into that frame's line only.
+// The trace line of one frame, on a scene built by hand and seen through its snapshot: every field
+// lands under its own key with the value it holds, and each frame's events go into that frame's
+// line only.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "objects/GameGlobals.h"
 #include "objects/Item.h"
 #include "objects/Player.h"
+#include "scene/FrameSnapshot.h"
 #include "scene/GameMain.h"
 #include "stage/Block.h"
 #include "tests/replay/JsonReader.h"
@@ -85,9 +87,11 @@ TEST(TraceRecorder, FrameLineCarriesEveryField) {
         scene.ObjectList.push_back(objects[i]);
     }
 
-    TraceRecorder recorder(nullptr, false);
-    const std::string line = recorder.FrameLine(42, scene);
+    FrameSnapshot snapshot;
+    scene.FillSnapshot(snapshot);
     scene.ObjectList.remove(&block);
+    TraceRecorder recorder(nullptr, false);
+    const std::string line = recorder.FrameLine(42, snapshot);
 
     JsonValue json;
     ASSERT_TRUE(JsonReader::Parse(line, json)) << line;
@@ -125,7 +129,7 @@ TEST(TraceRecorder, FrameLineCarriesEveryField) {
 TEST(TraceRecorder, EventsBelongToTheFrameTheyHappenIn) {
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    CGameMain scene;
+    const FrameSnapshot scene; // an empty list
     TraceRecorder recorder(out, true);
     recorder.OnRandom(7, 3); // before the frames start: in no line
     recorder.StartFrames();
@@ -166,6 +170,38 @@ TEST(TraceRecorder, EventsBelongToTheFrameTheyHappenIn) {
     EXPECT_TRUE(endsWith(line0, tail0)) << line0;
     EXPECT_EQ(line1.rfind("{\"f\":1,", 0), 0u);
     EXPECT_TRUE(endsWith(line1, tail1 + "\n")) << line1;
+}
+
+TEST(TraceRecorder, ASnapshotFilledAgainKeepsNothingOfTheLastFrame) {
+    CGameMain scene;
+    auto* player = new CPlayer(&scene.ObjectList, nullptr);
+    player->stunTimer = 59;
+    scene.ObjectList.push_back(player);
+    scene.ObjectList.push_back(new CEnemy(5.0f, 6.0f, "boss", &scene.ObjectList, nullptr));
+    auto* bullet = new CBullet(1, 2, 3, 4, 5, 6, 0, 1, 1, 7, &scene.ObjectList, nullptr);
+    scene.ObjectList.push_back(bullet);
+    FrameSnapshot snapshot;
+    scene.FillSnapshot(snapshot);
+    ASSERT_EQ(snapshot.objects.size(), 3u);
+    EXPECT_EQ(snapshot.objects[1].name, "boss");
+
+    // The next frame: the enemy and the shot have gone and two items took their places.
+    for (int i = 0; i < 2; ++i) {
+        delete scene.ObjectList.back();
+        scene.ObjectList.pop_back();
+    }
+    scene.ObjectList.push_back(new CItem(1, 2, 3, 4, 1));
+    scene.ObjectList.push_back(new CItem(1, 2, 3, 4, 0));
+    player->stunTimer = 0;
+    scene.FillSnapshot(snapshot);
+    ASSERT_EQ(snapshot.objects.size(), 3u);
+    EXPECT_EQ(snapshot.objects[0].stunTimer, 0);
+    EXPECT_EQ(snapshot.objects[1].kind, ObjectKind::Item);
+    EXPECT_EQ(snapshot.objects[1].name, "");
+    EXPECT_EQ(snapshot.objects[1].itemType, 1);
+    EXPECT_EQ(snapshot.objects[2].kind, ObjectKind::Item);
+    EXPECT_EQ(snapshot.objects[2].owner, 0);
+    EXPECT_EQ(snapshot.objects[2].power, 0);
 }
 
 } // namespace

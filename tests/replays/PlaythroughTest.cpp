@@ -13,12 +13,25 @@
 #include <string>
 #include <vector>
 
+#include "scene/FrameSnapshot.h"
+#include "tests/replay/JsonReader.h"
+
 namespace fs = std::filesystem;
+
+// Phases by name in failure messages.
+void PrintTo(GamePhase phase, std::ostream* out) {
+    static const char* const kNames[] = {"Title", "Play", "Ending", "VictoryPause"};
+    const auto code = static_cast<std::size_t>(phase);
+    *out << (code < 4 ? kNames[code] : "phase " + std::to_string(code));
+}
 
 namespace {
 
+// What the test reads of a trace line.
 struct SFrame {
-    int f, phase, pf, time, map;
+    GamePhase phase = GamePhase::Title;
+    long long time = 0;
+    long long map = 0;
 };
 
 struct SScript {
@@ -58,11 +71,24 @@ std::vector<SFrame> Replay(const std::string& script, long frames, const fs::pat
     std::ifstream in(trace);
     std::string line;
     while (std::getline(in, line)) {
-        SFrame f{};
-        if (std::sscanf(line.c_str(), "{\"f\":%d,\"phase\":%d,\"pf\":%d,\"time\":%d,\"map\":%d,",
-                        &f.f, &f.phase, &f.pf, &f.time, &f.map) == 5) {
-            out.push_back(f);
+        JsonValue json;
+        if (!JsonReader::Parse(line, json)) {
+            ADD_FAILURE() << "trace line " << out.size() << " is not JSON: " << line;
+            break;
         }
+        const JsonValue* f = json.Find("f");
+        const JsonValue* phase = json.Find("phase");
+        const JsonValue* time = json.Find("time");
+        const JsonValue* map = json.Find("map");
+        if (f == nullptr || phase == nullptr || time == nullptr || map == nullptr) {
+            ADD_FAILURE() << "trace line " << out.size() << " lacks a key: " << line;
+            break;
+        }
+        if (f->Int() != static_cast<long long>(out.size())) {
+            ADD_FAILURE() << "trace line " << out.size() << " is frame " << f->text;
+            break;
+        }
+        out.push_back({static_cast<GamePhase>(phase->Int()), time->Int(), map->Int()});
     }
     return out;
 }
@@ -81,25 +107,27 @@ TEST_P(Playthrough, PlaysTheRouteToTheEndingAndBackToTheTitle) {
     fs::remove(trace);
     ASSERT_EQ(static_cast<long>(frames.size()), script.frames);
 
-    std::vector<int> phases;
+    std::vector<GamePhase> phases;
     std::vector<int> maps;
-    int timeAtBossDown = 0;
+    long long timeAtBossDown = 0;
     for (const SFrame& f : frames) {
         if (phases.empty() || phases.back() != f.phase) {
             phases.push_back(f.phase);
-            if (f.phase == 3) {
+            if (f.phase == GamePhase::VictoryPause) {
                 timeAtBossDown = f.time;
             }
         }
-        if (f.phase == 1 && (maps.empty() || maps.back() != f.map)) {
-            maps.push_back(f.map);
+        if (f.phase == GamePhase::Play && (maps.empty() || maps.back() != f.map)) {
+            maps.push_back(static_cast<int>(f.map));
         }
     }
     // Logo and title, play, the victory pause, the ending, the title again: no death on the way.
-    EXPECT_EQ(phases, (std::vector<int>{0, 1, 3, 2, 0}));
+    EXPECT_EQ(phases,
+              (std::vector<GamePhase>{GamePhase::Title, GamePhase::Play, GamePhase::VictoryPause,
+                                      GamePhase::Ending, GamePhase::Title}));
     EXPECT_EQ(maps, script.route);
     EXPECT_GT(timeAtBossDown, 0);
-    EXPECT_EQ(frames.back().phase, 0);
+    EXPECT_EQ(frames.back().phase, GamePhase::Title);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, Playthrough,

@@ -119,7 +119,7 @@ TEST(LoadAssetsBadData, StopsWithOneLineAndExitCode1) {
                 ++frames;
                 return false;
             }
-            void AfterUpdate(int, CGameMain&) override {}
+            void AfterUpdate(int, const FrameSnapshot&) override {}
             int frames = 0;
         } hooks;
         GameRunOptions options;

@@ -24,7 +24,10 @@
 #include "objects/GameGlobals.h"
 #include "platform/DataProbe.h"
 #include "platform/Platform.h"
+#include "scene/FrameSnapshot.h"
 #include "scene/GameMain.h"
+#include "stage/Block.h"
+#include "stage/StageReaders.h"
 
 namespace {
 
@@ -99,28 +102,19 @@ class CAtlas {
         font_ = MakeFont(kFontFamily, 14, 1, 3, -1, -1, 0, -1);
     }
 
-    // The map as the game draws it in play, without the player.
-    SPicture DrawMap(int n) {
+    // The map as the game draws it in play, without the player. `map` is the map's data, for
+    // its exits.
+    SPicture DrawMap(int n, const CMapData& map) {
         main_.SetMap(n, 64, 64);
-        const int width = std::max(main_.MapWidth, 1);
+        FrameSnapshot shown;
+        main_.FillSnapshot(shown);
+        const int width = std::max(shown.mapWidth, 1);
         SPicture picture(width, kScreenH, 0);
-        const CMapData& map = main_.MapDataList[static_cast<std::size_t>(n)];
         const std::vector<SLabel> labels = ExitLabels(map, n, width);
         for (int ox = 0; ox < width; ox += kScreenW) {
             ScrollX = ox;
             ClearScreen();
-            for (int i = 0; i < main_.MapWidth / 64 + 1; ++i) {
-                for (int j = 0; j < 8; ++j) {
-                    DrawImage(64 * i - ScrollX, 64 * j, main_.ImageHandles[0], false);
-                }
-            }
-            bool first = true;
-            for (CGMainObject* object : main_.ObjectList) {
-                if (!first) {
-                    object->Draw();
-                }
-                first = false;
-            }
+            main_.DrawPlayfield(false);
             for (const SLabel& label : labels) {
                 DrawLabel(label, ox);
             }
@@ -375,18 +369,29 @@ int main(int argc, char** argv) {
             code = 1;
         } else {
             CAtlas atlas(main);
+            std::vector<CMapData> maps(kMapCount);
             std::vector<SPicture> pictures;
             for (int n = 0; n < kMapCount && code == 0; ++n) {
-                pictures.push_back(atlas.DrawMap(n));
+                std::string error;
+                if (!ReadMapFile(MapFilePath(n), maps[static_cast<std::size_t>(n)], error)) {
+                    std::fprintf(stderr, "%s\n", error.c_str());
+                    code = 1;
+                    break;
+                }
+                pictures.push_back(atlas.DrawMap(n, maps[static_cast<std::size_t>(n)]));
                 char name[32];
                 std::snprintf(name, sizeof name, "/map%02d.png", n);
                 if (!Save(dir + name, pictures.back())) {
                     code = 1;
                 }
             }
-            if (code == 0 &&
-                !Save(dir + "/world.png", DrawWorld(atlas, main.MapDataList, pictures))) {
+            if (code == 0 && !Save(dir + "/world.png", DrawWorld(atlas, maps, pictures))) {
                 code = 1;
+            }
+            for (CMapData& map : maps) {
+                for (CBlock* block : map.blocks) {
+                    delete block;
+                }
             }
         }
         EndPlatform();

@@ -12,6 +12,7 @@
 #include "stage/Block.h"
 #include "stage/CsvFile.h"
 #include "stage/StageReaders.h"
+#include "tools/check/EnemyLint.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ struct SMap {
 
 class CChecker {
   public:
+    explicit CChecker(int enemyFrames) : enemyFrames_(enemyFrames) {}
+
     std::vector<SFinding> Run() {
         CheckPictures();
         CheckSounds();
@@ -91,6 +94,7 @@ class CChecker {
         CheckEnemyTable();
         ReadMaps();
         CheckPlacements();
+        CheckEnemiesStay();
         CheckExits();
         CheckReach();
         return findings_;
@@ -276,6 +280,25 @@ class CChecker {
         }
     }
 
+    void CheckEnemiesStay() {
+        if (!tableRead_ || enemyFrames_ <= 0) {
+            return;
+        }
+        for (const SMap& map : maps_) {
+            if (!map.read) {
+                continue;
+            }
+            const std::vector<int> left = FramesUntilEnemiesLeave(map.data, table_, enemyFrames_);
+            for (std::size_t i = 0; i < left.size(); ++i) {
+                if (left[i] >= 0) {
+                    Problem(map.path + ": row " + std::to_string(map.enemyRows[i]) + ": \"" +
+                            map.data.edata[i].name + "\" leaves the map after " +
+                            std::to_string(left[i]) + " frames with nobody near");
+                }
+            }
+        }
+    }
+
     bool InsideBlock(const SMap& map, const SBox& box) const {
         for (const SBox& block : map.blocks) {
             if (Overlaps(box, block)) {
@@ -393,6 +416,7 @@ class CChecker {
         }
     }
 
+    int enemyFrames_;
     std::vector<SFinding> findings_;
     EnemyDataTable table_;
     bool tableRead_ = false;
@@ -401,7 +425,7 @@ class CChecker {
 
 } // namespace
 
-std::vector<SFinding> CheckDataFolder() {
-    CChecker checker;
+std::vector<SFinding> CheckDataFolder(int enemyFrames) {
+    CChecker checker(enemyFrames);
     return checker.Run();
 }

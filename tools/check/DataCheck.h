@@ -11,5 +11,6 @@ struct SFinding {
     std::string line;
 };
 
-// Every finding, in the order: catalogue files, enemy table, maps, exits, reach.
-std::vector<SFinding> CheckDataFolder();
+// Every finding, in the order: catalogue files, enemy table, maps, enemies that leave their map
+// within `enemyFrames` frames (none checked for 0), exits, reach.
+std::vector<SFinding> CheckDataFolder(int enemyFrames);

@@ -1,9 +1,10 @@
-// velkaronde-check [DIR]: checks a data folder (default: the game's own `file`, looked up as the
-// game does) and prints one line per problem; exit 0 when there is none, 1 when there is, 2 when
-// the check cannot run.
+// velkaronde-check [--enemy-frames N] [DIR]: checks a data folder (default: the game's own `file`,
+// looked up as the game does) and prints one line per problem; exit 0 when there is none, 1 when
+// there is, 2 when the check cannot run.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/Platform.h"
 #include "tools/check/DataCheck.h"
+#include "tools/check/EnemyLint.h"
 
 namespace fs = std::filesystem;
 
@@ -71,23 +73,45 @@ class CDataRoot {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: velkaronde-check [DIR]\n"
-                         "  DIR: a data folder (or .dat archive) laid out like the game's `file`;\n"
-                         "       without it, the game's own data folder\n");
+    std::fprintf(stderr,
+                 "usage: velkaronde-check [--enemy-frames N] [DIR]\n"
+                 "  DIR: a data folder (or .dat archive) laid out like the game's `file`;\n"
+                 "       without it, the game's own data folder\n"
+                 "  --enemy-frames N: how long each map's enemies act on their own to show that\n"
+                 "       they stay on it (default %d, 90 seconds of play; 0 skips it)\n",
+                 kEnemyLintFrames);
     return 2;
+}
+
+// A count of frames: digits only, at most ten minutes of play.
+bool ParseFrames(const char* text, int& frames) {
+    if (*text == '\0' || std::strspn(text, "0123456789") != std::strlen(text) ||
+        std::strlen(text) > 5) {
+        return false;
+    }
+    frames = std::atoi(text);
+    return frames <= 36000;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 ||
-        (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))) {
-        return Usage();
+    int enemyFrames = kEnemyLintFrames;
+    const char* dir = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--enemy-frames") == 0 && i + 1 < argc &&
+            ParseFrames(argv[i + 1], enemyFrames)) {
+            ++i;
+        } else if (argv[i][0] != '-' && dir == nullptr) {
+            dir = argv[i];
+        } else {
+            return Usage();
+        }
     }
     CDataRoot root;
-    if (argc == 2) {
+    if (dir != nullptr) {
         std::string error;
-        if (!root.Enter(argv[1], error)) {
+        if (!root.Enter(dir, error)) {
             std::fprintf(stderr, "velkaronde-check: %s\n", error.c_str());
             return 2;
         }
@@ -102,7 +126,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int problems = 0;
-    for (const SFinding& finding : CheckDataFolder()) {
+    for (const SFinding& finding : CheckDataFolder(enemyFrames)) {
         if (finding.problem) {
             ++problems;
             std::printf("%s\n", finding.line.c_str());

@@ -8,7 +8,6 @@
 // and the parent keeps the move whose child came out best (furthest along, least hurt, alive).
 // The game is deterministic for a seed, so the recorded keys replay to the same run.
 //
-//   velkaronde-planner --lint [FRAMES]
 //   velkaronde-planner --out SCRIPT [--prefix SCRIPT] [--route 0,1,...] [--seed N]
 //                      [--pit MAP:X]... [--climb MAP:X]... [--boss MAP]
 //
@@ -31,12 +30,8 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "enemies/Bullet.h"
-#include "enemies/Enemy.h"
-#include "objects/GameGlobals.h"
-#include "objects/Player.h"
 #include "platform/Platform.h"
-#include "scene/GameMain.h"
+#include "scene/FrameSnapshot.h"
 #include "tools/replay/InputScript.h"
 
 namespace {
@@ -66,7 +61,7 @@ struct SThing {
 
 // What the planner sees of a frame, taken at the end of the scene's Update.
 struct SView {
-    int phase = 0;
+    GamePhase phase = GamePhase::Title;
     int pf = 0;
     int time = 0;
     int map = 0;
@@ -79,44 +74,39 @@ struct SView {
     std::vector<SThing> bullets;
 };
 
-SView Look(CGameMain& main) {
+SView Look(const FrameSnapshot& snapshot) {
     SView v;
-    v.phase = main.Phase;
-    v.pf = main.PhaseFrames;
-    v.time = TimeCount;
-    v.map = main.MapNumber;
-    v.mapw = main.MapWidth;
-    for (CGMainObject* o : main.ObjectList) {
-        const SBox box{o->left, o->top, o->width, o->height};
-        switch (o->GetKind()) {
-        case ObjectKind::Player: {
-            const auto* p = static_cast<const CPlayer*>(o);
-            v.px = p->x;
-            v.py = p->y;
-            v.pvx = p->vx;
-            v.pvy = p->vy;
-            v.air = p->inAir;
-            v.hp = p->hp;
-            v.stun = p->stunTimer;
-            v.dir = p->direction;
+    v.phase = snapshot.phase;
+    v.pf = snapshot.phaseFrames;
+    v.time = snapshot.timeCount;
+    v.map = snapshot.mapNumber;
+    v.mapw = snapshot.mapWidth;
+    for (const ObjectSnapshot& o : snapshot.objects) {
+        const SBox box{o.left, o.top, o.width, o.height};
+        switch (o.kind) {
+        case ObjectKind::Player:
+            v.px = o.x;
+            v.py = o.y;
+            v.pvx = o.vx;
+            v.pvy = o.vy;
+            v.air = o.inAir;
+            v.hp = o.hp;
+            v.stun = o.stunTimer;
+            v.dir = o.direction;
             break;
-        }
         case ObjectKind::Block:
             v.blocks.push_back(box);
             break;
         case ObjectKind::Enemy:
-            if (o->alive) {
-                const auto* e = static_cast<const CEnemy*>(o);
-                v.enemies.push_back({e->x, e->y, e->vx, e->vy, box, e->hp, 0, e->name});
+            if (o.alive) {
+                v.enemies.push_back({o.x, o.y, o.vx, o.vy, box, o.hp, 0, o.name});
             }
             break;
-        case ObjectKind::Bullet: {
-            const auto* b = static_cast<const CBullet*>(o);
-            if (b->alive && b->owner == 1) {
-                v.bullets.push_back({b->x, b->y, b->vx, b->vy, box, 0, b->owner, ""});
+        case ObjectKind::Bullet:
+            if (o.alive && o.owner == 1) {
+                v.bullets.push_back({o.x, o.y, o.vx, o.vy, box, 0, o.owner, ""});
             }
             break;
-        }
         default:
             break;
         }
@@ -378,31 +368,33 @@ class CPlanner : public FrameHooks {
         return true;
     }
 
-    void AfterUpdate(int frame, CGameMain& main) override {
-        view_ = Look(main);
+    void AfterUpdate(int frame, const FrameSnapshot& snapshot) override {
+        view_ = Look(snapshot);
         if (child_) {
             ChildAfter();
             return;
         }
-        if (view_.phase != lastPhase_ || (view_.phase == 1 && view_.map != lastMap_)) {
+        if (view_.phase != lastPhase_ ||
+            (view_.phase == GamePhase::Play && view_.map != lastMap_)) {
             std::fprintf(stderr, "frame %6d: phase %d map %2d hp %2d time %5d\n", frame,
-                         view_.phase, view_.map, view_.hp, view_.time);
+                         static_cast<int>(view_.phase), view_.map, view_.hp, view_.time);
             char note[128];
             std::snprintf(note, sizeof note, "frame %d: %s", frame,
-                          view_.phase == 1   ? ("map " + std::to_string(view_.map)).c_str()
-                          : view_.phase == 3 ? "the boss is down"
-                          : view_.phase == 2 ? "the ending"
-                                             : "the title");
+                          view_.phase == GamePhase::Play
+                              ? ("map " + std::to_string(view_.map)).c_str()
+                          : view_.phase == GamePhase::VictoryPause ? "the boss is down"
+                          : view_.phase == GamePhase::Ending       ? "the ending"
+                                                                   : "the title");
             notes_.push_back({frame + 1, note});
             lastPhase_ = view_.phase;
             lastMap_ = view_.map;
             SaveSoFar();
-            if (view_.phase == 3) {
+            if (view_.phase == GamePhase::VictoryPause) {
                 bossDownFrame_ = frame;
                 bossDownTime_ = view_.time;
             }
         }
-        if (view_.phase == 1 && frame % 300 == 0) {
+        if (view_.phase == GamePhase::Play && frame % 300 == 0) {
             std::fprintf(stderr, "frame %6d:   map %2d at (%.0f, %.0f) hp %2d", frame, view_.map,
                          view_.px, view_.py, view_.hp);
             for (const SThing& e : view_.enemies) {
@@ -431,7 +423,7 @@ class CPlanner : public FrameHooks {
             return true;
         }
         switch (view_.phase) {
-        case 0:
+        case GamePhase::Title:
             if (sawEnding_) {
                 if (++titleFrames_ > 30) {
                     finished_ = true;
@@ -442,13 +434,13 @@ class CPlanner : public FrameHooks {
             // The title shows from frame 120; a player presses Z a moment after it appears.
             in.jump = frame_ >= 150 && view_.pf >= 120;
             return true;
-        case 3:
+        case GamePhase::VictoryPause:
             return true;
-        case 2:
+        case GamePhase::Ending:
             sawEnding_ = true;
             in.jump = view_.pf > 90;
             return true;
-        default:
+        case GamePhase::Play:
             break;
         }
         if (view_.hp <= 0) {
@@ -606,7 +598,7 @@ class CPlanner : public FrameHooks {
             hpAtChange_ = view_.hp;
         }
         const bool dead = view_.hp <= 0;
-        const bool bossDown = view_.phase == 3;
+        const bool bossDown = view_.phase == GamePhase::VictoryPause;
         if (childFrames_ < kHorizon && !dead && !bossDown && mapChangeAt_ < 0) {
             return;
         }
@@ -679,7 +671,7 @@ class CPlanner : public FrameHooks {
     int decisions_ = 0;
     std::vector<std::uint8_t> recorded_;
     std::vector<std::pair<int, std::string>> notes_;
-    int lastPhase_ = 0;
+    GamePhase lastPhase_ = GamePhase::Title;
     int lastMap_ = -1;
     bool sawEnding_ = false;
     int titleFrames_ = 0;
@@ -695,65 +687,6 @@ class CPlanner : public FrameHooks {
     int mapChangeAt_ = -1;
     int mapChangedTo_ = -1;
     int hpAtChange_ = 0;
-};
-
-// --lint: shows every map in turn with nobody near and lets its enemies act for a while; names
-// each enemy that leaves the map (falls into a pit or off an edge), which a map maker rarely means.
-class CEnemyLint : public FrameHooks {
-  public:
-    explicit CEnemyLint(int frames) : frames_(frames) {}
-
-    bool BeforeFrame(int frame) override { return frame == 0; }
-
-    void AfterUpdate(int, CGameMain& main) override {
-        for (int n = 0; n < static_cast<int>(main.MapDataList.size()); ++n) {
-            main.SetMap(n, 64, 64);
-            std::vector<CEnemy*> enemies;
-            for (CGMainObject* o : main.ObjectList) {
-                if (o->GetKind() == ObjectKind::Enemy) {
-                    enemies.push_back(static_cast<CEnemy*>(o));
-                }
-            }
-            std::vector<int> fell(enemies.size(), -1);
-            for (int k = 0; k < frames_; ++k) {
-                for (auto it = main.ObjectList.begin(); it != main.ObjectList.end(); ++it) {
-                    const ObjectKind kind = (*it)->GetKind();
-                    if (kind == ObjectKind::Enemy || kind == ObjectKind::Bullet) {
-                        (*it)->Update();
-                    }
-                }
-                for (auto it = main.ObjectList.begin(); it != main.ObjectList.end();) {
-                    if ((*it)->GetKind() == ObjectKind::Bullet && !(*it)->alive) {
-                        delete *it;
-                        it = main.ObjectList.erase(it);
-                    } else {
-                        ++it;
-                    }
-                }
-                for (std::size_t i = 0; i < enemies.size(); ++i) {
-                    const CEnemy& e = *enemies[i];
-                    const bool out = e.y > 560 || e.x < -40 || e.x > main.MapWidth + 40;
-                    if (fell[i] < 0 && out) {
-                        fell[i] = k;
-                    }
-                }
-            }
-            for (std::size_t i = 0; i < enemies.size(); ++i) {
-                if (fell[i] >= 0) {
-                    ++problems_;
-                    std::printf("map%d: %s placed at x %.0f leaves the map after %d frames\n", n,
-                                enemies[i]->name.c_str(),
-                                main.MapDataList[static_cast<std::size_t>(n)].edata[i].x, fell[i]);
-                }
-            }
-        }
-    }
-
-    int Problems() const { return problems_; }
-
-  private:
-    int frames_;
-    int problems_ = 0;
 };
 
 std::string KeyLine(std::uint8_t bits) {
@@ -851,14 +784,6 @@ int main(int argc, char** argv) {
     bool pitsGiven = false;
     std::vector<std::pair<int, float>> climbs;
     std::string prefixPath;
-    if (argc >= 2 && std::strcmp(argv[1], "--lint") == 0) {
-        CEnemyLint lint(argc >= 3 ? std::atoi(argv[2]) : 1800);
-        GameRunOptions options;
-        options.host = PlatformHost::Offscreen;
-        options.seed = 1;
-        const int code = RunGame(options, &lint);
-        return code != 0 ? code : (lint.Problems() > 0 ? 1 : 0);
-    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) {

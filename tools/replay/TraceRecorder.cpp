@@ -1,12 +1,6 @@
 #include "tools/replay/TraceRecorder.h"
 
-#include "enemies/Bullet.h"
-#include "enemies/Enemy.h"
-#include "input/Input.h"
-#include "objects/GameGlobals.h"
-#include "objects/Item.h"
-#include "objects/Player.h"
-#include "scene/GameMain.h"
+#include "scene/FrameSnapshot.h"
 #include "tools/replay/TraceJson.h"
 
 namespace {
@@ -36,7 +30,7 @@ void AppendImage(std::string& out, int image) {
     }
 }
 
-void AppendObject(std::string& out, const CGMainObject& object) {
+void AppendObject(std::string& out, const ObjectSnapshot& object) {
     out += "{\"k\":";
     AppendJsonInt(out, static_cast<std::int32_t>(object.kind));
     FloatField(out, "x", object.x);
@@ -55,28 +49,20 @@ void AppendObject(std::string& out, const CGMainObject& object) {
     IntField(out, "air", object.inAir ? 1 : 0);
     switch (object.kind) {
     case ObjectKind::Player:
-        if (const auto* player = dynamic_cast<const CPlayer*>(&object)) {
-            IntField(out, "shot", player->shotTimer);
-            IntField(out, "stun", player->stunTimer);
-            IntField(out, "inv", player->invincibleTimer);
-        }
+        IntField(out, "shot", object.shotTimer);
+        IntField(out, "stun", object.stunTimer);
+        IntField(out, "inv", object.invincibleTimer);
         break;
     case ObjectKind::Enemy:
-        if (const auto* enemy = dynamic_cast<const CEnemy*>(&object)) {
-            Key(out, "name");
-            AppendJsonString(out, enemy->name);
-        }
+        Key(out, "name");
+        AppendJsonString(out, object.name);
         break;
     case ObjectKind::Bullet:
-        if (const auto* bullet = dynamic_cast<const CBullet*>(&object)) {
-            IntField(out, "owner", bullet->owner);
-            IntField(out, "power", bullet->power);
-        }
+        IntField(out, "owner", object.owner);
+        IntField(out, "power", object.power);
         break;
     case ObjectKind::Item:
-        if (const auto* item = dynamic_cast<const CItem*>(&object)) {
-            IntField(out, "type", item->type);
-        }
+        IntField(out, "type", object.itemType);
         break;
     default:
         break;
@@ -94,33 +80,31 @@ void TraceRecorder::StartFrames() {
     draws_.clear();
 }
 
-std::string TraceRecorder::FrameLine(int frame, const CGameMain& main) const {
+std::string TraceRecorder::FrameLine(int frame, const FrameSnapshot& snapshot) const {
     std::string line = "{\"f\":";
     AppendJsonInt(line, frame);
-    IntField(line, "phase", main.Phase);
-    IntField(line, "pf", main.PhaseFrames);
-    IntField(line, "time", TimeCount);
-    IntField(line, "map", main.MapNumber);
-    IntField(line, "mapw", main.MapWidth);
-    IntField(line, "scroll", ScrollX);
+    IntField(line, "phase", static_cast<std::int32_t>(snapshot.phase));
+    IntField(line, "pf", snapshot.phaseFrames);
+    IntField(line, "time", snapshot.timeCount);
+    IntField(line, "map", snapshot.mapNumber);
+    IntField(line, "mapw", snapshot.mapWidth);
+    IntField(line, "scroll", snapshot.scrollX);
     Key(line, "keys");
     line += '[';
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < snapshot.keyCounts.size(); ++i) {
         if (i > 0) {
             line += ',';
         }
-        AppendJsonInt(line, KeyTable[i].count);
+        AppendJsonInt(line, snapshot.keyCounts[i]);
     }
     line += ']';
     Key(line, "objs");
     line += '[';
-    bool first = true;
-    for (const CGMainObject* object : main.ObjectList) {
-        if (!first) {
+    for (std::size_t i = 0; i < snapshot.objects.size(); ++i) {
+        if (i > 0) {
             line += ',';
         }
-        first = false;
-        AppendObject(line, *object);
+        AppendObject(line, snapshot.objects[i]);
     }
     line += ']';
     Key(line, "snd");
@@ -135,8 +119,8 @@ std::string TraceRecorder::FrameLine(int frame, const CGameMain& main) const {
     return line;
 }
 
-void TraceRecorder::WriteFrame(int frame, const CGameMain& main) {
-    std::string line = FrameLine(frame, main);
+void TraceRecorder::WriteFrame(int frame, const FrameSnapshot& snapshot) {
+    std::string line = FrameLine(frame, snapshot);
     line += '\n';
     if (std::fwrite(line.data(), 1, line.size(), out_) != line.size()) {
         writeFailed_ = true;

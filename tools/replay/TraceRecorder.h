@@ -7,7 +7,7 @@
 
 #include "platform/Platform.h"
 
-class CGameMain;
+struct FrameSnapshot;
 
 class TraceRecorder : public PlatformObserver {
   public:
@@ -17,9 +17,9 @@ class TraceRecorder : public PlatformObserver {
     // Forgets what has been seen so far (the loading before frame 0 belongs to no frame).
     void StartFrames();
     // Writes frame `frame`'s line and starts collecting the next frame's events.
-    void WriteFrame(int frame, const CGameMain& main);
+    void WriteFrame(int frame, const FrameSnapshot& snapshot);
     // The line WriteFrame would write, without writing it or clearing anything.
-    std::string FrameLine(int frame, const CGameMain& main) const;
+    std::string FrameLine(int frame, const FrameSnapshot& snapshot) const;
     bool WriteFailed() const { return writeFailed_; }
 
     void OnSoundStart(int sound, int mode) override;

@@ -46,9 +46,9 @@ class ReplayHooks : public FrameHooks {
         return true;
     }
 
-    void AfterUpdate(int frame, CGameMain& main) override {
+    void AfterUpdate(int frame, const FrameSnapshot& snapshot) override {
         if (recorder_ != nullptr) {
-            recorder_->WriteFrame(frame, main);
+            recorder_->WriteFrame(frame, snapshot);
         }
     }
 

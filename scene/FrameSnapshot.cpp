@@ -1,0 +1,91 @@
+#include "scene/FrameSnapshot.h"
+
+#include "enemies/Bullet.h"
+#include "enemies/Enemy.h"
+#include "input/Input.h"
+#include "objects/GameGlobals.h"
+#include "objects/Item.h"
+#include "objects/Player.h"
+#include "scene/GameMain.h"
+
+static_assert(static_cast<std::int32_t>(GamePhase::Title) == CGameMain::Title &&
+                  static_cast<std::int32_t>(GamePhase::Play) == CGameMain::Play &&
+                  static_cast<std::int32_t>(GamePhase::Ending) == CGameMain::Ending &&
+                  static_cast<std::int32_t>(GamePhase::VictoryPause) == CGameMain::VictoryPause,
+              "the snapshot names the scene's own phase codes");
+
+namespace {
+
+// Fills every field of `out`, so an entry kept from an earlier frame leaves nothing behind. The
+// kind code says which class an object is, so the casts below cannot pick the wrong one.
+void Describe(const CGMainObject& object, ObjectSnapshot& out) {
+    out.kind = object.kind;
+    out.x = object.x;
+    out.y = object.y;
+    out.vx = object.vx;
+    out.vy = object.vy;
+    out.left = object.left;
+    out.top = object.top;
+    out.width = object.width;
+    out.height = object.height;
+    out.hp = object.hp;
+    out.alive = object.alive;
+    out.direction = object.direction;
+    out.frame = object.frame;
+    out.counter = object.counter;
+    out.inAir = object.inAir;
+    out.shotTimer = 0;
+    out.stunTimer = 0;
+    out.invincibleTimer = 0;
+    out.name.clear();
+    out.owner = 0;
+    out.power = 0;
+    out.itemType = 0;
+    switch (object.kind) {
+    case ObjectKind::Player:
+        if (const auto* player = dynamic_cast<const CPlayer*>(&object)) {
+            out.shotTimer = player->shotTimer;
+            out.stunTimer = player->stunTimer;
+            out.invincibleTimer = player->invincibleTimer;
+        }
+        break;
+    case ObjectKind::Enemy:
+        if (const auto* enemy = dynamic_cast<const CEnemy*>(&object)) {
+            out.name = enemy->name;
+        }
+        break;
+    case ObjectKind::Bullet:
+        if (const auto* bullet = dynamic_cast<const CBullet*>(&object)) {
+            out.owner = bullet->owner;
+            out.power = bullet->power;
+        }
+        break;
+    case ObjectKind::Item:
+        if (const auto* item = dynamic_cast<const CItem*>(&object)) {
+            out.itemType = item->type;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void CGameMain::FillSnapshot(FrameSnapshot& out) const {
+    out.phase = static_cast<GamePhase>(Phase);
+    out.phaseFrames = PhaseFrames;
+    out.timeCount = TimeCount;
+    out.mapNumber = MapNumber;
+    out.mapWidth = MapWidth;
+    out.scrollX = ScrollX;
+    for (int i = 0; i < kSnapshotKeys; ++i) {
+        out.keyCounts[static_cast<std::size_t>(i)] = KeyTable[i].count;
+    }
+    // Entries are reused from frame to frame: the names keep their buffers.
+    out.objects.resize(ObjectList.size());
+    std::size_t i = 0;
+    for (const CGMainObject* object : ObjectList) {
+        Describe(*object, out.objects[i++]);
+    }
+}
