@@ -1,0 +1,410 @@
+#include "tools/planner/Search.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "app/Game.h"
+#include "platform/Platform.h"
+#include "scene/FrameSnapshot.h"
+#include "tools/planner/Keys.h"
+#include "tools/planner/View.h"
+#include "tools/replay/InputScript.h"
+
+namespace planner {
+
+SGoal SRoute::Goal(int map) const {
+    SGoal g;
+    if (map == bossMap) {
+        g.kind = SGoal::Boss;
+    }
+    for (const auto& pit : pits) {
+        if (pit.first == map) {
+            g.kind = SGoal::Pit;
+            g.pitX = pit.second;
+        }
+    }
+    for (const auto& climb : climbs) {
+        if (climb.first == map) {
+            g.kind = SGoal::Climb;
+            g.pitX = climb.second;
+        }
+    }
+    return g;
+}
+
+int SRoute::NextMap(int map) const {
+    for (std::size_t i = 0; i + 1 < maps.size(); ++i) {
+        if (maps[i] == map) {
+            return maps[i + 1];
+        }
+    }
+    return -1;
+}
+
+namespace {
+
+constexpr int kCommitFrames = 8; // frames a chosen move is kept
+constexpr int kHorizon = 84;     // frames a child plays before it is scored
+
+struct SOutcome {
+    double score;
+    int died;
+};
+
+class CPlanner : public FrameHooks {
+  public:
+    CPlanner(const SRoute& route, const InputScript* prefix, std::string out)
+        : route_(route), prefix_(prefix), out_path_(std::move(out)) {}
+
+    bool BeforeFrame(int frame) override {
+        frame_ = frame;
+        if (prefix_ != nullptr && frame < prefix_->FrameCount()) {
+            unsigned char state[256];
+            int pad = 0;
+            prefix_->StateAt(frame, state, pad);
+            const std::uint8_t bits = BitsOf(state);
+            keys_.Observe(bits);
+            recorded_.push_back(bits);
+            SetScriptedInput(state, pad);
+            return true;
+        }
+        SIntent in;
+        if (child_) {
+            in = ChildIntent();
+        } else {
+            if (!ParentIntent(in)) {
+                return false;
+            }
+        }
+        const std::uint8_t bits = keys_.Next(in);
+        if (!child_) {
+            recorded_.push_back(bits);
+        }
+        unsigned char state[256];
+        KeyStateOf(bits, state);
+        SetScriptedInput(state, 0);
+        return true;
+    }
+
+    void AfterUpdate(int frame, const FrameSnapshot& snapshot) override {
+        view_ = Look(snapshot);
+        if (child_) {
+            ChildAfter();
+            return;
+        }
+        if (view_.phase != lastPhase_ ||
+            (view_.phase == GamePhase::Play && view_.map != lastMap_)) {
+            std::fprintf(stderr, "frame %6d: phase %d map %2d hp %2d time %5d\n", frame,
+                         static_cast<int>(view_.phase), view_.map, view_.hp, view_.time);
+            char note[128];
+            std::snprintf(note, sizeof note, "frame %d: %s", frame,
+                          view_.phase == GamePhase::Play
+                              ? ("map " + std::to_string(view_.map)).c_str()
+                          : view_.phase == GamePhase::VictoryPause ? "the boss is down"
+                          : view_.phase == GamePhase::Ending       ? "the ending"
+                                                                   : "the title");
+            notes_.push_back({frame + 1, note});
+            lastPhase_ = view_.phase;
+            lastMap_ = view_.map;
+            SaveSoFar();
+            if (view_.phase == GamePhase::VictoryPause) {
+                bossDownFrame_ = frame;
+                bossDownTime_ = view_.time;
+            }
+        }
+        if (view_.phase == GamePhase::Play && frame % 300 == 0) {
+            std::fprintf(stderr, "frame %6d:   map %2d at (%.0f, %.0f) hp %2d", frame, view_.map,
+                         view_.px, view_.py, view_.hp);
+            for (const SThing& e : view_.enemies) {
+                std::fprintf(stderr, "  %s (%.0f, %.0f) hp %d", e.name.c_str(), e.x, e.y, e.hp);
+            }
+            std::fprintf(stderr, "\n");
+            SaveSoFar();
+        }
+    }
+
+    const std::vector<std::uint8_t>& Recorded() const { return recorded_; }
+    const std::vector<SNote>& Notes() const { return notes_; }
+    bool Finished() const { return finished_; }
+    int BossDownFrame() const { return bossDownFrame_; }
+    int BossDownTime() const { return bossDownTime_; }
+    int Decisions() const { return decisions_; }
+
+  private:
+    // ---- the parent: the run that is kept ----
+    bool ParentIntent(SIntent& in) {
+        if (frame_ > 30000) {
+            std::fprintf(stderr, "giving up at frame %d\n", frame_);
+            return false;
+        }
+        if (frame_ == 0) {
+            return true;
+        }
+        switch (view_.phase) {
+        case GamePhase::Title:
+            if (sawEnding_) {
+                if (++titleFrames_ > 30) {
+                    finished_ = true;
+                    return false;
+                }
+                return true;
+            }
+            // The title shows from frame 120; a player presses Z a moment after it appears.
+            in.jump = frame_ >= 150 && view_.pf >= 120;
+            return true;
+        case GamePhase::VictoryPause:
+            return true;
+        case GamePhase::Ending:
+            sawEnding_ = true;
+            in.jump = view_.pf > 90;
+            return true;
+        case GamePhase::Play:
+            break;
+        }
+        if (view_.hp <= 0) {
+            std::fprintf(stderr, "the player died at frame %d on map %d\n", frame_, view_.map);
+            return false;
+        }
+        if (movesLeft_ == 0) {
+            if (Calm(view_)) {
+                chosen_ = 0; // nothing near: the policy alone will do
+                movesLeft_ = kCommitFrames;
+            } else {
+                Decide();
+            }
+        }
+        in = Apply(kCandidates[chosen_], view_, route_.Goal(view_.map), kCommitFrames - movesLeft_,
+                   keys_);
+        --movesLeft_;
+        return true;
+    }
+
+    // Nothing that could hurt or stop the player is near enough to need a look ahead.
+    bool Calm(const SView& v) const {
+        if (route_.Goal(v.map).kind != SGoal::RightEdge) {
+            return false;
+        }
+        for (const SThing& e : v.enemies) {
+            if (std::fabs(e.x - v.px) < 420) {
+                return false;
+            }
+        }
+        for (const SThing& b : v.bullets) {
+            if (std::fabs(b.x - v.px) < 320) {
+                return false;
+            }
+        }
+        // No pit or wall within the next few steps.
+        for (float dx = 0; dx <= 120; dx += 16) {
+            if (!GroundBelow(v, v.px + dx, v.py + 25) ||
+                SolidAt(v, SBox{v.px + dx, v.py - 20, 6, 40})) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Forks one child per candidate and keeps the best.
+    void Decide() {
+        ++decisions_;
+        std::vector<pid_t> pids(kCandidateCount, -1);
+        std::vector<int> reads(kCandidateCount, -1);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int i = 0; i < kCandidateCount; ++i) {
+            int fds[2];
+            if (pipe(fds) != 0) {
+                continue;
+            }
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                child_ = true;
+                chosen_ = i;
+                movesLeft_ = kCommitFrames;
+                childFrames_ = 0;
+                out_ = fds[1];
+                start_ = view_;
+                minHp_ = view_.hp;
+                mapChangeAt_ = -1;
+                // The child goes on from here in BeforeFrame.
+                return;
+            }
+            close(fds[1]);
+            pids[i] = pid;
+            reads[i] = fds[0];
+        }
+        double best = -std::numeric_limits<double>::infinity();
+        int bestIndex = 0;
+        std::vector<double> scores;
+        for (int i = 0; i < kCandidateCount; ++i) {
+            SOutcome outcome{-std::numeric_limits<double>::infinity(), 1};
+            if (reads[i] >= 0) {
+                if (read(reads[i], &outcome, sizeof outcome) != sizeof outcome) {
+                    outcome.score = -std::numeric_limits<double>::infinity();
+                }
+                close(reads[i]);
+            }
+            if (pids[i] > 0) {
+                int status = 0;
+                waitpid(pids[i], &status, 0);
+            }
+            scores.push_back(outcome.score);
+            if (outcome.score > best) {
+                best = outcome.score;
+                bestIndex = i;
+            }
+        }
+        chosen_ = bestIndex;
+        movesLeft_ = kCommitFrames;
+        if (std::getenv("VELK_PLANNER_DEBUG") != nullptr) {
+            std::fprintf(stderr, "frame %d at (%.0f, %.0f): candidate %d, scores", frame_, view_.px,
+                         view_.py, bestIndex);
+            for (double score : scores) {
+                std::fprintf(stderr, " %.0f", score);
+            }
+            std::fprintf(stderr, "\n");
+        }
+    }
+
+    // ---- a child: one candidate played out ----
+    SIntent ChildIntent() {
+        const SGoal goal = route_.Goal(view_.map == start_.map ? start_.map : view_.map);
+        if (movesLeft_ > 0) {
+            const SIntent in =
+                Apply(kCandidates[chosen_], view_, goal, kCommitFrames - movesLeft_, keys_);
+            --movesLeft_;
+            return in;
+        }
+        return Policy(view_, goal);
+    }
+
+    void ChildAfter() {
+        ++childFrames_;
+        minHp_ = std::min(minHp_, view_.hp);
+        if (mapChangeAt_ < 0 && view_.map != start_.map) {
+            mapChangeAt_ = childFrames_;
+            mapChangedTo_ = view_.map;
+            hpAtChange_ = view_.hp;
+        }
+        const bool dead = view_.hp <= 0;
+        const bool bossDown = view_.phase == GamePhase::VictoryPause;
+        if (childFrames_ < kHorizon && !dead && !bossDown && mapChangeAt_ < 0) {
+            return;
+        }
+        SOutcome outcome{Score(dead, bossDown), dead ? 1 : 0};
+        if (write(out_, &outcome, sizeof outcome) != sizeof outcome) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+
+    double Score(bool dead, bool bossDown) const {
+        const double hpLost = start_.hp - minHp_;
+        if (dead) {
+            return -1e9 + childFrames_;
+        }
+        if (bossDown) {
+            return 1e9 - childFrames_;
+        }
+        if (mapChangeAt_ >= 0) {
+            if (mapChangedTo_ == route_.NextMap(start_.map)) {
+                return 1e7 - mapChangeAt_ * 10.0 - (start_.hp - hpAtChange_) * 400.0;
+            }
+            return -1e8;
+        }
+        const SGoal goal = route_.Goal(start_.map);
+        double progress = 0;
+        switch (goal.kind) {
+        case SGoal::RightEdge:
+            progress = view_.px;
+            break;
+        case SGoal::Pit:
+            // Over the pit; a fall into it shows as a change of map.
+            progress = -std::fabs(view_.px - goal.pitX) + std::max(0.0f, view_.py - 420.0f);
+            break;
+        case SGoal::Climb:
+            // Up and out of the top, which shows as a change of map.
+            progress = -2.0 * view_.py - 0.5 * std::fabs(view_.px - goal.pitX);
+            break;
+        case SGoal::Boss: {
+            const SThing* boss = Boss(view_);
+            const SThing* before = Boss(start_);
+            progress = 0;
+            if (boss != nullptr && before != nullptr) {
+                progress = (before->hp - boss->hp) * 60.0;
+                const float gap = boss->box.l - (view_.px + 15);
+                if (gap < 60) {
+                    progress -= (60 - gap) * 2;
+                }
+            }
+            break;
+        }
+        }
+        return progress - hpLost * 400.0 - (view_.stun > 0 ? 50.0 : 0.0);
+    }
+
+    // The script so far, so that a long run can be picked up again.
+    void SaveSoFar() const {
+        if (!child_ && !out_path_.empty()) {
+            WriteScript(out_path_, "# A run in the making: velkaronde-planner's work so far.\n",
+                        recorded_, notes_);
+        }
+    }
+
+    const SRoute& route_;
+    const InputScript* prefix_;
+    std::string out_path_;
+
+    SView view_;
+    CKeys keys_;
+    int frame_ = 0;
+    int chosen_ = 0;
+    int movesLeft_ = 0;
+    int decisions_ = 0;
+    std::vector<std::uint8_t> recorded_;
+    std::vector<SNote> notes_;
+    GamePhase lastPhase_ = GamePhase::Title;
+    int lastMap_ = -1;
+    bool sawEnding_ = false;
+    int titleFrames_ = 0;
+    bool finished_ = false;
+    int bossDownFrame_ = -1;
+    int bossDownTime_ = 0;
+
+    bool child_ = false;
+    int out_ = -1;
+    int childFrames_ = 0;
+    SView start_;
+    int minHp_ = 0;
+    int mapChangeAt_ = -1;
+    int mapChangedTo_ = -1;
+    int hpAtChange_ = 0;
+};
+
+} // namespace
+
+SPlan Plan(const SRoute& route, const InputScript* prefix, std::uint64_t seed,
+           const std::string& savePath) {
+    CPlanner planner(route, prefix, savePath);
+    GameRunOptions options;
+    options.host = PlatformHost::Offscreen;
+    options.seed = seed;
+    SPlan plan;
+    plan.exitCode = RunGame(options, &planner);
+    plan.keys = planner.Recorded();
+    plan.notes = planner.Notes();
+    plan.finished = planner.Finished();
+    plan.bossDownFrame = planner.BossDownFrame();
+    plan.bossDownTime = planner.BossDownTime();
+    plan.decisions = planner.Decisions();
+    return plan;
+}
+
+} // namespace planner
