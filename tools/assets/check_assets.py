@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks what build_all.py wrote: every picture at its size, the font's family name and
-letters, and for every tune its length, peak, loudness and, for the two that loop, the seam.
+letters, and for every tune its length, peak, loudness and, for each one the game plays in a
+loop, the seam.
 
     /usr/bin/python3 tools/assets/check_assets.py [DIR]
 
@@ -8,6 +9,7 @@ Prints one line per file and exits 1 if anything is out of bounds.
 """
 
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -44,17 +46,54 @@ LENGTHS = {
     "ending": (20, 90),
     "gameover": (2.3, 2.7),
 }
-LOOPS = {"hakusin", "OPENING"}
 PEAK_LIMIT_DB = -1.0
 LOUDNESS_SPREAD = 2.0  # LU between the loudest and the quietest tune
+# The step from a loop's last sample back to its first, as a fraction of full scale. About the
+# encoder's own error in a busy passage; a step of several per cent is heard as a click.
+SEAM_LIMIT = 0.015
+
+# Where the game's own code lives (tests and tools keep lists of their own).
+GAME_FOLDERS = ("app", "enemies", "input", "objects", "scene", "stage")
 
 
-def seam(x):
-    """How the jump from the last sample back to the first compares with the jumps inside the
-    file: the ratio to the 99.9th percentile of sample-to-sample steps."""
-    steps = np.abs(np.diff(x, axis=0)).max(axis=1)
-    wrap = np.abs(x[0] - x[-1]).max()
-    return wrap / np.percentile(steps, 99.9)
+def game_loops(repo=build_all.REPO):
+    """The tunes the game starts with kPlayLoop, by file name without .ogg, read from its
+    sources: the calls StartSound(SoundHandles[slot], kPlayLoop, ...), each slot a number or a
+    constant, and the order of the "file/audio/....ogg" names the slots are loaded from.
+    Returns (names, problems)."""
+    sources = []
+    for folder in GAME_FOLDERS:
+        for root, _, files in os.walk(os.path.join(repo, folder)):
+            for f in sorted(files):
+                if f.endswith((".cpp", ".h")):
+                    with open(os.path.join(root, f), encoding="utf-8") as fh:
+                        sources.append((os.path.relpath(os.path.join(root, f), repo), fh.read()))
+    constants = {}
+    lists = {}
+    slots = []
+    for path, text in sources:
+        for name, value in re.findall(r"constexpr\s+(?:std::)?int(?:32_t)?\s+(k\w+)\s*=\s*(\d+)\s*;", text):
+            constants[name] = int(value)
+        tracks = re.findall(r'"file/audio/([^"/]+)\.ogg"', text)
+        if tracks:
+            lists[path] = tracks
+        slots += [(path, s) for s in re.findall(r"StartSound\s*\(\s*SoundHandles\s*\[\s*(\w+)\s*\]\s*,\s*kPlayLoop\b",
+                                                text)]
+    problems = []
+    if len({tuple(t) for t in lists.values()}) != 1:
+        problems.append("the game's list of tunes not found once (%s)" % (", ".join(sorted(lists)) or "none"))
+        return [], problems
+    tracks = next(iter(lists.values()))
+    names = []
+    for path, slot in slots:
+        index = int(slot) if slot.isdigit() else constants.get(slot)
+        if index is None or not 0 <= index < len(tracks):
+            problems.append("%s loops SoundHandles[%s], which names no tune" % (path, slot))
+        elif tracks[index] not in names:
+            names.append(tracks[index])
+    if not names:
+        problems.append("no tune started with kPlayLoop found in %s" % ", ".join(GAME_FOLDERS))
+    return names, problems
 
 
 def main():
@@ -102,6 +141,16 @@ def main():
                 print("enemyData.csv: %s has a box %g high, its sheet is drawn for %g" % (name, height, drawn))
                 bad.append(name + " box")
 
+    loops, problems = game_loops()
+    for p in problems:
+        print("loops: " + p)
+        bad.append("loops")
+    made = {name: make().loop for name, make in music.SONGS}
+    for name in loops:
+        if not made.get(name):
+            print("%s.ogg: the game plays it in a loop, but it is not made as one" % name)
+            bad.append(name + " loop")
+
     levels = {}
     for name, _ in music.SONGS:
         path = os.path.join(out, "audio", name + ".ogg")
@@ -118,10 +167,10 @@ def main():
             problems.append("length")
         if peak > PEAK_LIMIT_DB:
             problems.append("peak")
-        if name in LOOPS:
-            r = seam(x)
-            line += "  seam %.2f of a large step" % r
-            if r > 1.0:
+        if name in loops:
+            step = music.seam_step(x)
+            line += "  loop seam %.2f %% of full scale" % (100 * step)
+            if step > SEAM_LIMIT:
                 problems.append("seam")
         total += os.path.getsize(path)
         print(line + ("  " + ", ".join(problems).upper() if problems else ""))

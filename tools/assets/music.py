@@ -425,6 +425,45 @@ def decode(path):
 
 PEAK_LIMIT_DB = -1.0
 
+# A loop's file starts at most this far before its first downbeat, at one of this many
+# candidate points (see loop_starts).
+LOOP_LEAD_SECONDS = 0.01
+LOOP_CANDIDATES = 8
+
+
+def seam_step(x):
+    """The step from a file's last sample back to its first, as a fraction of full scale (the
+    larger of the two channels): what a player hears at every pass of a loop."""
+    return float(np.max(np.abs(x[0] - x[-1])))
+
+
+def loop_starts(mix, lead=LOOP_LEAD_SECONDS, count=LOOP_CANDIDATES):
+    """Where a looped file may start: the samples within `lead` seconds before the downbeat at
+    sample 0 where both channels are nearest to zero and flattest, best first. The mix is one
+    pass of a circular piece, so any start joins itself; but on the downbeat the drums start
+    with steps of several per cent of full scale, and there the encoder's errors at the two
+    ends of the stream add up to a click. A few milliseconds earlier the music is still."""
+    n = mix.shape[0]
+    starts = np.arange(n - int(lead * synth.SR), n + 1) % n
+    here, before = mix[starts], mix[starts - 1]
+    score = np.max(np.abs(here), axis=1) + np.max(np.abs(here - before), axis=1)
+    return [int(starts[i]) for i in np.argsort(score, kind="stable")[:count]]
+
+
+def encode_loop(mix, path, serial, title):
+    """Encodes a loop turned round to start at whichever of its quiet points decodes with the
+    smallest seam; the file keeps its length in samples. Returns the decoded samples."""
+    best = None
+    with tempfile.TemporaryDirectory() as tmp:
+        for i, start in enumerate(loop_starts(mix)):
+            trial = os.path.join(tmp, "%d.ogg" % i)
+            encode(np.roll(mix, -start, axis=0), trial, serial, title)
+            x, _ = decode(trial)
+            if best is None or seam_step(x) < best[0]:
+                best = (seam_step(x), trial, x)
+        os.replace(best[1], path)
+    return best[2]
+
 
 def build_all(out_dir):
     """Writes the five tunes. The encoder can overshoot a peak a little, so each file is decoded
@@ -435,8 +474,12 @@ def build_all(out_dir):
         path = os.path.join(out_dir, name + ".ogg")
         ceiling = CEILING_DB
         for _ in range(5):
-            encode(master(name, song, ceiling), path, SERIALS[name], name)
-            x, _ = decode(path)
+            mix = master(name, song, ceiling)
+            if song.loop:
+                x = encode_loop(mix, path, SERIALS[name], name)
+            else:
+                encode(mix, path, SERIALS[name], name)
+                x, _ = decode(path)
             peak = 20 * np.log10(np.max(np.abs(x)))
             if peak <= PEAK_LIMIT_DB:
                 break
