@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake pkg-config clang-format
   # the game
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libphysfs-dev libfreetype-dev
+  # the player's settings and records
+  libtomlplusplus-dev
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool zip unzip
   # the asset pipeline (Debian's own python3 and modules)

@@ -1,0 +1,73 @@
+// What the player's keys and pad buttons do: one or two keys for each of left, right, jump and
+// shoot, one or two pad buttons for jump and shoot. A key or button serves one action only, and
+// every action keeps at least one.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "shell/KeyNames.h"
+
+namespace shell {
+
+enum class Action { Left, Right, Jump, Shoot };
+constexpr int kActionCount = 4;
+enum class PadAction { Jump, Shoot };
+constexpr int kPadActionCount = 2;
+constexpr int kMaxCodesPerAction = 2;
+
+// "Left", "Jump", ... as the menus show them.
+const char* ActionTitle(Action action);
+const char* ActionTitle(PadAction action);
+
+struct Bindings {
+    // Scan codes by Action; today's arrows, Z and X.
+    std::array<std::vector<int>, kActionCount> keys = {{{kKeyLeft}, {kKeyRight}, {kKeyZ}, {kKeyX}}};
+    // PadButton values by PadAction: south jumps, west and east shoot.
+    std::array<std::vector<int>, kPadActionCount> pad = {
+        {{static_cast<int>(PadButton::South)},
+         {static_cast<int>(PadButton::West), static_cast<int>(PadButton::East)}}};
+
+    std::vector<int>& Keys(Action a) { return keys[static_cast<int>(a)]; }
+    const std::vector<int>& Keys(Action a) const { return keys[static_cast<int>(a)]; }
+    std::vector<int>& Buttons(PadAction a) { return pad[static_cast<int>(a)]; }
+    const std::vector<int>& Buttons(PadAction a) const { return pad[static_cast<int>(a)]; }
+    bool operator==(const Bindings& o) const { return keys == o.keys && pad == o.pad; }
+    bool operator!=(const Bindings& o) const { return !(*this == o); }
+};
+
+struct RebindOutcome {
+    enum Kind {
+        Bound,     // the binding changed
+        Unchanged, // the key was already there
+        Cancelled, // Esc: nothing changed
+        Refused,   // nothing changed; message says why
+    };
+    Kind kind = Unchanged;
+    std::string message; // for the menu: what changed, or why not
+};
+
+// Gives `code` to slot `slot` (0 or 1; slot 1 of an action with one key adds a second) of
+// `action`. A key another action holds moves over, unless it is that action's only key: then
+// the change is refused, since every action keeps a key. Reserved keys are refused.
+RebindOutcome BindKey(Bindings& bindings, Action action, int slot, int scanCode);
+RebindOutcome BindButton(Bindings& bindings, PadAction action, int slot, PadButton button);
+// Takes a key or button away; refused when it is the action's only one.
+RebindOutcome ClearKey(Bindings& bindings, Action action, int slot);
+RebindOutcome ClearButton(Bindings& bindings, PadAction action, int slot);
+
+// The menu's prompt while it waits for a key: "Press a key for Jump..."; Esc cancels.
+class KeyPrompt {
+  public:
+    KeyPrompt(Action action, int slot) : action_(action), slot_(slot) {}
+    std::string Text() const;
+    // The next key pressed: Esc cancels, any other key goes through BindKey.
+    RebindOutcome Press(Bindings& bindings, int scanCode) const;
+
+  private:
+    Action action_;
+    int slot_;
+};
+
+} // namespace shell

@@ -1,0 +1,342 @@
+#include "shell/Settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "shell/TomlText.h"
+#include "shell/UserFiles.h"
+
+namespace shell {
+
+namespace {
+
+using toml_text::Hex;
+using toml_text::Where;
+
+constexpr const char* kKeyNames[kActionCount] = {"left", "right", "jump", "shoot"};
+constexpr const char* kPadNames[kPadActionCount] = {"jump", "shoot"};
+
+std::string KeysValue(const std::vector<int>& codes) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        out += (i != 0 ? ", " : "") + Hex(codes[i]);
+    }
+    return out + "]";
+}
+
+std::string KeysComment(const std::vector<int>& codes) {
+    std::string out;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        out += (i != 0 ? ", " : "") + KeyName(codes[i]);
+    }
+    return out;
+}
+
+std::string ButtonsValue(const std::vector<int>& buttons) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        out += (i != 0 ? ", \"" : "\"") +
+               std::string(PadButtonName(static_cast<PadButton>(buttons[i]))) + "\"";
+    }
+    return out + "]";
+}
+
+std::string ScaleValue(int scale) {
+    return scale == kScaleFit ? "\"fit\"" : std::to_string(scale);
+}
+
+std::string Bool(bool b) {
+    return b ? "true" : "false";
+}
+
+// One or two codes, none twice; `read` turns an element into a code or explains why not.
+bool ReadCodes(const toml::node& value, std::vector<int>* codes, std::string* why,
+               const std::function<bool(const toml::node&, int*, std::string*)>& read) {
+    const toml::array* list = value.as_array();
+    if (list == nullptr) {
+        *why = "expected a list such as [0x2C] or [0x2C, 0x39]";
+        return false;
+    }
+    if (list->empty() || list->size() > kMaxCodesPerAction) {
+        *why = "takes one or two";
+        return false;
+    }
+    std::vector<int> out;
+    for (const toml::node& element : *list) {
+        int code = 0;
+        if (!read(element, &code, why)) {
+            return false;
+        }
+        if (std::find(out.begin(), out.end(), code) != out.end()) {
+            *why = "names the same one twice";
+            return false;
+        }
+        out.push_back(code);
+    }
+    *codes = out;
+    return true;
+}
+
+bool ReadKey(const toml::node& element, int* code, std::string* why) {
+    const auto value = element.value<std::int64_t>();
+    if (!value) {
+        *why = "a key is a scan code such as 0x2C";
+        return false;
+    }
+    if (*value < 0 || *value > 0xFF || !IsKnownKey(static_cast<int>(*value))) {
+        *why = "no key has the scan code " + std::to_string(*value);
+        return false;
+    }
+    if (IsReservedKey(static_cast<int>(*value))) {
+        *why = ReservedKeyReason(static_cast<int>(*value));
+        return false;
+    }
+    *code = static_cast<int>(*value);
+    return true;
+}
+
+bool ReadButton(const toml::node& element, int* code, std::string* why) {
+    const auto value = element.value<std::string>();
+    PadButton button{};
+    if (!value || !PadButtonFromName(*value, &button)) {
+        *why = "a button is one of south, east, west, north, left_shoulder, right_shoulder";
+        return false;
+    }
+    *code = static_cast<int>(button);
+    return true;
+}
+
+// Reads one table of codes (keys or pad) into `codes`, each entry on its own; then, if two
+// actions claim one code, the later entry goes back to its default, and if defaults still clash
+// the whole table does.
+template <std::size_t N>
+void ReadBindingTable(const toml::table& table, const std::string& section,
+                      const char* const* names, std::array<std::vector<int>, N>& codes,
+                      const std::array<std::vector<int>, N>& defaults,
+                      const std::function<bool(const toml::node&, int*, std::string*)>& read,
+                      const std::function<std::string(const std::vector<int>&)>& format,
+                      const std::string& file, std::vector<std::string>* warnings) {
+    std::array<const toml::node*, N> where{};
+    for (const auto& [key, value] : table) {
+        const auto* name =
+            std::find_if(names, names + N, [&](const char* n) { return key.str() == n; });
+        if (name == names + N) {
+            warnings->push_back(Where(file, value) + "unknown entry " + section + "." +
+                                std::string(key.str()) + "; left out");
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(name - names);
+        std::string why;
+        std::vector<int> read_codes;
+        if (!ReadCodes(value, &read_codes, &why, read)) {
+            warnings->push_back(Where(file, value) + section + "." + names[index] + ": " + why +
+                                "; using " + names[index] + " = " + format(defaults[index]));
+            continue;
+        }
+        codes[index] = read_codes;
+        where[index] = &value;
+    }
+    for (std::size_t a = 0; a < N; ++a) {
+        for (std::size_t b = 0; b < a; ++b) {
+            const bool clash = std::any_of(codes[a].begin(), codes[a].end(), [&](int c) {
+                return std::find(codes[b].begin(), codes[b].end(), c) != codes[b].end();
+            });
+            if (clash) {
+                const std::string at = where[a] != nullptr ? Where(file, *where[a]) : file + ": ";
+                warnings->push_back(at + section + "." + names[a] + " shares a " +
+                                    (N == kActionCount ? "key" : "button") + " with " + section +
+                                    "." + names[b] + "; using " + names[a] + " = " +
+                                    format(defaults[a]));
+                codes[a] = defaults[a];
+                break;
+            }
+        }
+    }
+    for (std::size_t a = 0; a < N; ++a) {
+        for (std::size_t b = 0; b < a; ++b) {
+            for (int c : codes[a]) {
+                if (std::find(codes[b].begin(), codes[b].end(), c) != codes[b].end()) {
+                    warnings->push_back(file + ": the " + section +
+                                        " still clash; every one keeps its default");
+                    codes = defaults;
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void ReadInt(const toml::node& value, const std::string& entry, int low, int high, int* out,
+             const std::string& file, std::vector<std::string>* warnings) {
+    const auto v = value.value_exact<std::int64_t>();
+    if (v && *v >= low && *v <= high) {
+        *out = static_cast<int>(*v);
+        return;
+    }
+    warnings->push_back(Where(file, value) + entry + ": expected a whole number from " +
+                        std::to_string(low) + " to " + std::to_string(high) + "; using " +
+                        std::to_string(*out));
+}
+
+void ReadBool(const toml::node& value, const std::string& entry, bool* out, const std::string& file,
+              std::vector<std::string>* warnings) {
+    const auto v = value.value_exact<bool>();
+    if (v) {
+        *out = *v;
+        return;
+    }
+    warnings->push_back(Where(file, value) + entry + ": expected true or false; using " +
+                        Bool(*out));
+}
+
+void ReadScale(const toml::node& value, int* out, const std::string& file,
+               std::vector<std::string>* warnings) {
+    const auto number = value.value_exact<std::int64_t>();
+    const auto word = value.value_exact<std::string>();
+    if (number && *number >= 1 && *number <= kMaxScale) {
+        *out = static_cast<int>(*number);
+    } else if (word && *word == "fit") {
+        *out = kScaleFit;
+    } else {
+        warnings->push_back(Where(file, value) +
+                            "window.scale: expected 1, 2, 3, 4 or \"fit\"; using " +
+                            ScaleValue(*out));
+    }
+}
+
+} // namespace
+
+bool Settings::operator==(const Settings& o) const {
+    return bindings == o.bindings && musicVolume == o.musicVolume && mute == o.mute &&
+           scale == o.scale && fullscreen == o.fullscreen && vsync == o.vsync &&
+           pauseOnFocusLoss == o.pauseOnFocusLoss && overlays == o.overlays;
+}
+
+Settings FirstStartSettings(int desktopWidth, int desktopHeight) {
+    Settings settings;
+    for (int scale = kMaxScale; scale > 1; --scale) {
+        // 640 * scale <= 0.85 * width, in whole numbers
+        if (640 * scale * 100 <= desktopWidth * 85 && 480 * scale * 100 <= desktopHeight * 85) {
+            settings.scale = scale;
+            break;
+        }
+    }
+    return settings;
+}
+
+Settings ParseSettings(const std::string& text, const std::string& name,
+                       std::vector<std::string>* warnings) {
+    Settings s;
+    const Settings defaults;
+    const toml::table root = toml_text::ParseLeniently(text, name, warnings);
+    for (const auto& [key, node] : root) {
+        const std::string section(key.str());
+        const toml::table* table = node.as_table();
+        if (table == nullptr || (section != "keys" && section != "pad" && section != "sound" &&
+                                 section != "window" && section != "display")) {
+            warnings->push_back(Where(name, node) + "unknown entry " + section + "; left out");
+            continue;
+        }
+        if (section == "keys") {
+            ReadBindingTable(*table, section, kKeyNames, s.bindings.keys, defaults.bindings.keys,
+                             ReadKey, KeysValue, name, warnings);
+            continue;
+        }
+        if (section == "pad") {
+            ReadBindingTable(*table, section, kPadNames, s.bindings.pad, defaults.bindings.pad,
+                             ReadButton, ButtonsValue, name, warnings);
+            continue;
+        }
+        for (const auto& [entryKey, value] : *table) {
+            const std::string entry = section + "." + std::string(entryKey.str());
+            if (entry == "sound.music_volume") {
+                ReadInt(value, entry, 0, kMaxMusicVolume, &s.musicVolume, name, warnings);
+            } else if (entry == "sound.mute") {
+                ReadBool(value, entry, &s.mute, name, warnings);
+            } else if (entry == "window.scale") {
+                ReadScale(value, &s.scale, name, warnings);
+            } else if (entry == "window.fullscreen") {
+                ReadBool(value, entry, &s.fullscreen, name, warnings);
+            } else if (entry == "window.vsync") {
+                ReadBool(value, entry, &s.vsync, name, warnings);
+            } else if (entry == "window.pause_on_focus_loss") {
+                ReadBool(value, entry, &s.pauseOnFocusLoss, name, warnings);
+            } else if (entry == "display.overlays") {
+                ReadBool(value, entry, &s.overlays, name, warnings);
+            } else {
+                warnings->push_back(Where(name, value) + "unknown entry " + entry + "; left out");
+            }
+        }
+    }
+    return s;
+}
+
+std::string SettingsText(const Settings& s) {
+    std::string t;
+    t += "# Velkaronde settings.\n"
+         "#\n"
+         "# The game writes this file whenever a setting changes in its Settings menu. You may\n"
+         "# also edit it while the game is not running: a line the game cannot read is named in\n"
+         "# a warning at start-up and that entry keeps its default. Delete the file to go back\n"
+         "# to every default.\n"
+         "\n"
+         "[keys]\n"
+         "# Keyboard keys as scan codes (the DirectInput numbering), one or two for each action;\n"
+         "# a key serves one action only. Esc, P, M, F11 and F12 belong to the menu, pause,\n"
+         "# mute, fullscreen and screenshots and cannot be taken. Some codes: 0xCB Left,\n"
+         "# 0xCD Right, 0xC8 Up, 0xD0 Down, 0x2C Z, 0x2D X, 0x39 Space, 0x1E A, 0x20 D,\n"
+         "# 0x11 W, 0x1D Left Ctrl, 0x38 Left Alt, 0x2A Left Shift.\n";
+    for (int a = 0; a < kActionCount; ++a) {
+        t += std::string(kKeyNames[a]) + " = " + KeysValue(s.bindings.keys[a]) + "  # " +
+             KeysComment(s.bindings.keys[a]) + "\n";
+    }
+    t += "\n"
+         "[pad]\n"
+         "# Pad buttons by where they sit on the pad: south, east, west, north, left_shoulder,\n"
+         "# right_shoulder; one or two for each action. Start and Back open the pause menu.\n";
+    for (int a = 0; a < kPadActionCount; ++a) {
+        t += std::string(kPadNames[a]) + " = " + ButtonsValue(s.bindings.pad[a]) + "\n";
+    }
+    t += "\n[sound]\n";
+    t += "music_volume = " + std::to_string(s.musicVolume) + "  # 0 (silent) to 10 (full)\n";
+    t += "mute = " + Bool(s.mute) + "  # M switches it in play\n";
+    t += "\n[window]\n";
+    t += "scale = " + ScaleValue(s.scale) +
+         "  # 1 to 4 times 640 x 480, or \"fit\": as large as the window or screen holds\n";
+    t += "fullscreen = " + Bool(s.fullscreen) + "  # F11 or Alt+Enter switches it in play\n";
+    t += "vsync = " + Bool(s.vsync) + "  # wait for the display's refresh where it runs at 60 Hz\n";
+    t += "pause_on_focus_loss = " + Bool(s.pauseOnFocusLoss) +
+         "  # pause when another window takes the keyboard\n";
+    t += "\n[display]\n";
+    t += "overlays = " + Bool(s.overlays) +
+         "  # the shell's notes over the game's screens: best time, \"muted\", \"saved\"\n";
+    return t;
+}
+
+LoadedSettings LoadSettings(const std::string& path) {
+    LoadedSettings loaded;
+    std::string text;
+    int err = 0;
+    if (!ReadWholeFile(path, &text, &err)) {
+        if (err != ENOENT) {
+            loaded.warnings.push_back(path + ": cannot be read (" + std::strerror(err) +
+                                      "); every entry keeps its default");
+        }
+        return loaded;
+    }
+    loaded.found = true;
+    loaded.settings = ParseSettings(text, path, &loaded.warnings);
+    return loaded;
+}
+
+bool SaveSettings(const std::string& path, const Settings& settings, std::string* error) {
+    return WriteFileAtomically(path, SettingsText(settings), error);
+}
+
+std::string SettingsPath(const std::string& configFolder) {
+    return configFolder + "/settings.toml";
+}
+
+} // namespace shell

@@ -1,0 +1,218 @@
+#include "shell/Settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "TempFolder.h"
+#include "shell/UserFiles.h"
+
+using namespace shell;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::string text;
+    ReadWholeFile(path, &text);
+    return text;
+}
+
+// Every entry away from its default.
+Settings Changed() {
+    Settings s;
+    s.bindings.keys = {{{0x1E}, {0x20}, {kKeySpace, 0x11}, {0x1D}}};
+    s.bindings.pad = {
+        {{static_cast<int>(PadButton::North)}, {static_cast<int>(PadButton::RightShoulder)}}};
+    s.musicVolume = 3;
+    s.mute = true;
+    s.scale = kScaleFit;
+    s.fullscreen = true;
+    s.vsync = false;
+    s.pauseOnFocusLoss = true;
+    s.overlays = false;
+    return s;
+}
+
+} // namespace
+
+TEST(SettingsFile, WrittenTextReadsBackWithoutWarnings) {
+    for (const Settings& s : {Settings{}, Changed(), FirstStartSettings(3840, 2160)}) {
+        std::vector<std::string> warnings;
+        EXPECT_EQ(ParseSettings(SettingsText(s), "settings.toml", &warnings), s);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+    }
+    // The default file names today's keys in its comments and holds no secrets of layout.
+    const std::string text = SettingsText(Settings{});
+    EXPECT_NE(text.find("jump = [0x2C]  # Z\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("shoot = [\"west\", \"east\"]\n"), std::string::npos) << text;
+}
+
+// A file with every entry changed, one line of which is broken in some way: that line gives
+// exactly one warning with the file's name and the line's number, its entry keeps the default,
+// and every other entry is read.
+TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
+    struct Case {
+        const char* find;                        // the line to break, as SettingsText writes it
+        const char* replace;                     // what it becomes
+        const char* says;                        // part of the warning
+        std::function<void(Settings&)> expected; // the entry back at its default
+    };
+    const Settings defaults;
+    const std::vector<Case> cases = {
+        {"mute = true", "mute = maybe", "left out", [](Settings& s) { s.mute = false; }},
+        {"mute = true", "mute = \"yes\"", "true or false", [](Settings& s) { s.mute = false; }},
+        {"music_volume = 3", "music_volume = 11", "0 to 10",
+         [](Settings& s) { s.musicVolume = 10; }},
+        {"music_volume = 3", "music_volume = 2.5", "0 to 10",
+         [](Settings& s) { s.musicVolume = 10; }},
+        {"scale = \"fit\"", "scale = 5", "\"fit\"", [](Settings& s) { s.scale = 1; }},
+        {"scale = \"fit\"", "scale = \"huge\"", "\"fit\"", [](Settings& s) { s.scale = 1; }},
+        {"jump = [0x39, 0x11]", "jump = [0x01]", "Esc is kept",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"jump = [0x39, 0x11]", "jump = [0x19]", "P is kept",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"jump = [0x39, 0x11]", "jump = [0x39, 0x11, 0x2C]", "one or two",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"jump = [0x39, 0x11]", "jump = []", "one or two",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"jump = [0x39, 0x11]", "jump = 0x39", "a list",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"jump = [0x39, 0x11]", "jump = [0x7E]", "no key",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        // shoot takes Space, which jump holds: shoot (the later one) goes back to X
+        {"shoot = [0x1D]", "shoot = [0x39]", "shares a key with keys.jump",
+         [&](Settings& s) { s.bindings.keys[3] = defaults.bindings.keys[3]; }},
+        {"jump = [\"north\"]", "jump = [\"start\"]", "south, east",
+         [&](Settings& s) { s.bindings.pad[0] = defaults.bindings.pad[0]; }},
+        {"overlays = false", "overlay = false", "unknown entry display.overlay",
+         [](Settings& s) { s.overlays = true; }},
+        {"[window]", "[window", "the table is left out",
+         [](Settings& s) {
+             s.scale = 1;
+             s.fullscreen = false;
+             s.vsync = true;
+             s.pauseOnFocusLoss = false;
+         }},
+        {"[display]", "[screen]", "unknown entry screen", [](Settings& s) { s.overlays = true; }},
+    };
+    const std::string base = SettingsText(Changed());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replace);
+        const std::size_t at = base.find(c.find);
+        ASSERT_NE(at, std::string::npos);
+        std::string text = base;
+        text.replace(at, std::string(c.find).size(), c.replace);
+        const int line = 1 + static_cast<int>(std::count(base.begin(), base.begin() + at, '\n'));
+
+        std::vector<std::string> warnings;
+        const Settings read = ParseSettings(text, "/cfg/settings.toml", &warnings);
+        Settings expected = Changed();
+        c.expected(expected);
+        EXPECT_EQ(read, expected);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("/cfg/settings.toml:" + std::to_string(line) + ": ", 0), 0u)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+    }
+}
+
+TEST(SettingsFile, KeysThatStillClashAfterDefaultsAllGoBack) {
+    // right takes Z and jump takes Right: each alone is fine, but jump's default (Z) would
+    // then clash with right, so the keys as a whole go back to today's.
+    const std::string text = "[keys]\nleft = [0xCB]\nright = [0x2C]\njump = [0x2C, 0xCD]\n";
+    std::vector<std::string> warnings;
+    const Settings read = ParseSettings(text, "s.toml", &warnings);
+    EXPECT_EQ(read.bindings, Bindings{});
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].rfind("s.toml:4: keys.jump shares a key with keys.right", 0), 0u)
+        << warnings[0];
+}
+
+TEST(SettingsFile, MissingFileIsAFirstStartAndSavingMakesTheFolders) {
+    TempFolder tmp;
+    const std::string path = SettingsPath(tmp.Path() + "/config/velkaronde");
+    LoadedSettings loaded = LoadSettings(path);
+    EXPECT_FALSE(loaded.found);
+    EXPECT_TRUE(loaded.warnings.empty());
+    EXPECT_EQ(loaded.settings, Settings{});
+
+    std::string error;
+    ASSERT_TRUE(SaveSettings(path, Changed(), &error)) << error;
+    loaded = LoadSettings(path);
+    EXPECT_TRUE(loaded.found);
+    EXPECT_TRUE(loaded.warnings.empty());
+    EXPECT_EQ(loaded.settings, Changed());
+    EXPECT_EQ(Slurp(path), SettingsText(Changed()));
+}
+
+TEST(SettingsFile, AFailedRenameLeavesTheOldFileWholeAndNoTemporaryFile) {
+    TempFolder tmp;
+    const std::string path = SettingsPath(tmp.Path());
+    ASSERT_TRUE(SaveSettings(path, Changed(), nullptr));
+    const std::string before = Slurp(path);
+
+    std::string error;
+    const RenameFunction failing = [](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_FALSE(WriteFileAtomically(path, SettingsText(Settings{}), &error, failing));
+    EXPECT_NE(error.find("cannot replace " + path), std::string::npos) << error;
+    EXPECT_EQ(Slurp(path), before);
+    EXPECT_EQ(tmp.Files(), std::vector<std::string>{"settings.toml"});
+}
+
+// A process killed at a random moment of writing leaves the whole old file or the whole new
+// one, never a mix or a part.
+TEST(SettingsFile, AKillDuringTheWriteLeavesOneWholeFile) {
+    TempFolder tmp;
+    const std::string path = tmp.Path() + "/big.toml";
+    // Large enough, and killed often enough, that some kills land inside a write (a file
+    // written in place fails this test).
+    const std::string a(4 << 20, 'a');
+    const std::string b(4 << 20, 'b');
+    ASSERT_TRUE(WriteFileAtomically(path, a));
+    for (int round = 0; round < 10; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                WriteFileAtomically(path, i % 2 == 0 ? b : a);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 7 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        // Killed, not crashed on its own.
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const std::string now = Slurp(path);
+        EXPECT_TRUE(now == a || now == b) << "a file of " << now.size() << " bytes";
+    }
+}
+
+TEST(ConfigFolder, FollowsTheXdgRules) {
+    EXPECT_EQ(ConfigFolder("/x/cfg", "/home/p"), "/x/cfg/velkaronde");
+    EXPECT_EQ(ConfigFolder("relative/cfg", "/home/p"), "/home/p/.config/velkaronde");
+    EXPECT_EQ(ConfigFolder("", "/home/p"), "/home/p/.config/velkaronde");
+    EXPECT_EQ(ConfigFolder(nullptr, "/home/p"), "/home/p/.config/velkaronde");
+    EXPECT_EQ(ConfigFolder(nullptr, nullptr), "");
+    EXPECT_EQ(ConfigFolder(nullptr, "not/absolute"), "");
+}
+
+TEST(FirstStart, LargestWholeScaleWithinMostOfTheDesktop) {
+    struct Case {
+        int w, h, scale;
+    };
+    for (const Case c :
+         {Case{640, 480, 1}, Case{1366, 768, 1}, Case{1920, 1080, 1}, Case{1920, 1200, 2},
+          Case{2560, 1440, 2}, Case{3840, 2160, 3}, Case{7680, 4320, 4}, Case{0, 0, 1}}) {
+        EXPECT_EQ(FirstStartSettings(c.w, c.h).scale, c.scale) << c.w << "x" << c.h;
+    }
+}
