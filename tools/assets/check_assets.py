@@ -59,8 +59,8 @@ GAME_FOLDERS = ("app", "enemies", "input", "objects", "scene", "stage")
 def game_loops(repo=build_all.REPO):
     """The tunes the game starts with kPlayLoop, by file name without .ogg, read from its
     sources: the calls StartSound(SoundHandles[slot], kPlayLoop, ...), each slot a number or a
-    constant, and the order of the "file/audio/....ogg" names the slots are loaded from.
-    Returns (names, problems)."""
+    named constant, and the tune each slot is loaded from (a list of "file/audio/....ogg" names
+    in slot order, or pairs {slot, "file/audio/....ogg"}). Returns (names, problems)."""
     sources = []
     for folder in GAME_FOLDERS:
         for root, _, files in os.walk(os.path.join(repo, folder)):
@@ -69,28 +69,36 @@ def game_loops(repo=build_all.REPO):
                     with open(os.path.join(root, f), encoding="utf-8") as fh:
                         sources.append((os.path.relpath(os.path.join(root, f), repo), fh.read()))
     constants = {}
+    paired = {}
     lists = {}
     slots = []
     for path, text in sources:
-        for name, value in re.findall(r"constexpr\s+(?:std::)?int(?:32_t)?\s+(k\w+)\s*=\s*(\d+)\s*;", text):
+        for name, value in re.findall(r"\b(k\w+)\s*=\s*(\d+)\s*[,;}]", text):
             constants[name] = int(value)
-        tracks = re.findall(r'"file/audio/([^"/]+)\.ogg"', text)
-        if tracks:
-            lists[path] = tracks
-        slots += [(path, s) for s in re.findall(r"StartSound\s*\(\s*SoundHandles\s*\[\s*(\w+)\s*\]\s*,\s*kPlayLoop\b",
-                                                text)]
+        for name, tune in re.findall(r'\{\s*(?:\w+::)*(\w+)\s*,\s*"file/audio/([^"/]+)\.ogg"\s*\}', text):
+            paired[name] = tune
+        tunes = re.findall(r'"file/audio/([^"/]+)\.ogg"', text)
+        if tunes:
+            lists[path] = tunes
+        slots += [(path, s) for s in re.findall(
+            r"StartSound\s*\(\s*SoundHandles\s*\[\s*(?:\w+::)*(\w+)\s*\]\s*,\s*(?:\w+::)*kPlayLoop\b", text)]
     problems = []
     if len({tuple(t) for t in lists.values()}) != 1:
-        problems.append("the game's list of tunes not found once (%s)" % (", ".join(sorted(lists)) or "none"))
+        problems.append("the game's tunes are not listed in one order (%s)" % (", ".join(sorted(lists)) or "none"))
         return [], problems
-    tracks = next(iter(lists.values()))
+    tunes = next(iter(lists.values()))
     names = []
     for path, slot in slots:
         index = int(slot) if slot.isdigit() else constants.get(slot)
-        if index is None or not 0 <= index < len(tracks):
+        if slot in paired:
+            tune = paired[slot]
+        elif index is not None and 0 <= index < len(tunes):
+            tune = tunes[index]
+        else:
             problems.append("%s loops SoundHandles[%s], which names no tune" % (path, slot))
-        elif tracks[index] not in names:
-            names.append(tracks[index])
+            continue
+        if tune not in names:
+            names.append(tune)
     if not names:
         problems.append("no tune started with kPlayLoop found in %s" % ", ".join(GAME_FOLDERS))
     return names, problems
