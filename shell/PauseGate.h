@@ -1,0 +1,50 @@
+// Whether the game runs this frame, from what the keyboard and pad show: Esc, P or the pad's
+// Start pauses (and, optionally, the window losing the keyboard); while paused, every new press
+// goes to the pause menu and the game's own frame does not run at all, so its clocks and key
+// counts hold. Pure logic: the frame loop hands it the raw input and does what it says.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "shell/PauseMenu.h"
+
+namespace shell {
+
+class PauseGate {
+  public:
+    struct Frame {
+        bool runGame = true;       // run the game's frame (input counting, Update)
+        bool quit = false;         // the player chose Quit and confirmed it
+        bool openSettings = false; // the player chose Settings
+        bool resumed = false;      // the menu closed in this frame
+    };
+
+    explicit PauseGate(bool pauseOnFocusLoss = false) : pauseOnFocusLoss_(pauseOnFocusLoss) {}
+
+    // One frame: keys by scan code (non-zero = down), the pad's bits as the game numbers them,
+    // and whether the window has the keyboard. The frame in which the menu opens and the one
+    // in which it closes do not run the game, so no game frame is skipped or run twice.
+    Frame Step(const unsigned char keys[256], int padMask, bool focused = true);
+
+    bool Paused() const { return paused_; }
+    const PauseMenu& Menu() const { return menu_; }
+
+    // What was down in the frame the menu closed: the frame loop counts these as held through
+    // the pause, so a key still down (the Z that chose Resume, a held arrow) is not a new press
+    // when the game runs again.
+    const std::array<unsigned char, 256>& KeysAtResume() const { return keysAtResume_; }
+    int PadAtResume() const { return padAtResume_; }
+
+  private:
+    bool pauseOnFocusLoss_;
+    bool paused_ = false;
+    bool wasFocused_ = true;
+    PauseMenu menu_;
+    std::array<unsigned char, 256> lastKeys_{};
+    int lastPad_ = 0;
+    std::array<unsigned char, 256> keysAtResume_{};
+    int padAtResume_ = 0;
+};
+
+} // namespace shell

@@ -1,0 +1,136 @@
+#include "shell/PauseGate.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "shell/KeyNames.h"
+
+using namespace shell;
+
+namespace {
+
+struct Input {
+    std::array<unsigned char, 256> keys{};
+    int pad = 0;
+    bool focused = true;
+};
+
+Input Keys(std::initializer_list<int> down, int pad = 0) {
+    Input in;
+    for (int code : down) {
+        in.keys[static_cast<std::size_t>(code)] = 0x80;
+    }
+    in.pad = pad;
+    return in;
+}
+
+PauseGate::Frame Step(PauseGate& gate, const Input& in) {
+    return gate.Step(in.keys.data(), in.pad, in.focused);
+}
+
+} // namespace
+
+// The game runs until Esc; while paused no frame of it runs; Z on Resume closes the menu in a
+// frame that still does not run the game, and the game runs again from the next.
+TEST(PauseGate, StopsTheGameFromThePressUntilTheFrameAfterResume) {
+    PauseGate gate;
+    struct Row {
+        Input in;
+        bool runGame, paused;
+    };
+    const std::vector<Row> rows = {
+        {Keys({kKeyRight}), true, false},
+        {Keys({kKeyRight, kKeyEscape}), false, true}, // Esc pressed: paused at once
+        {Keys({kKeyRight, kKeyEscape}), false, true}, // still held: not a second press
+        {Keys({kKeyRight}), false, true},
+        {Keys({kKeyRight, kKeyZ}), false, false}, // Z chooses Resume: closes, game still held
+        {Keys({kKeyRight, kKeyZ}), true, false},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        const PauseGate::Frame f = Step(gate, r.in);
+        EXPECT_EQ(f.runGame, r.runGame) << "frame " << n;
+        EXPECT_EQ(gate.Paused(), r.paused) << "frame " << n;
+        ++n;
+    }
+    // Right (held all along) and Z (the press that chose Resume) are down at resume: the frame
+    // loop counts them as held, so Z does not jump.
+    EXPECT_NE(gate.KeysAtResume()[kKeyRight], 0);
+    EXPECT_NE(gate.KeysAtResume()[kKeyZ], 0);
+    EXPECT_EQ(gate.KeysAtResume()[kKeyX], 0);
+}
+
+TEST(PauseGate, MenuPressesComeFromKeysAndPadAlike) {
+    struct Path {
+        const char* name;
+        std::vector<Input> frames;
+        bool quit, settings, paused;
+    };
+    const std::vector<Path> paths = {
+        {"Esc opens, Esc again closes",
+         {Keys({kKeyEscape}), Keys({}), Keys({kKeyEscape})},
+         false,
+         false,
+         false},
+        {"P opens, P closes", {Keys({kKeyP}), Keys({}), Keys({kKeyP})}, false, false, false},
+        {"Start opens, Start closes",
+         {Keys({}, kPadStartBit), Keys({}), Keys({}, kPadStartBit)},
+         false,
+         false,
+         false},
+        {"quit asks once: up, Z, down, Z",
+         {Keys({kKeyP}), Keys({kKeyUp}), Keys({kKeyZ}), Keys({kKeyDown}), Keys({kKeyZ})},
+         true,
+         false,
+         true},
+        {"the pad quits too: d-pad up, south, d-pad down, south",
+         {Keys({}, kPadStartBit), Keys({}, 0x8), Keys({}, 0x40), Keys({}, 0x1), Keys({}, 0x40)},
+         true,
+         false,
+         true},
+        {"a held Z does not choose twice",
+         {Keys({kKeyP}), Keys({kKeyUp}), Keys({kKeyZ}), Keys({kKeyZ, kKeyDown}), Keys({kKeyZ})},
+         false,
+         false,
+         true},
+        {"settings", {Keys({kKeyEscape}), Keys({kKeyDown}), Keys({kKeyZ})}, false, true, true},
+        {"Z and X in play do nothing to the gate",
+         {Keys({kKeyZ}), Keys({kKeyX})},
+         false,
+         false,
+         false},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        PauseGate gate;
+        bool quit = false;
+        bool settings = false;
+        for (const Input& in : p.frames) {
+            const PauseGate::Frame f = Step(gate, in);
+            quit = quit || f.quit;
+            settings = settings || f.openSettings;
+        }
+        EXPECT_EQ(quit, p.quit);
+        EXPECT_EQ(settings, p.settings);
+        EXPECT_EQ(gate.Paused(), p.paused);
+    }
+}
+
+TEST(PauseGate, LosingTheKeyboardPausesOnlyWhenAskedTo) {
+    Input away = Keys({});
+    away.focused = false;
+    PauseGate keepsRunning(false);
+    EXPECT_TRUE(Step(keepsRunning, Keys({})).runGame);
+    EXPECT_TRUE(Step(keepsRunning, away).runGame);
+
+    PauseGate pauses(true);
+    EXPECT_TRUE(Step(pauses, Keys({})).runGame);
+    EXPECT_FALSE(Step(pauses, away).runGame);
+    EXPECT_TRUE(pauses.Paused());
+    // Coming back does not resume by itself; the player closes the menu.
+    EXPECT_FALSE(Step(pauses, Keys({})).runGame);
+    EXPECT_FALSE(Step(pauses, Keys({kKeyEscape})).runGame);
+    EXPECT_FALSE(pauses.Paused());
+    EXPECT_TRUE(Step(pauses, Keys({})).runGame);
+}
