@@ -12,6 +12,12 @@ bool MenuInputFromKey(int scanCode, MenuInput* input) {
     case kKeyDown:
         *input = MenuInput::Down;
         return true;
+    case kKeyLeft:
+        *input = MenuInput::Left;
+        return true;
+    case kKeyRight:
+        *input = MenuInput::Right;
+        return true;
     case kKeyZ:
         *input = MenuInput::Choose;
         return true;
@@ -34,6 +40,12 @@ bool MenuInputFromPadBit(int bit, MenuInput* input) {
         return true;
     case 0x1:
         *input = MenuInput::Down;
+        return true;
+    case 0x2:
+        *input = MenuInput::Left;
+        return true;
+    case 0x4:
+        *input = MenuInput::Right;
         return true;
     case 0x40:
         *input = MenuInput::Choose;
@@ -66,6 +78,9 @@ PauseMenu::Outcome PauseMenu::Press(MenuInput input) {
         return Outcome::Stay;
     case MenuInput::Down:
         cursor_ = (cursor_ + 1) % count;
+        return Outcome::Stay;
+    case MenuInput::Left:
+    case MenuInput::Right:
         return Outcome::Stay;
     case MenuInput::Pause:
         return Outcome::Resume;

@@ -1,5 +1,6 @@
 // The pause menu, without drawing: Resume, Settings and Quit, Quit asking once more. Arrow keys
 // or the d-pad move, Z or the south button chooses, X or Esc goes back; P and Start close it.
+// Left and right change values in the settings menu and mean nothing here.
 #pragma once
 
 #include <string>
@@ -7,13 +8,13 @@
 
 namespace shell {
 
-enum class MenuInput { Up, Down, Choose, Back, Pause };
+enum class MenuInput { Up, Down, Left, Right, Choose, Back, Pause };
 
-// The menu input a key press stands for: Up and Down arrows, Z chooses, X and Esc go back, P
-// pauses. False for any other key.
+// The menu input a key press stands for: the arrows, Z chooses, X and Esc go back, P pauses.
+// False for any other key.
 bool MenuInputFromKey(int scanCode, MenuInput* input);
-// The same for a pad button as the game numbers them (0x8 up, 0x1 down, 0x40 south chooses,
-// 0x10 west or east goes back, 0x200 Start pauses).
+// The same for a pad button as the game numbers them (0x8 up, 0x1 down, 0x2 left, 0x4 right,
+// 0x40 south chooses, 0x10 west or east goes back, 0x200 Start pauses).
 bool MenuInputFromPadBit(int bit, MenuInput* input);
 // Esc, P or the pad's Start opens the menu during play.
 bool OpensPause(int scanCode);

@@ -99,9 +99,11 @@ TEST(PauseMenu, KeysAndPadButtonsItReads) {
          {Case{kKeyUp, false, true, MenuInput::Up}, Case{kKeyDown, false, true, MenuInput::Down},
           Case{kKeyZ, false, true, MenuInput::Choose}, Case{kKeyX, false, true, MenuInput::Back},
           Case{kKeyEscape, false, true, MenuInput::Back},
-          Case{kKeyP, false, true, MenuInput::Pause}, Case{kKeyLeft, false, false, MenuInput::Up},
+          Case{kKeyP, false, true, MenuInput::Pause}, Case{kKeyLeft, false, true, MenuInput::Left},
+          Case{kKeyRight, false, true, MenuInput::Right},
           Case{kKeySpace, false, false, MenuInput::Up}, Case{0x8, true, true, MenuInput::Up},
-          Case{0x1, true, true, MenuInput::Down}, Case{0x40, true, true, MenuInput::Choose},
+          Case{0x1, true, true, MenuInput::Down}, Case{0x2, true, true, MenuInput::Left},
+          Case{0x4, true, true, MenuInput::Right}, Case{0x40, true, true, MenuInput::Choose},
           Case{0x10, true, true, MenuInput::Back}, Case{kPadStartBit, true, true, MenuInput::Pause},
           Case{0x20, true, false, MenuInput::Up}}) {
         MenuInput got = MenuInput::Up;

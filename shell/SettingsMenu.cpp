@@ -1,0 +1,164 @@
+#include "shell/SettingsMenu.h"
+
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+constexpr int kKeyBackspace = 0x0E;
+constexpr int kKeyDelete = 0xD3;
+
+std::string Joined(const std::vector<int>& codes, bool pad) {
+    std::string out;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        out += i != 0 ? ", " : "";
+        out += pad ? PadButtonName(static_cast<PadButton>(codes[i])) : KeyName(codes[i]);
+    }
+    return out;
+}
+
+const char* OnOff(bool on) {
+    return on ? "on" : "off";
+}
+
+} // namespace
+
+SettingsMenu::Result SettingsMenu::Press(MenuInput input) {
+    switch (input) {
+    case MenuInput::Up:
+        row_ = (row_ + kRowCount - 1) % kRowCount;
+        column_ = 0;
+        return {};
+    case MenuInput::Down:
+        row_ = (row_ + 1) % kRowCount;
+        column_ = 0;
+        return {};
+    case MenuInput::Back:
+    case MenuInput::Pause:
+        return {false, true};
+    case MenuInput::Left:
+    case MenuInput::Right:
+        if (KeyRow() || PadRow()) {
+            column_ = input == MenuInput::Left ? 0 : 1;
+            return {};
+        }
+        return ChangeValue(input == MenuInput::Left ? -1 : 1);
+    case MenuInput::Choose:
+        break;
+    }
+    if (KeyRow() || PadRow()) {
+        const std::vector<int>& codes =
+            KeyRow() ? settings_.bindings.keys[static_cast<std::size_t>(row_)]
+                     : settings_.bindings
+                           .pad[static_cast<std::size_t>(row_ - static_cast<int>(Row::PadJump))];
+        // The second column of an action with one binding adds a second.
+        column_ = std::min(column_, static_cast<int>(codes.size()));
+        waiting_ = true;
+        if (KeyRow()) {
+            message_ = KeyPrompt(static_cast<Action>(row_), column_).Text();
+        } else {
+            message_ =
+                std::string(column_ == 0 ? "Press a button for " : "Press a second button for ") +
+                ActionTitle(static_cast<PadAction>(row_ - static_cast<int>(Row::PadJump))) + "...";
+        }
+        return {};
+    }
+    if (row_ == static_cast<int>(Row::Done)) {
+        return {false, true};
+    }
+    return ChangeValue(1);
+}
+
+SettingsMenu::Result SettingsMenu::ChangeValue(int step) {
+    const Settings before = settings_;
+    switch (static_cast<Row>(row_)) {
+    case Row::MusicVolume:
+        settings_.musicVolume =
+            std::max(0, std::min(kMaxMusicVolume, settings_.musicVolume + step));
+        break;
+    case Row::Scale:
+        // 1, 2, 3, 4, fit and round again.
+        settings_.scale = (settings_.scale + step + kMaxScale + 1) % (kMaxScale + 1);
+        break;
+    case Row::Mute:
+        settings_.mute = !settings_.mute;
+        break;
+    case Row::Fullscreen:
+        settings_.fullscreen = !settings_.fullscreen;
+        break;
+    case Row::Vsync:
+        settings_.vsync = !settings_.vsync;
+        break;
+    case Row::PauseOnFocusLoss:
+        settings_.pauseOnFocusLoss = !settings_.pauseOnFocusLoss;
+        break;
+    case Row::Overlays:
+        settings_.overlays = !settings_.overlays;
+        break;
+    default:
+        break;
+    }
+    message_.clear();
+    return {settings_ != before, false};
+}
+
+SettingsMenu::Result SettingsMenu::Finish(const RebindOutcome& outcome) {
+    waiting_ = false;
+    message_ = outcome.message;
+    return {outcome.kind == RebindOutcome::Bound, false};
+}
+
+SettingsMenu::Result SettingsMenu::PressKey(int scanCode) {
+    if (!waiting_) {
+        return {};
+    }
+    if (!KeyRow()) {
+        // A pad prompt listens to the pad; only Esc reaches it from the keyboard.
+        return scanCode == kKeyEscape ? CancelPrompt() : Result{};
+    }
+    const Action action = static_cast<Action>(row_);
+    if (scanCode == kKeyBackspace || scanCode == kKeyDelete) {
+        return Finish(ClearKey(settings_.bindings, action, column_));
+    }
+    return Finish(KeyPrompt(action, column_).Press(settings_.bindings, scanCode));
+}
+
+SettingsMenu::Result SettingsMenu::PressButton(PadButton button) {
+    if (!waiting_ || !PadRow()) {
+        return {};
+    }
+    const auto action = static_cast<PadAction>(row_ - static_cast<int>(Row::PadJump));
+    return Finish(BindButton(settings_.bindings, action, column_, button));
+}
+
+SettingsMenu::Result SettingsMenu::CancelPrompt() {
+    waiting_ = false;
+    message_.clear();
+    return {};
+}
+
+std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
+    const Settings& s = settings_;
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (int a = 0; a < kActionCount; ++a) {
+        lines.emplace_back(ActionTitle(static_cast<Action>(a)),
+                           Joined(s.bindings.keys[static_cast<std::size_t>(a)], false));
+    }
+    for (int a = 0; a < kPadActionCount; ++a) {
+        lines.emplace_back(std::string("Pad ") + ActionTitle(static_cast<PadAction>(a)),
+                           Joined(s.bindings.pad[static_cast<std::size_t>(a)], true));
+    }
+    lines.emplace_back("Music volume", std::to_string(s.musicVolume));
+    lines.emplace_back("Mute", OnOff(s.mute));
+    lines.emplace_back("Window scale",
+                       s.scale == kScaleFit ? "fit" : std::to_string(s.scale) + "x");
+    lines.emplace_back("Fullscreen", OnOff(s.fullscreen));
+    lines.emplace_back("Vsync", OnOff(s.vsync));
+    lines.emplace_back("Pause when away", OnOff(s.pauseOnFocusLoss));
+    lines.emplace_back("Overlays", OnOff(s.overlays));
+    lines.emplace_back("Done", "");
+    return lines;
+}
+
+} // namespace shell

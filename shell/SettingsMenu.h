@@ -1,0 +1,77 @@
+// The settings menu, without drawing: one row per setting, changed in place. Up and down pick a
+// row; on a key or pad row left and right pick the first or second binding and Z asks for a key
+// ("Press a key for Jump...": Esc cancels, Backspace or Delete takes that binding away); on a
+// value row left and right (or Z) change it. X or Esc closes the menu. The caller saves and
+// applies Current() whenever a press reports a change.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/PauseMenu.h"
+#include "shell/Settings.h"
+
+namespace shell {
+
+class SettingsMenu {
+  public:
+    enum class Row {
+        Left,
+        Right,
+        Jump,
+        Shoot,
+        PadJump,
+        PadShoot,
+        MusicVolume,
+        Mute,
+        Scale,
+        Fullscreen,
+        Vsync,
+        PauseOnFocusLoss,
+        Overlays,
+        Done,
+    };
+    static constexpr int kRowCount = 14;
+
+    struct Result {
+        bool changed = false; // Current() differs from before the press
+        bool close = false;   // back to the pause menu
+    };
+
+    explicit SettingsMenu(const Settings& settings) : settings_(settings) {}
+
+    // While no prompt is open.
+    Result Press(MenuInput input);
+    // While a prompt is open, every key press goes here (Z and X included: they may be the key
+    // being bound), and every pad button to PressButton.
+    bool Waiting() const { return waiting_; }
+    Result PressKey(int scanCode);
+    Result PressButton(PadButton button);
+    // For a prompt, the pad's Start cancels it as Esc does.
+    Result CancelPrompt();
+
+    Row CurrentRow() const { return static_cast<Row>(row_); }
+    int Column() const { return column_; }
+    const Settings& Current() const { return settings_; }
+    // The prompt while waiting, else what the last change said ("X moved from Shoot to
+    // Jump", a refusal), else "".
+    const std::string& Message() const { return message_; }
+    // Each row as the overlay shows it: its label and its value ("Jump", "Z, Space").
+    std::vector<std::pair<std::string, std::string>> Lines() const;
+
+  private:
+    bool KeyRow() const { return row_ <= static_cast<int>(Row::Shoot); }
+    bool PadRow() const {
+        return row_ == static_cast<int>(Row::PadJump) || row_ == static_cast<int>(Row::PadShoot);
+    }
+    Result Finish(const RebindOutcome& outcome);
+    Result ChangeValue(int step);
+
+    Settings settings_;
+    int row_ = 0;
+    int column_ = 0;
+    bool waiting_ = false;
+    std::string message_;
+};
+
+} // namespace shell

@@ -1,0 +1,116 @@
+#include "shell/SettingsMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace shell;
+
+namespace {
+
+using Row = SettingsMenu::Row;
+
+void GoTo(SettingsMenu& menu, Row row) {
+    while (menu.CurrentRow() != row) {
+        menu.Press(MenuInput::Down);
+    }
+}
+
+} // namespace
+
+TEST(SettingsMenu, RebindsJumpByThePressedKeyAndZDoesNotChooseInThePrompt) {
+    SettingsMenu menu{Settings{}};
+    GoTo(menu, Row::Jump);
+    EXPECT_FALSE(menu.Press(MenuInput::Choose).changed);
+    EXPECT_TRUE(menu.Waiting());
+    EXPECT_EQ(menu.Message(), "Press a key for Jump...");
+    SettingsMenu::Result r = menu.PressKey(kKeySpace);
+    EXPECT_TRUE(r.changed);
+    EXPECT_FALSE(menu.Waiting());
+    EXPECT_EQ(menu.Message(), "Jump: Space");
+    EXPECT_EQ(menu.Current().bindings.Keys(Action::Jump), std::vector<int>{kKeySpace});
+
+    // The second column adds a second key; Z is that key, not a menu choice.
+    menu.Press(MenuInput::Right);
+    menu.Press(MenuInput::Choose);
+    EXPECT_EQ(menu.Message(), "Press a second key for Jump...");
+    EXPECT_TRUE(menu.PressKey(kKeyZ).changed);
+    EXPECT_EQ(menu.Current().bindings.Keys(Action::Jump), (std::vector<int>{kKeySpace, kKeyZ}));
+    EXPECT_EQ(menu.Lines()[2], (std::pair<std::string, std::string>{"Jump", "Space, Z"}));
+
+    // Backspace takes the second away; the first, then alone, stays.
+    menu.Press(MenuInput::Choose);
+    EXPECT_TRUE(menu.PressKey(0x0E).changed);
+    menu.Press(MenuInput::Left);
+    menu.Press(MenuInput::Choose);
+    r = menu.PressKey(0x0E);
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(menu.Message(), "Space is the only key for Jump; it stays");
+    EXPECT_EQ(menu.Current().bindings.Keys(Action::Jump), std::vector<int>{kKeySpace});
+
+    // Esc leaves the prompt with nothing changed; X from the menu closes it.
+    menu.Press(MenuInput::Choose);
+    EXPECT_FALSE(menu.PressKey(kKeyEscape).changed);
+    EXPECT_FALSE(menu.Waiting());
+    EXPECT_TRUE(menu.Press(MenuInput::Back).close);
+}
+
+TEST(SettingsMenu, PadRowsListenToThePad) {
+    SettingsMenu menu{Settings{}};
+    GoTo(menu, Row::PadShoot);
+    menu.Press(MenuInput::Choose);
+    EXPECT_EQ(menu.Message(), "Press a button for Shoot...");
+    EXPECT_FALSE(menu.PressKey(kKeyZ).changed); // the keyboard does not answer a pad prompt
+    EXPECT_TRUE(menu.Waiting());
+    EXPECT_TRUE(menu.PressButton(PadButton::North).changed);
+    EXPECT_EQ(
+        menu.Current().bindings.Buttons(PadAction::Shoot),
+        (std::vector<int>{static_cast<int>(PadButton::North), static_cast<int>(PadButton::East)}));
+    // South is Jump's only button.
+    menu.Press(MenuInput::Choose);
+    EXPECT_FALSE(menu.PressButton(PadButton::South).changed);
+    EXPECT_EQ(menu.Message(),
+              "the south button is the only button for Jump; give Jump another button first");
+    menu.Press(MenuInput::Choose);
+    EXPECT_FALSE(menu.CancelPrompt().changed);
+    EXPECT_FALSE(menu.Waiting());
+}
+
+TEST(SettingsMenu, ValuesStepWithinTheirRange) {
+    struct Case {
+        Row row;
+        std::vector<MenuInput> presses;
+        std::function<bool(const Settings&)> holds;
+        std::string shown;
+    };
+    const MenuInput L = MenuInput::Left, R = MenuInput::Right, C = MenuInput::Choose;
+    const std::vector<Case> cases = {
+        {Row::MusicVolume, {R}, [](const Settings& s) { return s.musicVolume == 10; }, "10"},
+        {Row::MusicVolume, {L, L, L}, [](const Settings& s) { return s.musicVolume == 7; }, "7"},
+        {Row::Scale, {R, R, R}, [](const Settings& s) { return s.scale == 4; }, "4x"},
+        {Row::Scale, {R, R, R, R}, [](const Settings& s) { return s.scale == kScaleFit; }, "fit"},
+        {Row::Scale, {R, R, R, R, R}, [](const Settings& s) { return s.scale == 1; }, "1x"},
+        {Row::Scale, {L}, [](const Settings& s) { return s.scale == kScaleFit; }, "fit"},
+        {Row::Mute, {C}, [](const Settings& s) { return s.mute; }, "on"},
+        {Row::Fullscreen, {R, L}, [](const Settings& s) { return !s.fullscreen; }, "off"},
+        {Row::Vsync, {L}, [](const Settings& s) { return !s.vsync; }, "off"},
+        {Row::PauseOnFocusLoss, {C}, [](const Settings& s) { return s.pauseOnFocusLoss; }, "on"},
+        {Row::Overlays, {C}, [](const Settings& s) { return !s.overlays; }, "off"},
+    };
+    for (const Case& c : cases) {
+        SettingsMenu menu{Settings{}};
+        GoTo(menu, c.row);
+        for (MenuInput in : c.presses) {
+            menu.Press(in);
+        }
+        EXPECT_TRUE(c.holds(menu.Current())) << static_cast<int>(c.row);
+        EXPECT_EQ(menu.Lines()[static_cast<std::size_t>(c.row)].second, c.shown);
+    }
+    // A value already at its end reports no change; Done closes.
+    SettingsMenu menu{Settings{}};
+    GoTo(menu, Row::MusicVolume);
+    EXPECT_FALSE(menu.Press(MenuInput::Right).changed);
+    EXPECT_TRUE(menu.Press(MenuInput::Left).changed);
+    GoTo(menu, Row::Done);
+    EXPECT_TRUE(menu.Press(MenuInput::Choose).close);
+}
