@@ -339,4 +339,21 @@ std::string SettingsPath(const std::string& configFolder) {
     return configFolder + "/settings.toml";
 }
 
+LoadedSettings StartSettings(const std::string& configFolder, int desktopWidth, int desktopHeight) {
+    if (configFolder.empty()) {
+        return {};
+    }
+    const std::string path = SettingsPath(configFolder);
+    LoadedSettings loaded = LoadSettings(path);
+    if (loaded.found || !loaded.warnings.empty()) {
+        return loaded;
+    }
+    loaded.settings = FirstStartSettings(desktopWidth, desktopHeight);
+    std::string error;
+    if (!SaveSettings(path, loaded.settings, &error)) {
+        loaded.warnings.push_back(error + "; the settings will not be kept");
+    }
+    return loaded;
+}
+
 } // namespace shell

@@ -52,4 +52,10 @@ bool SaveSettings(const std::string& path, const Settings& settings, std::string
 // settings.toml in the folder.
 std::string SettingsPath(const std::string& configFolder);
 
+// The settings at start-up: read from the folder's settings.toml, or, on a first start (no
+// file), FirstStartSettings for the desktop, written at once so the player finds the file. A
+// file that reads with warnings is left as it is until a setting changes. Folder "" (no home,
+// or a run that must not touch the player's files) reads and writes nothing: the defaults.
+LoadedSettings StartSettings(const std::string& configFolder, int desktopWidth, int desktopHeight);
+
 } // namespace shell

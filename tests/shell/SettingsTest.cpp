@@ -197,6 +197,28 @@ TEST(SettingsFile, AKillDuringTheWriteLeavesOneWholeFile) {
     }
 }
 
+TEST(SettingsFile, AFirstStartWritesTheFileForTheDesktopAndALaterStartReadsIt) {
+    TempFolder tmp;
+    const std::string folder = tmp.Path() + "/velkaronde";
+    LoadedSettings first = StartSettings(folder, 2560, 1440);
+    EXPECT_FALSE(first.found);
+    EXPECT_TRUE(first.warnings.empty());
+    EXPECT_EQ(first.settings.scale, 2);
+    EXPECT_EQ(Slurp(SettingsPath(folder)), SettingsText(first.settings));
+
+    // The player edits the file; a later start on another desktop keeps what the file says.
+    std::ofstream(SettingsPath(folder)) << "[window]\nscale = 3\nvsync = off\n";
+    const LoadedSettings later = StartSettings(folder, 1024, 768);
+    EXPECT_TRUE(later.found);
+    EXPECT_EQ(later.settings.scale, 3);
+    ASSERT_EQ(later.warnings.size(), 1u);
+    // Not rewritten: the broken line stays for the player to see.
+    EXPECT_EQ(Slurp(SettingsPath(folder)), "[window]\nscale = 3\nvsync = off\n");
+
+    // No folder: nothing read or written.
+    EXPECT_EQ(StartSettings("", 2560, 1440).settings, Settings{});
+}
+
 TEST(ConfigFolder, FollowsTheXdgRules) {
     EXPECT_EQ(ConfigFolder("/x/cfg", "/home/p"), "/x/cfg/velkaronde");
     EXPECT_EQ(ConfigFolder("relative/cfg", "/home/p"), "/home/p/.config/velkaronde");
