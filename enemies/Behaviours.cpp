@@ -1,7 +1,7 @@
 #include "enemies/Behaviours.h"
 
-#include "enemies/Bullet.h"
 #include "enemies/Enemy.h"
+#include "objects/Bullet.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ class CEnemy : public CGMainObject {
 
     void Update() override;
     void Draw() override;
-    void Damage(std::int32_t amount);
+    void Damage(std::int32_t amount) override;
 
     std::string name;
 };

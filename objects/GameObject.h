@@ -68,6 +68,9 @@ class CGMainObject : public CActionObject {
     // Stops this object's coming move at the blocks in objectList: may zero vx / vy and clear
     // inAir on landing. Never moves the object.
     void CollideWithBlocks();
+    // A hit by a bullet (or an enemy's touch) worth `amount`. Only the player and enemies take
+    // damage; everything else ignores it.
+    virtual void Damage(std::int32_t /*amount*/) {}
 
     GameObjectList* objectList = nullptr; // not owned
     ObjectKind kind = ObjectKind::Player;

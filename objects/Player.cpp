@@ -1,8 +1,7 @@
 #include "objects/Player.h"
 
-#include "enemies/Bullet.h"
-#include "enemies/Enemy.h"
 #include "input/Input.h"
+#include "objects/Bullet.h"
 #include "objects/Effect.h"
 #include "objects/GameGlobals.h"
 #include "objects/Item.h"

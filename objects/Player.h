@@ -11,7 +11,7 @@ class CPlayer : public CGMainObject {
     void Update() override;
     void Draw() override;
 
-    void Damage(std::int32_t amount);
+    void Damage(std::int32_t amount) override;
     void Move();
     void CheckContacts();
 

@@ -1,8 +1,8 @@
 #include "scene/FrameSnapshot.h"
 
-#include "enemies/Bullet.h"
 #include "enemies/Enemy.h"
 #include "input/Input.h"
+#include "objects/Bullet.h"
 #include "objects/GameGlobals.h"
 #include "objects/Item.h"
 #include "objects/Player.h"

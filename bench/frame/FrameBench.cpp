@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/Bullet.h"
+#include "objects/Bullet.h"
 #include "objects/GameGlobals.h"
 #include "objects/Player.h"
 #include "platform/Platform.h"

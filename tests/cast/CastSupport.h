@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "enemies/Bullet.h"
 #include "enemies/Enemy.h"
+#include "objects/Bullet.h"
 #include "objects/Player.h"
 #include "objects/Sprite.h"
 #include "platform/Platform.h"

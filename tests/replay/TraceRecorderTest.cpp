@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "enemies/Bullet.h"
 #include "enemies/Enemy.h"
 #include "input/Input.h"
+#include "objects/Bullet.h"
 #include "objects/GameGlobals.h"
 #include "objects/Item.h"
 #include "objects/Player.h"

@@ -1,8 +1,6 @@
-#include "enemies/Bullet.h"
+#include "objects/Bullet.h"
 
-#include "enemies/Enemy.h"
 #include "objects/GameGlobals.h"
-#include "objects/Player.h"
 #include "objects/Sprite.h"
 #include "platform/Platform.h"
 
@@ -44,9 +42,7 @@ void CBullet::Update() {
         for (CGMainObject* object : *objectList) {
             if (object->GetKind() == ObjectKind::Enemy && object->HitTest(this)) {
                 alive = false;
-                if (auto* enemy = dynamic_cast<CEnemy*>(object)) {
-                    enemy->Damage(power);
-                }
+                object->Damage(power);
             }
         }
     } else if (owner == 1) {
@@ -56,9 +52,7 @@ void CBullet::Update() {
             !objectList->empty() && objectList->front()->GetKind() == ObjectKind::Player;
         for (CGMainObject* object : *objectList) {
             if (object->GetKind() == ObjectKind::Player && object->HitTest(this)) {
-                if (auto* player = dynamic_cast<CPlayer*>(object)) {
-                    player->Damage(1);
-                }
+                object->Damage(1);
             }
             if (playerFirst) {
                 break;
