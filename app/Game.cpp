@@ -32,8 +32,8 @@ int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
     {
         CGameMain gMain;
         gMain.LoadAssets();
-        if (!gMain.FatalDataError.empty()) {
-            ShowFatalError(gMain.FatalDataError.c_str());
+        if (!gMain.FatalDataError().empty()) {
+            ShowFatalError(gMain.FatalDataError().c_str());
             exitCode = 1;
         } else {
             gMain.Init();

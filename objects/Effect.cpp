@@ -1,12 +1,13 @@
 #include "objects/Effect.h"
 
+#include "objects/AssetCatalogue.h"
 #include "objects/GameGlobals.h"
 #include "objects/Sprite.h"
 #include "platform/Platform.h"
 
 namespace {
-constexpr int kStageMusic = 0;
-constexpr int kGameOverTune = 4;
+using assets::kGameOverTune;
+using assets::kStageMusic;
 constexpr std::int32_t kLastCounter = 180; // dies in the Update that finds counter above this
 constexpr std::int32_t kShownFrames = 80;
 } // namespace

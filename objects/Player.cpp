@@ -1,6 +1,7 @@
 #include "objects/Player.h"
 
 #include "input/Input.h"
+#include "objects/AssetCatalogue.h"
 #include "objects/Bullet.h"
 #include "objects/Effect.h"
 #include "objects/GameGlobals.h"
@@ -54,8 +55,8 @@ void CPlayer::Init() {
     vx = 0.0f;
     vy = 0.0f;
     hp = kMaxHp;
-    width = 30.0f;
-    height = 48.0f;
+    width = assets::kPlayerWidth;
+    height = assets::kPlayerHeight;
     direction = 1;
     alive = true;
     invincibleTimer = 0;

@@ -73,19 +73,19 @@ void Describe(const CGMainObject& object, ObjectSnapshot& out) {
 } // namespace
 
 void CGameMain::FillSnapshot(FrameSnapshot& out) const {
-    out.phase = static_cast<GamePhase>(Phase);
-    out.phaseFrames = PhaseFrames;
+    out.phase = static_cast<GamePhase>(phase_);
+    out.phaseFrames = phaseFrames_;
     out.timeCount = TimeCount;
-    out.mapNumber = MapNumber;
-    out.mapWidth = MapWidth;
+    out.mapNumber = mapNumber_;
+    out.mapWidth = mapWidth_;
     out.scrollX = ScrollX;
     for (int i = 0; i < kSnapshotKeys; ++i) {
         out.keyCounts[static_cast<std::size_t>(i)] = KeyTable[i].count;
     }
     // Entries are reused from frame to frame: the names keep their buffers.
-    out.objects.resize(ObjectList.size());
+    out.objects.resize(objects_.size());
     std::size_t i = 0;
-    for (const CGMainObject* object : ObjectList) {
+    for (const CGMainObject* object : objects_) {
         Describe(*object, out.objects[i++]);
     }
 }

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
-#include <set>
-#include <utility>
+#include <memory>
 #include <vector>
 
 #include "enemies/Enemy.h"
 #include "input/Input.h"
+#include "objects/AssetCatalogue.h"
 #include "objects/Effect.h"
 #include "objects/GameGlobals.h"
 #include "objects/Player.h"
@@ -19,42 +18,32 @@
 
 namespace {
 
-constexpr std::int32_t kMapCount = 25;
 constexpr std::int32_t kLogoFrames = 120;
 constexpr std::int32_t kPlayTime = 14450;
 constexpr std::int32_t kHurryUpTime = 960;
 constexpr std::int32_t kPauseFrames = 60;
 
-constexpr int kStageMusic = 0;
-constexpr int kHurryUpMusic = 1;
-constexpr int kTitleMusic = 2;
-constexpr int kEndingMusic = 3;
-
-constexpr const char* kEnemyTablePath = "file/enemyData.csv";
-// The status font's family, as file/font1.otf names it.
-constexpr const char* kStatusFontFace = "クイズフォント「QUIZ SHOW」";
-
-// What a scene keeps beside its public members: the sprites its LoadAssets created (freed with
-// the scene) and the data warnings already given, so that each is given once.
-struct SceneBookkeeping {
-    std::vector<CSprite*> sprites;
-    std::set<std::pair<std::int32_t, std::size_t>> warnedExits; // (map, exit index)
-    std::set<std::int32_t> warnedMaps;                          // maps with unknown enemies
-};
-
-std::map<const CGameMain*, SceneBookkeeping>& Bookkeeping() {
-    static std::map<const CGameMain*, SceneBookkeeping> table;
-    return table;
-}
-
-CSprite* Keep(const CGameMain* scene, CSprite* sprite) {
-    Bookkeeping()[scene].sprites.push_back(sprite);
-    return sprite;
-}
+using assets::kEndingMusic;
+using assets::kHurryUpMusic;
+using assets::kStageMusic;
+using assets::kTitleMusic;
 
 // Tiles to pixels as a 32-bit product that wraps instead of overflowing.
 std::int32_t TilesToPixels(std::int32_t tiles) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(tiles) * 32u);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(tiles) *
+                                     static_cast<std::uint32_t>(assets::kTileSize));
+}
+
+// A picture of the catalogue as a sprite: cut into its cells, or whole.
+std::unique_ptr<CSprite> MakeSprite(const std::string& path, const assets::SPicture& picture) {
+    if (picture.cells == 0) {
+        return std::make_unique<CSprite>(path, "none");
+    }
+    return std::make_unique<CSprite>(path, picture.cells, picture.across, picture.down,
+                                     picture.cellWidth, picture.cellHeight, "none");
+}
+std::unique_ptr<CSprite> MakeSprite(const assets::SPicture& picture) {
+    return MakeSprite(picture.path, picture);
 }
 
 bool GoPressed() {
@@ -79,12 +68,40 @@ void LoadFontFile(const char* path) {
 
 const char* const kExitEdges[4] = {"left", "right", "top", "bottom"};
 
-// Takes every dead object out of the list and destroys it. A dead death effect starts a new game
-// and ends the sweep at once (the new map takes the rest out); a dead boss starts the victory
-// pause, unless an effect found later in the same sweep overrides it.
-void Sweep(CGameMain& scene) {
-    GameObjectList& list = scene.ObjectList;
-    for (auto it = list.begin(); it != list.end();) {
+} // namespace
+
+CGameMain::~CGameMain() {
+    for (CGMainObject* object : objects_) {
+        if (object->GetKind() != ObjectKind::Block) {
+            delete object;
+        }
+    }
+    objects_.clear();
+    // Leave no global pointing at a sprite about to be freed with sprites_.
+    for (const std::unique_ptr<CSprite>& sprite : sprites_) {
+        if (BlockSprite == sprite.get()) {
+            BlockSprite = nullptr;
+        }
+        if (EffectSprite == sprite.get()) {
+            EffectSprite = nullptr;
+        }
+        ItemSprites.erase(std::remove(ItemSprites.begin(), ItemSprites.end(), sprite.get()),
+                          ItemSprites.end());
+        BulletSprites.erase(std::remove(BulletSprites.begin(), BulletSprites.end(), sprite.get()),
+                            BulletSprites.end());
+    }
+}
+
+CSprite* CGameMain::Keep(std::unique_ptr<CSprite> sprite) {
+    sprites_.push_back(std::move(sprite));
+    return sprites_.back().get();
+}
+
+// A dead death effect starts a new game and ends the sweep at once (the new map takes the rest
+// out); a dead boss starts the victory pause, unless an effect found later in the same sweep
+// overrides it.
+void CGameMain::Sweep() {
+    for (auto it = objects_.begin(); it != objects_.end();) {
         CGMainObject* object = *it;
         // The player is never taken out, whatever its flag: everything relies on it being first.
         if (object->IsAlive() || object->GetKind() == ObjectKind::Player) {
@@ -92,19 +109,19 @@ void Sweep(CGameMain& scene) {
             continue;
         }
         if (object->GetKind() == ObjectKind::Effect) {
-            scene.Init();
-            scene.Phase = CGameMain::Title;
-            scene.PhaseFrames = 0;
+            Init();
+            phase_ = Title;
+            phaseFrames_ = 0;
             return;
         }
         if (object->GetKind() == ObjectKind::Enemy) {
             const CEnemy* enemy = dynamic_cast<const CEnemy*>(object);
             if (enemy != nullptr && enemy->name == "boss") {
-                scene.Phase = CGameMain::VictoryPause;
-                scene.PhaseFrames = 0;
+                phase_ = VictoryPause;
+                phaseFrames_ = 0;
             }
         }
-        it = list.erase(it);
+        it = objects_.erase(it);
         if (object->GetKind() != ObjectKind::Block) {
             delete object; // blocks belong to their map
         }
@@ -112,164 +129,110 @@ void Sweep(CGameMain& scene) {
 }
 
 // An exit that leads to no map works as a closed edge: the player's centre is held on it.
-// Returns false (after one warning per exit) when the exit cannot be taken.
-bool ExitLeadsSomewhere(CGameMain& scene, std::size_t exitIndex) {
-    const std::vector<CMapData::SNextMap>& exits = scene.MapDataList[scene.MapNumber].nextmap;
+bool CGameMain::ExitLeadsSomewhere(std::size_t exitIndex) {
+    const std::vector<CMapData::SNextMap>& exits =
+        maps_[static_cast<std::size_t>(mapNumber_)].nextmap;
     if (exitIndex < exits.size() && exits[exitIndex].mapnum >= 0 &&
-        static_cast<std::size_t>(exits[exitIndex].mapnum) < scene.MapDataList.size()) {
+        static_cast<std::size_t>(exits[exitIndex].mapnum) < maps_.size()) {
         return true;
     }
-    SceneBookkeeping& book = Bookkeeping()[&scene];
-    if (book.warnedExits.insert({scene.MapNumber, exitIndex}).second) {
+    if (warnedExits_.insert({mapNumber_, exitIndex}).second) {
         if (exitIndex < exits.size()) {
             LogWarning("%s: row %zu: the %s exit leads to map %d, which does not exist; the edge "
                        "stays closed",
-                       MapFilePath(scene.MapNumber).c_str(), exitIndex + 1, kExitEdges[exitIndex],
+                       MapFilePath(mapNumber_).c_str(), exitIndex + 1, kExitEdges[exitIndex],
                        static_cast<int>(exits[exitIndex].mapnum));
         } else {
             LogWarning("%s: the map has no %s exit; the edge stays closed",
-                       MapFilePath(scene.MapNumber).c_str(), kExitEdges[exitIndex]);
+                       MapFilePath(mapNumber_).c_str(), kExitEdges[exitIndex]);
         }
     }
     return false;
 }
 
-// The four edge tests, in order, each on fresh values so that one exit can lead into the next.
-void CheckExits(CGameMain& scene) {
-    CGMainObject* player = scene.ObjectList.front();
-    if (scene.MapNumber < 0 ||
-        static_cast<std::size_t>(scene.MapNumber) >= scene.MapDataList.size()) {
+// The edges in the order left, right, top, bottom (the order of a map's exit rows). Each test
+// reads the player's centre and the map's width afresh, so an exit that arrives beyond an edge of
+// the new map leads on through that edge in the same frame.
+void CGameMain::CheckExits() {
+    if (mapNumber_ < 0 || static_cast<std::size_t>(mapNumber_) >= maps_.size()) {
         return; // no map shown
     }
-    auto exitOf = [&scene](std::size_t index) {
-        return scene.MapDataList[scene.MapNumber].nextmap[index];
-    };
-    if (player->GetX() < 0.0f) {
-        if (ExitLeadsSomewhere(scene, 0)) {
-            const CMapData::SNextMap exit = exitOf(0);
-            scene.SetMap(exit.mapnum, TilesToPixels(exit.x),
-                         static_cast<std::int32_t>(player->GetY()));
+    CGMainObject* player = objects_.front();
+    for (std::size_t edge = 0; edge < 4; ++edge) {
+        const float x = player->GetX();
+        const float y = player->GetY();
+        const float width = static_cast<float>(mapWidth_);
+        // Strictly beyond: a centre on the edge itself stays on the map.
+        const bool beyond[4] = {(x < 0.0f), (x > width), (y < 0.0f), (y > 480.0f)};
+        if (!beyond[edge]) {
+            continue;
+        }
+        if (ExitLeadsSomewhere(edge)) {
+            const CMapData::SNextMap exit =
+                maps_[static_cast<std::size_t>(mapNumber_)].nextmap[edge];
+            // A side exit keeps the height the player left at (truncated to whole pixels); the
+            // top and bottom exits give the arrival's height in tiles.
+            const std::int32_t arrivalY =
+                edge < 2 ? static_cast<std::int32_t>(y) : TilesToPixels(exit.y);
+            SetMap(exit.mapnum, TilesToPixels(exit.x), arrivalY);
         } else {
-            player->SetPos(0.0f, player->GetY());
+            const float held[4][2] = {{0.0f, y}, {width, y}, {x, 0.0f}, {x, 480.0f}};
+            player->SetPos(held[edge][0], held[edge][1]);
         }
     }
-    if (player->GetX() > static_cast<float>(scene.MapWidth)) {
-        if (ExitLeadsSomewhere(scene, 1)) {
-            const CMapData::SNextMap exit = exitOf(1);
-            scene.SetMap(exit.mapnum, TilesToPixels(exit.x),
-                         static_cast<std::int32_t>(player->GetY()));
-        } else {
-            player->SetPos(static_cast<float>(scene.MapWidth), player->GetY());
-        }
-    }
-    if (player->GetY() < 0.0f) {
-        if (ExitLeadsSomewhere(scene, 2)) {
-            const CMapData::SNextMap exit = exitOf(2);
-            scene.SetMap(exit.mapnum, TilesToPixels(exit.x), TilesToPixels(exit.y));
-        } else {
-            player->SetPos(player->GetX(), 0.0f);
-        }
-    }
-    if (player->GetY() > 480.0f) {
-        if (ExitLeadsSomewhere(scene, 3)) {
-            const CMapData::SNextMap exit = exitOf(3);
-            scene.SetMap(exit.mapnum, TilesToPixels(exit.x), TilesToPixels(exit.y));
-        } else {
-            player->SetPos(player->GetX(), 480.0f);
-        }
-    }
-}
-
-} // namespace
-
-CGameMain::~CGameMain() {
-    for (CGMainObject* object : ObjectList) {
-        if (object->GetKind() != ObjectKind::Block) {
-            delete object;
-        }
-    }
-    ObjectList.clear();
-    for (CMapData& map : MapDataList) {
-        for (CBlock* block : map.blocks) {
-            delete block;
-        }
-        map.blocks.clear();
-    }
-    auto found = Bookkeeping().find(this);
-    if (found == Bookkeeping().end()) {
-        return;
-    }
-    for (CSprite* sprite : found->second.sprites) {
-        // Leave no global pointing at a freed sprite.
-        if (BlockSprite == sprite) {
-            BlockSprite = nullptr;
-        }
-        if (EffectSprite == sprite) {
-            EffectSprite = nullptr;
-        }
-        ItemSprites.erase(std::remove(ItemSprites.begin(), ItemSprites.end(), sprite),
-                          ItemSprites.end());
-        BulletSprites.erase(std::remove(BulletSprites.begin(), BulletSprites.end(), sprite),
-                            BulletSprites.end());
-        delete sprite;
-    }
-    Bookkeeping().erase(found);
 }
 
 void CGameMain::LoadAssets() {
-    // 1. The player, first in the list for the whole run.
-    CSprite* playerSprite =
-        Keep(this, new CSprite("file/graph/player.png", 54, 9, 6, 48, 48, "none"));
-    ObjectList.push_back(new CPlayer(&ObjectList, playerSprite));
+    // The player goes first into the list and stays first for the whole run: the sweep never
+    // takes it out, and whatever looks for the player looks at the front.
+    CSprite* playerSprite = Keep(MakeSprite(assets::kPlayerSheet));
+    objects_.push_back(new CPlayer(&objects_, playerSprite));
 
-    // 2-5. The shared sprites.
-    BlockSprite = Keep(this, new CSprite("file/graph/block.png", "none"));
-    EffectSprite = Keep(this, new CSprite("file/graph/pityu.png", 3, 3, 1, 64, 64, "none"));
-    for (int i = 1; i <= 4; ++i) {
-        ItemSprites.push_back(
-            Keep(this, new CSprite("file/graph/aitem" + std::to_string(i) + ".png", "none")));
+    // Every object of a kind shares one sprite, reached through the globals because blocks,
+    // effects, items and bullets are made far from here.
+    BlockSprite = Keep(MakeSprite(assets::kBlockPicture));
+    EffectSprite = Keep(MakeSprite(assets::kDeathEffectSheet));
+    for (const assets::SPicture& picture : assets::kItemPictures) {
+        ItemSprites.push_back(Keep(MakeSprite(picture)));
     }
-    for (int i = 1; i <= 6; ++i) {
-        BulletSprites.push_back(
-            Keep(this, new CSprite("file/graph/tama" + std::to_string(i) + ".png", "none")));
-    }
-
-    // 6. The plain screen images.
-    ImageHandles[0] = LoadImageFile("file/graph/haikei64.png");
-    ImageHandles[1] = LoadImageFile("file/graph/logo.png");
-    ImageHandles[2] = LoadImageFile("file/graph/title.png");
-    ImageHandles[3] = LoadImageFile("file/graph/end.png");
-
-    // 7. Music and the game-over tune.
-    const char* const soundFiles[5] = {"file/audio/hakusin.ogg", "file/audio/hurry_up.ogg",
-                                       "file/audio/OPENING.ogg", "file/audio/ending.ogg",
-                                       "file/audio/gameover.ogg"};
-    for (int slot = 0; slot < 5; ++slot) {
-        SoundHandles[slot] = LoadSoundFile(soundFiles[slot], 3, -1);
+    for (const assets::SPicture& picture : assets::kBulletPictures) {
+        BulletSprites.push_back(Keep(MakeSprite(picture)));
     }
 
-    // 8. The status font.
-    LoadFontFile("file/font1.otf");
-    FontHandles[0] = MakeFont(kStatusFontFace, 24, 1, 3, -1, -1, 0, -1);
+    // The screen images are only ever drawn whole at the top-left corner: plain handles.
+    for (int slot = 0; slot < 4; ++slot) {
+        screenImages_[slot] = LoadImageFile(assets::kScreenPictures[slot].path);
+    }
 
-    // 9. The maps, in number order. Bad data stops the loading with one line.
-    for (std::int32_t n = 0; n < kMapCount; ++n) {
+    for (const assets::SSound& sound : assets::kSounds) {
+        SoundHandles[sound.slot] = LoadSoundFile(sound.path, 3, -1);
+    }
+
+    // The font file's families are registered first so that the status font finds its family.
+    LoadFontFile(assets::kFontFile);
+    statusFont_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, -1, 0, -1);
+
+    // Every map is read now, not when it is first shown, so bad data stops the game before play
+    // with one line naming the file and the row.
+    for (std::int32_t n = 0; n < assets::kMapCount; ++n) {
         CMapData map;
-        if (!ReadMapFile(MapFilePath(n), map, FatalDataError)) {
+        if (!ReadMapFile(MapFilePath(n), map, fatalDataError_)) {
             return;
         }
-        MapDataList.push_back(map);
+        maps_.push_back(std::move(map));
     }
 
-    // 10. The enemy table; each row brings its own image sheet.
-    if (!ReadEnemyTable(kEnemyTablePath, EnemyDataList, FatalDataError)) {
+    // The table reader names each kind's sheet; the sheets are cut here, one per row (two rows
+    // naming one file get two sprites), and every enemy of a kind shares its row's.
+    if (!ReadEnemyTable(assets::kEnemyTable, enemyKinds_, fatalDataError_)) {
         return;
     }
-    for (const CEnemyData& kind : EnemyDataList) {
-        Keep(this, kind.sprite);
+    for (CEnemyData& kind : enemyKinds_) {
+        kind.sprite = Keep(MakeSprite(kind.image, assets::kEnemySheet));
     }
 
-    // 11. Keys: entry, scan code, joypad bit.
+    // Arrows or the pad's directions walk (entries 0 to 3), Z or pad button 0x40 jumps, X or
+    // button 0x10 shoots. The other entries keep Z and 0x10, which nothing reads.
     BindKey(0, 0xCB, 0x2);
     BindKey(2, 0xCD, 0x4);
     BindKey(1, 0xC8, 0x8);
@@ -277,63 +240,63 @@ void CGameMain::LoadAssets() {
     BindKey(4, 0x2C, 0x40);
     BindKey(5, 0x2D, 0x10);
 
-    // 12.
-    Phase = Title;
+    // The game opens on the logo, which the title follows.
+    phase_ = Title;
 }
 
 void CGameMain::Init() {
     for (int slot = 0; slot < kSoundSlots; ++slot) {
         StopSound(SoundHandles[slot]);
     }
-    if (!ObjectList.empty()) {
-        ObjectList.front()->Init();
+    if (!objects_.empty()) {
+        objects_.front()->Init();
     }
     SetMap(0, 64, 64);
-    PhaseFrames = 0;
+    phaseFrames_ = 0;
     TimeCount = kPlayTime;
 }
 
 void CGameMain::Update() {
-    if (Phase == Title) {
-        if (PhaseFrames < kLogoFrames) {
+    if (phase_ == Title) {
+        if (phaseFrames_ < kLogoFrames) {
             DrawRect(0, 0, 640, 480, MakeColor(255, 255, 255), true);
-            DrawImage(0, 0, ImageHandles[1], true);
+            DrawImage(0, 0, screenImages_[assets::kLogo], true);
         } else {
             if (IsSoundPlaying(SoundHandles[kTitleMusic]) == 0) {
                 StartSound(SoundHandles[kTitleMusic], kPlayLoop, 1);
             }
-            DrawImage(0, 0, ImageHandles[2], false);
+            DrawImage(0, 0, screenImages_[assets::kTitle], false);
             if (GoPressed()) {
                 Init();
-                Phase = Play;
+                phase_ = Play;
                 StopSound(SoundHandles[kTitleMusic]);
                 StartSound(SoundHandles[kStageMusic], kPlayLoop, 1);
             }
         }
     }
-    if (Phase == Ending) {
-        DrawImage(0, 0, ImageHandles[3], false);
-        if (PhaseFrames > kPauseFrames && GoPressed()) {
+    if (phase_ == Ending) {
+        DrawImage(0, 0, screenImages_[assets::kEnding], false);
+        if (phaseFrames_ > kPauseFrames && GoPressed()) {
             Init();
-            Phase = Title;
+            phase_ = Title;
             StopSound(SoundHandles[kEndingMusic]);
         }
     }
     // Tested after the two screens, so the frame that leaves the title already plays.
-    if ((Phase == Play || Phase == VictoryPause) && !ObjectList.empty()) {
+    if ((phase_ == Play || phase_ == VictoryPause) && !objects_.empty()) {
         UpdateMusic();
-        CGMainObject* player = ObjectList.front();
+        CGMainObject* player = objects_.front();
 
         // Time-out: once, since TimeCount then stays below 0 until a time bonus.
         if (TimeCount == 0) {
-            ObjectList.push_back(new CEffect(player->GetX(), player->GetY()));
+            objects_.push_back(new CEffect(player->GetX(), player->GetY()));
             player->SubHp(100);
             TimeCount = -1;
         }
 
         // The update pass reaches objects appended during it.
-        if (Phase == Play) {
-            for (auto it = ObjectList.begin(); it != ObjectList.end(); ++it) {
+        if (phase_ == Play) {
+            for (auto it = objects_.begin(); it != objects_.end(); ++it) {
                 (*it)->Update();
             }
         }
@@ -341,72 +304,76 @@ void CGameMain::Update() {
         DrawPlayfield(true);
         DrawStatus();
 
-        if (Phase == VictoryPause && PhaseFrames > kPauseFrames) {
-            Phase = Ending;
-            PhaseFrames = 0;
+        if (phase_ == VictoryPause && phaseFrames_ > kPauseFrames) {
+            phase_ = Ending;
+            phaseFrames_ = 0;
             StopSound(SoundHandles[kStageMusic]);
             StopSound(SoundHandles[kHurryUpMusic]);
             StartSound(SoundHandles[kEndingMusic], kPlayOnce, 1);
         }
 
-        Sweep(*this);
-        CheckExits(*this);
+        Sweep();
+        CheckExits();
 
         if (TimeCount > 0) {
             TimeCount -= 1;
         }
     }
-    PhaseFrames += 1;
+    phaseFrames_ += 1;
 }
 
 void CGameMain::SetMap(std::int32_t mapNumber, std::int32_t x, std::int32_t y) {
-    if (mapNumber < 0 || static_cast<std::size_t>(mapNumber) >= MapDataList.size()) {
+    if (mapNumber < 0 || static_cast<std::size_t>(mapNumber) >= maps_.size()) {
         LogWarning("map %d does not exist; the shown map stays", static_cast<int>(mapNumber));
         return;
     }
-    const CMapData& map = MapDataList[static_cast<std::size_t>(mapNumber)];
+    const CMapData& map = maps_[static_cast<std::size_t>(mapNumber)];
 
-    // 1. Everything but the player leaves; blocks go back to their map, the rest is destroyed.
-    for (auto it = ObjectList.begin(); it != ObjectList.end();) {
+    // The old map's objects leave. Blocks go back to the map that owns them; enemies, shots,
+    // items and effects are destroyed, so a map shows fresh enemies on every visit and nothing
+    // follows the player across an edge.
+    for (auto it = objects_.begin(); it != objects_.end();) {
         CGMainObject* object = *it;
         if (object->GetKind() == ObjectKind::Player) {
             ++it;
             continue;
         }
-        it = ObjectList.erase(it);
+        it = objects_.erase(it);
         if (object->GetKind() != ObjectKind::Block) {
             delete object;
         }
     }
 
-    // 2. The map's blocks, the same objects on every visit.
-    for (CBlock* block : map.blocks) {
-        ObjectList.push_back(block);
+    // The map's blocks, the same objects on every visit, ahead of the enemies: the list's order
+    // is the drawing order, so enemies show in front of the terrain.
+    for (const std::unique_ptr<CBlock>& block : map.blocks) {
+        objects_.push_back(block.get());
     }
 
-    // 3. Fresh enemies, 20 px above their tile row. Names without a table row are warned about
-    // the first time their map is shown.
-    const bool firstShowing = Bookkeeping()[this].warnedMaps.insert(mapNumber).second;
+    // Fresh enemies, 20 px above their tile row. Names without a table row are warned about the
+    // first time their map is shown, not on every visit.
+    const bool firstShowing = warnedMaps_.insert(mapNumber).second;
     for (const CMapData::SEdata& placement : map.edata) {
-        if (firstShowing && std::none_of(EnemyDataList.begin(), EnemyDataList.end(),
+        if (firstShowing && std::none_of(enemyKinds_.begin(), enemyKinds_.end(),
                                          [&placement](const CEnemyData& kind) {
                                              return kind.name == placement.name;
                                          })) {
             LogWarning("%s: enemy \"%s\" has no row in %s; it stays invisible with 0 hit points",
-                       MapFilePath(mapNumber).c_str(), placement.name.c_str(), kEnemyTablePath);
+                       MapFilePath(mapNumber).c_str(), placement.name.c_str(), assets::kEnemyTable);
         }
-        ObjectList.push_back(
-            new CEnemy(placement.x, placement.y - 20, placement.name, &ObjectList, &EnemyDataList));
+        objects_.push_back(
+            new CEnemy(placement.x, placement.y - 20, placement.name, &objects_, &enemyKinds_));
     }
 
-    // 4.
+    // The player's scrolling stops at StageWidth, the right exit at the scene's map width.
     StageWidth = map.width;
-    MapWidth = map.width;
-    MapNumber = mapNumber;
+    mapWidth_ = map.width;
+    mapNumber_ = mapNumber;
 
-    // 5. Only the player's centre moves; its box follows at its next Update.
-    if (!ObjectList.empty() && ObjectList.front()->GetKind() == ObjectKind::Player) {
-        ObjectList.front()->SetPos(static_cast<float>(x), static_cast<float>(y));
+    // Only the player's centre moves; its box follows at its next Update, so a chain of exits in
+    // one frame tests the centre alone.
+    if (!objects_.empty() && objects_.front()->GetKind() == ObjectKind::Player) {
+        objects_.front()->SetPos(static_cast<float>(x), static_cast<float>(y));
     }
 }
 
@@ -422,12 +389,12 @@ void CGameMain::UpdateMusic() {
 }
 
 void CGameMain::DrawPlayfield(bool withPlayer) {
-    for (std::int32_t i = 0; i < MapWidth / 64 + 1; ++i) {
+    for (std::int32_t i = 0; i < mapWidth_ / 64 + 1; ++i) {
         for (std::int32_t j = 0; j <= 7; ++j) {
-            DrawImage(64 * i - ScrollX, 64 * j, ImageHandles[0], false);
+            DrawImage(64 * i - ScrollX, 64 * j, screenImages_[assets::kBackgroundTile], false);
         }
     }
-    for (CGMainObject* object : ObjectList) {
+    for (CGMainObject* object : objects_) {
         if (withPlayer || object->GetKind() != ObjectKind::Player) {
             object->Draw();
         }
@@ -436,13 +403,13 @@ void CGameMain::DrawPlayfield(bool withPlayer) {
 
 void CGameMain::DrawStatus() {
     DrawRect(30, 30, 50, 172, MakeColor(100, 0, 0), true);
-    const std::int64_t hp = ObjectList.empty() ? 0 : ObjectList.front()->GetHp();
+    const std::int64_t hp = objects_.empty() ? 0 : objects_.front()->GetHp();
     // One 18 x 7 segment per hit point, growing upwards from the bottom of the frame.
     for (std::int64_t k = 20 - hp; k <= 19; ++k) {
         const int top = static_cast<int>(31 + 7 * k);
         DrawRect(31, top, 49, top + 7, MakeColor(255, 255, 200), true);
     }
-    DrawFormattedText(540, 10, MakeColor(200, 0, 0), FontHandles[0], "%d.%2d",
+    DrawFormattedText(540, 10, MakeColor(200, 0, 0), statusFont_, "%d.%2d",
                       static_cast<int>(TimeCount / 3600),
                       static_cast<int>((TimeCount % 3600) / 60));
 }

@@ -31,6 +31,35 @@ void CCsvFile::Read(const std::string& path, const char* separator) {
     Read(path.c_str(), separator);
 }
 
+void CCsvFile::ReadText(const std::string& text, const char* separator) {
+    const std::string sep = separator != nullptr ? separator : "";
+    const std::size_t limit = static_cast<std::size_t>(kLineBuffer - 1);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::string piece;
+        while (pos < text.size()) {
+            const char c = text[pos];
+            // The line end goes with the last piece of the line, even when that piece is full.
+            if (c == '\n') {
+                pos += 1;
+                break;
+            }
+            if (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') {
+                pos += 2;
+                break;
+            }
+            if (piece.size() == limit) {
+                break;
+            }
+            piece += c;
+            pos += 1;
+        }
+        if (!piece.empty()) {
+            rows.push_back(Split(piece, sep));
+        }
+    }
+}
+
 std::vector<std::string> CCsvFile::Split(const std::string& line, const std::string& separator) {
     std::vector<std::string> fields;
     if (separator.empty()) {

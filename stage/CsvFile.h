@@ -12,6 +12,9 @@ class CCsvFile {
     // Appends one row per non-empty line of the file. A file that cannot be opened gives no rows.
     void Read(const char* path, const char* separator);
     void Read(const std::string& path, const char* separator);
+    // The same from a file's text: lines end at LF or CR LF, and a line longer than 999 bytes
+    // comes in pieces of 999, each a row, as Read gets it from the platform.
+    void ReadText(const std::string& text, const char* separator);
 
     // The non-empty pieces of `line` between separators, in order.
     static std::vector<std::string> Split(const std::string& line, const std::string& separator);

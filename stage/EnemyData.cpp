@@ -1,11 +1,12 @@
 // The enemy-table reader.
-#include "objects/Sprite.h"
+#include "objects/AssetCatalogue.h"
 #include "stage/CsvFile.h"
 #include "stage/StageReaders.h"
 
-bool ReadEnemyTable(const std::string& path, EnemyDataTable& table, std::string& error) {
-    CCsvFile csv;
-    csv.Read(path, ",");
+namespace {
+
+bool BuildEnemyTable(const CCsvFile& csv, const std::string& path, EnemyDataTable& table,
+                     std::string& error) {
     // Row 0 is the heading; every row after it needs its five fields before anything is built.
     for (std::size_t row = 1; row < csv.RowCount(); ++row) {
         if (csv.FieldCount(row) < 5) {
@@ -20,8 +21,23 @@ bool ReadEnemyTable(const std::string& path, EnemyDataTable& table, std::string&
         kind.width = csv.GetFloat(row, 1);
         kind.height = csv.GetFloat(row, 2);
         kind.hp = csv.GetInt(row, 3);
-        kind.sprite = new CSprite("file/graph/" + csv.GetWord(row, 4), 4, 4, 1, 48, 48, "none");
+        kind.image = assets::kEnemySheetFolder + csv.GetWord(row, 4);
         table.push_back(kind);
     }
     return true;
+}
+
+} // namespace
+
+bool ReadEnemyTable(const std::string& path, EnemyDataTable& table, std::string& error) {
+    CCsvFile csv;
+    csv.Read(path, ",");
+    return BuildEnemyTable(csv, path, table, error);
+}
+
+bool ParseEnemyTable(const std::string& path, const std::string& text, EnemyDataTable& table,
+                     std::string& error) {
+    CCsvFile csv;
+    csv.ReadText(text, ",");
+    return BuildEnemyTable(csv, path, table, error);
 }

@@ -12,7 +12,11 @@ struct CEnemyData {
     float width = 0.0f;
     float height = 0.0f;
     std::int32_t hp = 0;
-    CSprite* sprite = nullptr; // 4 cells of 48 x 48, shared by every enemy of the kind
+    // The kind's sheet of four 48 x 48 cells, made by the scene from `image` and shared by every
+    // enemy of the kind (not owned).
+    CSprite* sprite = nullptr;
+    // The sheet's path: "file/graph/" and the table's file name. The table reader loads nothing.
+    std::string image{};
 };
 
 using EnemyDataTable = std::vector<CEnemyData>;

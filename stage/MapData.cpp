@@ -1,6 +1,7 @@
 // The map-file reader.
 #include <cstdint>
 
+#include "objects/AssetCatalogue.h"
 #include "stage/Block.h"
 #include "stage/CsvFile.h"
 #include "stage/StageReaders.h"
@@ -14,7 +15,8 @@ constexpr std::size_t kFirstObjectRow = 6;
 // Tiles to pixels as a 32-bit product; data large enough to overflow wraps instead of
 // being undefined.
 std::int32_t TilesToPixels(std::int32_t tiles) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(tiles) * 32u);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(tiles) *
+                                     static_cast<std::uint32_t>(assets::kTileSize));
 }
 
 std::string RowError(const std::string& path, std::size_t row, const char* what, std::size_t needed,
@@ -54,19 +56,7 @@ bool CheckMapCells(const CCsvFile& csv, const std::string& path, std::string& er
     return true;
 }
 
-} // namespace
-
-std::string MapFilePath(int mapNumber) {
-    return "file/mapdata/map" + std::to_string(mapNumber) + ".csv";
-}
-
-bool ReadMapFile(const std::string& path, CMapData& map, std::string& error) {
-    if (FileSize(path.c_str()) < 0) {
-        error = path + ": the map file is missing";
-        return false;
-    }
-    CCsvFile csv;
-    csv.Read(path, ",");
+bool BuildMap(const CCsvFile& csv, const std::string& path, CMapData& map, std::string& error) {
     if (!CheckMapCells(csv, path, error)) {
         return false;
     }
@@ -84,10 +74,11 @@ bool ReadMapFile(const std::string& path, CMapData& map, std::string& error) {
         // separators alone has no field 0 and reads as an empty word, so it is ignored.
         const std::string keyword = csv.GetWord(row, 0);
         if (keyword == "block") {
-            map.blocks.push_back(new CBlock(static_cast<float>(TilesToPixels(csv.GetInt(row, 1))),
-                                            static_cast<float>(TilesToPixels(csv.GetInt(row, 2))),
-                                            static_cast<float>(TilesToPixels(csv.GetInt(row, 3))),
-                                            static_cast<float>(TilesToPixels(csv.GetInt(row, 4)))));
+            map.blocks.push_back(
+                std::make_unique<CBlock>(static_cast<float>(TilesToPixels(csv.GetInt(row, 1))),
+                                         static_cast<float>(TilesToPixels(csv.GetInt(row, 2))),
+                                         static_cast<float>(TilesToPixels(csv.GetInt(row, 3))),
+                                         static_cast<float>(TilesToPixels(csv.GetInt(row, 4)))));
         }
         if (keyword == "enemy") {
             CMapData::SEdata placement;
@@ -98,4 +89,27 @@ bool ReadMapFile(const std::string& path, CMapData& map, std::string& error) {
         }
     }
     return true;
+}
+
+} // namespace
+
+std::string MapFilePath(int mapNumber) {
+    return assets::kMapFilePrefix + std::to_string(mapNumber) + ".csv";
+}
+
+bool ReadMapFile(const std::string& path, CMapData& map, std::string& error) {
+    if (FileSize(path.c_str()) < 0) {
+        error = path + ": the map file is missing";
+        return false;
+    }
+    CCsvFile csv;
+    csv.Read(path, ",");
+    return BuildMap(csv, path, map, error);
+}
+
+bool ParseMapFile(const std::string& path, const std::string& text, CMapData& map,
+                  std::string& error) {
+    CCsvFile csv;
+    csv.ReadText(text, ",");
+    return BuildMap(csv, path, map, error);
 }

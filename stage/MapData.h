@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-class CBlock;
+#include "stage/Block.h"
 
 class CMapData {
   public:
@@ -20,7 +21,8 @@ class CMapData {
         std::int32_t mapnum = 0;
     };
 
-    std::vector<CBlock*> blocks; // owned by this map for the whole run
+    // Owned by the map for the whole run; the scene puts them into its list while it shows it.
+    std::vector<std::unique_ptr<CBlock>> blocks;
     std::vector<SEdata> edata;
     std::int32_t width = 0;
     std::vector<SNextMap> nextmap; // 0 left, 1 right, 2 top, 3 bottom

@@ -1,4 +1,5 @@
-// Readers for the stage data files: the map files and the enemy table.
+// Readers for the stage data files: the map files and the enemy table. They read through the
+// platform's files (a data folder or archive); the Parse forms take the text and need no platform.
 //
 // Both check every cell they need before they build anything, so bad data never leaves half a
 // map behind. On bad data they return false and leave one line in `error`, naming the file and
@@ -15,7 +16,12 @@ std::string MapFilePath(int mapNumber);
 
 // Reads one map file into `map` (expected empty). Creates the map's blocks, which `map` owns.
 bool ReadMapFile(const std::string& path, CMapData& map, std::string& error);
+// The same from the file's text; `path` only names the file in `error`.
+bool ParseMapFile(const std::string& path, const std::string& text, CMapData& map,
+                  std::string& error);
 
-// Appends the enemy table's rows to `table`, each with its own new image sheet. A missing file is
-// a table with no rows.
+// Appends the enemy table's rows to `table`, each naming its image sheet; no picture is loaded.
+// A missing file is a table with no rows.
 bool ReadEnemyTable(const std::string& path, EnemyDataTable& table, std::string& error);
+bool ParseEnemyTable(const std::string& path, const std::string& text, EnemyDataTable& table,
+                     std::string& error);

@@ -17,6 +17,7 @@
 #include "objects/Player.h"
 #include "platform/Platform.h"
 #include "scene/GameMain.h"
+#include "scene/SceneTestAccess.h"
 
 namespace fs = std::filesystem;
 
@@ -99,7 +100,7 @@ class PlatformOn {
 
 std::size_t CountBullets(const CGameMain& scene) {
     std::size_t count = 0;
-    for (const CGMainObject* object : scene.ObjectList) {
+    for (const CGMainObject* object : scene.Objects()) {
         count += object->GetKind() == ObjectKind::Bullet ? 1 : 0;
     }
     return count;
@@ -114,14 +115,14 @@ void TopUpBullets(CGameMain& scene, std::uint32_t& seed) {
         const float y = static_cast<float>((seed >> 12) % 380u) + 50.0f;
         const float vx = (seed & 0x100u) != 0 ? 4.0f : -4.0f;
         const std::int32_t owner = static_cast<std::int32_t>(n % 2);
-        scene.ObjectList.push_back(
-            new CBullet(x, y, vx, 0.0f, 8.0f, 8.0f, 0, owner, 0, 0, &scene.ObjectList, nullptr));
+        GameObjectList& list = SceneTestAccess::Objects(scene);
+        list.push_back(new CBullet(x, y, vx, 0.0f, 8.0f, 8.0f, 0, owner, 0, 0, &list, nullptr));
     }
 }
 
 // Keeps the scene in play: full health, time left, the player on the map.
 void KeepPlaying(CGameMain& scene) {
-    CGMainObject* player = scene.ObjectList.front();
+    CGMainObject* player = scene.Objects().front();
     player->hp = 20;
     if (player->GetY() > 400.0f || player->GetX() < 0.0f || player->GetX() > 1900.0f) {
         player->SetPos(300.0f, 300.0f);
@@ -141,13 +142,13 @@ void RunFrames(benchmark::State& state, Measure measure) {
         }
         CGameMain scene;
         scene.LoadAssets();
-        if (!scene.FatalDataError.empty()) {
-            state.SkipWithError(scene.FatalDataError.c_str());
+        if (!scene.FatalDataError().empty()) {
+            state.SkipWithError(scene.FatalDataError().c_str());
             return;
         }
         scene.Init();
         scene.SetMap(0, 300, 300);
-        scene.Phase = CGameMain::Play;
+        SceneTestAccess::SetPhase(scene, CGameMain::Play, scene.PhaseFrames());
         std::uint32_t seed = 12345;
         for (int warm = 0; warm < 120; ++warm) { // let enemies settle and start shooting
             TopUpBullets(scene, seed);
@@ -160,10 +161,9 @@ void RunFrames(benchmark::State& state, Measure measure) {
             TopUpBullets(scene, seed);
             KeepPlaying(scene);
             if (measure == Measure::StillFrame) {
-                scene.Phase = CGameMain::VictoryPause;
-                scene.PhaseFrames = 0;
+                SceneTestAccess::SetPhase(scene, CGameMain::VictoryPause, 0);
             }
-            objects += scene.ObjectList.size();
+            objects += scene.Objects().size();
             state.ResumeTiming();
             if (measure != Measure::UpdatePass) {
                 scene.Update();
@@ -171,14 +171,14 @@ void RunFrames(benchmark::State& state, Measure measure) {
             }
             // The scene's update pass alone (objects appended during it are reached), then the
             // rest of the frame untimed, as a still frame, to draw and sweep.
-            for (auto it = scene.ObjectList.begin(); it != scene.ObjectList.end(); ++it) {
+            GameObjectList& list = SceneTestAccess::Objects(scene);
+            for (auto it = list.begin(); it != list.end(); ++it) {
                 (*it)->Update();
             }
             state.PauseTiming();
-            scene.Phase = CGameMain::VictoryPause;
-            scene.PhaseFrames = 0;
+            SceneTestAccess::SetPhase(scene, CGameMain::VictoryPause, 0);
             scene.Update();
-            scene.Phase = CGameMain::Play;
+            SceneTestAccess::SetPhase(scene, CGameMain::Play, scene.PhaseFrames());
             state.ResumeTiming();
         }
         state.counters["objects"] =
@@ -211,11 +211,11 @@ void BM_LoadAssetsShipped(benchmark::State& state) {
     for (auto _ : state) {
         CGameMain scene;
         scene.LoadAssets();
-        if (!scene.FatalDataError.empty()) {
-            state.SkipWithError(scene.FatalDataError.c_str());
+        if (!scene.FatalDataError().empty()) {
+            state.SkipWithError(scene.FatalDataError().c_str());
             break;
         }
-        benchmark::DoNotOptimize(scene.MapDataList.data());
+        benchmark::DoNotOptimize(scene.Maps().data());
     }
 }
 

@@ -1,5 +1,6 @@
-// velkaronde-check run end to end: on the shipped data it finds nothing; on a copy broken in one
-// place it fails with exactly the line that names that place.
+// velkaronde-check run end to end: on the shipped data it finds nothing; on a small world of its
+// own (below), whole as it is it finds nothing either, and broken in one place it fails with
+// exactly the line that names that place.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -58,18 +59,52 @@ void WriteAll(const fs::path& path, const std::string& text) {
     out << text;
 }
 
-// Replaces line `row` (0-based, CR LF line ends, the data files have no empty lines) of a file.
-void ReplaceLine(const fs::path& path, int row, const std::string& line) {
-    std::string text = ReadAll(path);
-    std::size_t start = 0;
-    for (int i = 0; i < row; ++i) {
-        start = text.find("\r\n", start);
-        ASSERT_NE(start, std::string::npos) << path << " has no line " << row;
-        start += 2;
+// The test world: 25 maps of 20 x 15 tiles, each with a floor along its bottom row. Map n's left
+// and right exits lead to its neighbours (the end maps to themselves), its top exit also leads on
+// to map n + 1, and its bottom exit back onto itself; map 0 has one walker of kind "teki1". The
+// pictures and sounds are the scene tests' plain ones, the font is the shipped one.
+constexpr int kMaps = 25;
+
+std::vector<std::string> MapRows(int n) {
+    const int left = n > 0 ? n - 1 : 0;
+    const int right = n + 1 < kMaps ? n + 1 : n;
+    std::vector<std::string> rows = {
+        "width,20",                                        // row 0
+        "left," + std::to_string(left) + ",19,13",         // row 1
+        "right," + std::to_string(right) + ",1,13",        // row 2
+        "top," + std::to_string((n + 1) % kMaps) + ",5,5", // row 3
+        "bottom," + std::to_string(n) + ",5,5",            // row 4
+        "objects",                                         // row 5
+        "block,0,14,20,1",                                 // row 6: the floor
+    };
+    if (n == 0) {
+        rows.push_back("enemy,10,13,teki1"); // row 7
     }
-    const std::size_t end = text.find("\r\n", start);
-    text.replace(start, end - start, line);
+    return rows;
+}
+
+const std::vector<std::string> kEnemyRows = {"name,width,height,hp,image", // row 0
+                                             "teki1,32,32,3,enemy.png"};   // row 1
+
+void WriteRows(const fs::path& path, const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) {
+        text += row + "\r\n";
+    }
     WriteAll(path, text);
+}
+
+// Writes the test world into `data` (a folder laid out like the game's `file`).
+void MakeWorld(const fs::path& data) {
+    fs::remove_all(data);
+    fs::create_directories(data / "mapdata");
+    fs::copy(VELK_PLAIN_MEDIA "/graph", data / "graph", fs::copy_options::recursive);
+    fs::copy(VELK_PLAIN_MEDIA "/audio", data / "audio", fs::copy_options::recursive);
+    fs::copy_file(VELK_SHIPPED_DATA "/font1.otf", data / "font1.otf");
+    for (int n = 0; n < kMaps; ++n) {
+        WriteRows(data / "mapdata" / ("map" + std::to_string(n) + ".csv"), MapRows(n));
+    }
+    WriteRows(data / "enemyData.csv", kEnemyRows);
 }
 
 class DataCheck : public ::testing::Test {
@@ -79,16 +114,20 @@ class DataCheck : public ::testing::Test {
                 ("velk-data-check-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
-        fs::create_directories(root_);
-        copy_ = root_ / "file";
-        fs::copy(VELK_SHIPPED_DATA, copy_, fs::copy_options::recursive);
+        world_ = root_ / "file";
+        MakeWorld(world_);
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    fs::path Map(int n) const { return copy_ / "mapdata" / ("map" + std::to_string(n) + ".csv"); }
+    // Map n of the test world with row `row` replaced by `text` (which may hold several rows).
+    void SetMapRow(int n, std::size_t row, const std::string& text) const {
+        std::vector<std::string> rows = MapRows(n);
+        rows.at(row) = text;
+        WriteRows(world_ / "mapdata" / ("map" + std::to_string(n) + ".csv"), rows);
+    }
 
     fs::path root_;
-    fs::path copy_;
+    fs::path world_;
 };
 
 TEST(DataCheckShipped, TheShippedDataHasNoProblem) {
@@ -106,6 +145,12 @@ TEST(DataCheckShipped, AMissingFolderOrABadOptionCannotBeChecked) {
     }
 }
 
+TEST_F(DataCheck, TheTestWorldHasNoProblem) {
+    const SRun run = RunCheck(world_);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.problems.empty()) << run.problems.front();
+}
+
 struct SBreak {
     const char* what;
     std::function<void(const fs::path& data)> apply;
@@ -113,41 +158,43 @@ struct SBreak {
 };
 
 TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
-    auto map = [](const fs::path& data, int n) {
-        return data / "mapdata" / ("map" + std::to_string(n) + ".csv");
+    auto setRow = [this](int n, std::size_t row, const std::string& text) {
+        return [this, n, row, text](const fs::path&) { SetMapRow(n, row, text); };
     };
     const std::vector<SBreak> breaks = {
-        {"an exit row with two fields",
-         [&](const fs::path& d) { ReplaceLine(map(d, 7), 3, "top,7"); },
+        {"an exit row with two fields", setRow(7, 3, "top,7"),
          "file/mapdata/map7.csv: row 3: the exit needs 4 fields, found 2"},
-        {"an exit to a map that does not exist",
-         [&](const fs::path& d) { ReplaceLine(map(d, 3), 2, "right,30,1,12"); },
+        {"an exit to a map that does not exist", setRow(3, 2, "right,30,1,13"),
          "file/mapdata/map3.csv: row 2: the right exit leads to map 30; the maps are 0 to 24"},
-        {"an arrival off the target map",
-         [&](const fs::path& d) { ReplaceLine(map(d, 5), 4, "bottom,5,90,10"); },
-         "file/mapdata/map5.csv: row 4: the bottom exit arrives at x 90, outside map 5 (0 to 50 "
+        {"an arrival off the target map", setRow(5, 4, "bottom,5,90,10"),
+         "file/mapdata/map5.csv: row 4: the bottom exit arrives at x 90, outside map 5 (0 to 20 "
          "tiles)"},
-        {"an arrival inside the ground",
-         [&](const fs::path& d) { ReplaceLine(map(d, 2), 4, "bottom,14,3,13"); },
-         "file/mapdata/map2.csv: row 4: the bottom exit arrives inside a block of map 14 at (3, "
-         "13)"},
-        {"a side exit onto higher ground",
-         [&](const fs::path& d) { ReplaceLine(map(d, 4), 6, "block,0,13,6,2\r\nblock,0,11,3,2"); },
-         "file/mapdata/map3.csv: row 2: the right exit puts a player who leaves standing at y 392 "
+        {"an arrival inside the ground", setRow(2, 4, "bottom,2,3,14"),
+         "file/mapdata/map2.csv: row 4: the bottom exit arrives inside a block of map 2 at (3, "
+         "14)"},
+        {"a side exit onto higher ground", setRow(4, 6, "block,0,14,20,1\r\nblock,0,12,2,2"),
+         "file/mapdata/map3.csv: row 2: the right exit puts a player who leaves standing at y 424 "
          "inside a block of map 4 at x 1"},
-        {"an enemy with no kind in the table",
-         [&](const fs::path& d) { ReplaceLine(map(d, 0), 12, "enemy,10,13,teki9"); },
-         "file/mapdata/map0.csv: row 12: no enemy kind named \"teki9\" in file/enemyData.csv"},
-        {"a walker placed where it walks into a pit",
-         [&](const fs::path& d) { ReplaceLine(map(d, 0), 14, "enemy,29,13,test"); },
-         "file/mapdata/map0.csv: row 14: \"test\" leaves the map after 80 frames with nobody "
+        {"an enemy with no kind in the table", setRow(0, 7, "enemy,10,13,teki9"),
+         "file/mapdata/map0.csv: row 7: no enemy kind named \"teki9\" in file/enemyData.csv"},
+        {"a walker placed where it walks off the map", setRow(0, 7, "enemy,1,13,teki1"),
+         "file/mapdata/map0.csv: row 7: \"teki1\" leaves the map after 72 frames with nobody "
          "near"},
         {"a map nothing leads to",
-         [&](const fs::path& d) { ReplaceLine(map(d, 1), 3, "top,1,2,10"); },
+         [this](const fs::path&) {
+             // Map 22 leads past map 23 to map 24, whose left exit no longer leads back.
+             std::vector<std::string> rows = MapRows(22);
+             rows[2] = "right,24,1,13";
+             rows[3] = "top,24,5,5";
+             WriteRows(world_ / "mapdata/map22.csv", rows);
+             SetMapRow(24, 1, "left,24,19,13");
+         },
          "file/mapdata/map23.csv: no way leads here from map 0"},
         {"an enemy kind with four fields",
-         [&](const fs::path& d) { ReplaceLine(d / "enemyData.csv", 3, "teki1-2,32,32,2"); },
-         "file/enemyData.csv: row 3: an enemy kind needs 5 fields, found 4"},
+         [](const fs::path& d) {
+             WriteRows(d / "enemyData.csv", {kEnemyRows[0], "teki1,32,32,3"});
+         },
+         "file/enemyData.csv: row 1: an enemy kind needs 5 fields, found 4"},
         {"a picture at the wrong size",
          [&](const fs::path& d) {
              fs::copy_file(d / "graph/player.png", d / "graph/block.png",
@@ -156,10 +203,10 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
          "file/graph/block.png: 432 x 288 pixels, must be 32 x 32"},
         {"an enemy sheet at the wrong size",
          [&](const fs::path& d) {
-             fs::copy_file(d / "graph/block.png", d / "graph/teki4.png",
+             fs::copy_file(d / "graph/block.png", d / "graph/enemy.png",
                            fs::copy_options::overwrite_existing);
          },
-         "file/enemyData.csv: row 10: file/graph/teki4.png: 32 x 32 pixels, must be 192 x 48"},
+         "file/enemyData.csv: row 1: file/graph/enemy.png: 32 x 32 pixels, must be 192 x 48"},
         {"a missing picture", [&](const fs::path& d) { fs::remove(d / "graph/title.png"); },
          "file/graph/title.png: missing"},
         {"a sound that is not Ogg",
@@ -174,10 +221,9 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
     };
     for (const SBreak& b : breaks) {
         SCOPED_TRACE(b.what);
-        fs::remove_all(copy_);
-        fs::copy(VELK_SHIPPED_DATA, copy_, fs::copy_options::recursive);
-        b.apply(copy_);
-        const SRun run = RunCheck(copy_);
+        MakeWorld(world_);
+        b.apply(world_);
+        const SRun run = RunCheck(world_);
         EXPECT_EQ(run.exitCode, 1);
         ASSERT_EQ(run.problems.size(), 1u) << (run.problems.empty() ? "" : run.problems.front());
         EXPECT_EQ(run.problems.front(), b.expected);
@@ -187,9 +233,9 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
 TEST_F(DataCheck, ABrokenOggBodyIsCaughtByDecoding) {
     // A real Ogg header with the rest of the file cut away: the length can still be read from the
     // header, but the sound cannot be decoded.
-    const std::string whole = ReadAll(copy_ / "audio/ending.ogg");
-    WriteAll(copy_ / "audio/ending.ogg", whole.substr(0, 200));
-    const SRun run = RunCheck(copy_);
+    const std::string whole = ReadAll(world_ / "audio/ending.ogg");
+    WriteAll(world_ / "audio/ending.ogg", whole.substr(0, 200));
+    const SRun run = RunCheck(world_);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.problems.size(), 1u);
     EXPECT_EQ(run.problems.front().rfind("file/audio/ending.ogg: cannot be decoded", 0), 0u)
@@ -197,20 +243,21 @@ TEST_F(DataCheck, ABrokenOggBodyIsCaughtByDecoding) {
 }
 
 TEST_F(DataCheck, EnemiesAreWatchedForAsManyFramesAsAsked) {
-    // The walker drops below the map in its 81st frame.
-    ReplaceLine(Map(0), 14, "enemy,29,13,test");
-    EXPECT_EQ(RunCheck(copy_, "--enemy-frames 80").exitCode, 0);
-    EXPECT_EQ(RunCheck(copy_, "--enemy-frames 0").exitCode, 0);
-    const SRun run = RunCheck(copy_, "--enemy-frames 81");
+    // The walker, placed 32 px from the left edge, walks left 1 px a frame: past x -40 in its
+    // 73rd frame.
+    SetMapRow(0, 7, "enemy,1,13,teki1");
+    EXPECT_EQ(RunCheck(world_, "--enemy-frames 72").exitCode, 0);
+    EXPECT_EQ(RunCheck(world_, "--enemy-frames 0").exitCode, 0);
+    const SRun run = RunCheck(world_, "--enemy-frames 73");
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.problems.size(), 1u);
-    EXPECT_NE(run.problems.front().find("leaves the map after 80 frames"), std::string::npos);
+    EXPECT_NE(run.problems.front().find("leaves the map after 72 frames"), std::string::npos);
 }
 
 TEST_F(DataCheck, SeveralProblemsGiveOneLineEach) {
-    ReplaceLine(Map(0), 12, "enemy,10,13,teki9");
-    fs::remove(copy_ / "graph/logo.png");
-    const SRun run = RunCheck(copy_);
+    SetMapRow(0, 7, "enemy,10,13,teki9");
+    fs::remove(world_ / "graph/logo.png");
+    const SRun run = RunCheck(world_);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.problems.size(), 2u);
 }

@@ -16,6 +16,7 @@
 #include "objects/Player.h"
 #include "scene/FrameSnapshot.h"
 #include "scene/GameMain.h"
+#include "scene/SceneTestAccess.h"
 #include "stage/Block.h"
 #include "tests/replay/JsonReader.h"
 #include "tools/replay/TraceRecorder.h"
@@ -63,33 +64,33 @@ void ExpectMarked(const JsonValue& json, const CGMainObject& object) {
 
 TEST(TraceRecorder, FrameLineCarriesEveryField) {
     CGameMain scene;
-    scene.Phase = CGameMain::VictoryPause;
-    scene.PhaseFrames = 61;
-    scene.MapNumber = 24;
-    scene.MapWidth = 1920;
+    SceneTestAccess::SetPhase(scene, CGameMain::VictoryPause, 61);
+    SceneTestAccess::SetShownMap(scene, 24, 1920);
     TimeCount = -1;
     ScrollX = 1280;
     for (int i = 0; i < 6; ++i) {
         KeyTable[i].count = 10 * i + 1;
     }
 
-    auto* player = new CPlayer(&scene.ObjectList, nullptr);
+    auto* player = new CPlayer(&SceneTestAccess::Objects(scene), nullptr);
     player->shotTimer = 4;
     player->stunTimer = 59;
     player->invincibleTimer = 89;
     CBlock block(1.0f, 2.0f, 3.0f, 4.0f); // blocks belong to their map, not the list
-    auto* enemy = new CEnemy(5.0f, 6.0f, "boss \"\xE9\"", &scene.ObjectList, nullptr);
-    auto* bullet = new CBullet(1, 2, 3, 4, 5, 6, 0, 5, 1, 7, &scene.ObjectList, nullptr);
+    auto* enemy =
+        new CEnemy(5.0f, 6.0f, "boss \"\xE9\"", &SceneTestAccess::Objects(scene), nullptr);
+    auto* bullet =
+        new CBullet(1, 2, 3, 4, 5, 6, 0, 5, 1, 7, &SceneTestAccess::Objects(scene), nullptr);
     auto* item = new CItem(1, 2, 3, 4, 1);
     const std::vector<CGMainObject*> objects = {player, &block, enemy, bullet, item};
     for (std::size_t i = 0; i < objects.size(); ++i) {
         Mark(*objects[i], static_cast<int>(i));
-        scene.ObjectList.push_back(objects[i]);
+        SceneTestAccess::Objects(scene).push_back(objects[i]);
     }
 
     FrameSnapshot snapshot;
     scene.FillSnapshot(snapshot);
-    scene.ObjectList.remove(&block);
+    SceneTestAccess::Objects(scene).remove(&block);
     TraceRecorder recorder(nullptr, false);
     const std::string line = recorder.FrameLine(42, snapshot);
 
@@ -174,12 +175,14 @@ TEST(TraceRecorder, EventsBelongToTheFrameTheyHappenIn) {
 
 TEST(TraceRecorder, ASnapshotFilledAgainKeepsNothingOfTheLastFrame) {
     CGameMain scene;
-    auto* player = new CPlayer(&scene.ObjectList, nullptr);
+    auto* player = new CPlayer(&SceneTestAccess::Objects(scene), nullptr);
     player->stunTimer = 59;
-    scene.ObjectList.push_back(player);
-    scene.ObjectList.push_back(new CEnemy(5.0f, 6.0f, "boss", &scene.ObjectList, nullptr));
-    auto* bullet = new CBullet(1, 2, 3, 4, 5, 6, 0, 1, 1, 7, &scene.ObjectList, nullptr);
-    scene.ObjectList.push_back(bullet);
+    SceneTestAccess::Objects(scene).push_back(player);
+    SceneTestAccess::Objects(scene).push_back(
+        new CEnemy(5.0f, 6.0f, "boss", &SceneTestAccess::Objects(scene), nullptr));
+    auto* bullet =
+        new CBullet(1, 2, 3, 4, 5, 6, 0, 1, 1, 7, &SceneTestAccess::Objects(scene), nullptr);
+    SceneTestAccess::Objects(scene).push_back(bullet);
     FrameSnapshot snapshot;
     scene.FillSnapshot(snapshot);
     ASSERT_EQ(snapshot.objects.size(), 3u);
@@ -187,11 +190,11 @@ TEST(TraceRecorder, ASnapshotFilledAgainKeepsNothingOfTheLastFrame) {
 
     // The next frame: the enemy and the shot have gone and two items took their places.
     for (int i = 0; i < 2; ++i) {
-        delete scene.ObjectList.back();
-        scene.ObjectList.pop_back();
+        delete SceneTestAccess::Objects(scene).back();
+        SceneTestAccess::Objects(scene).pop_back();
     }
-    scene.ObjectList.push_back(new CItem(1, 2, 3, 4, 1));
-    scene.ObjectList.push_back(new CItem(1, 2, 3, 4, 0));
+    SceneTestAccess::Objects(scene).push_back(new CItem(1, 2, 3, 4, 1));
+    SceneTestAccess::Objects(scene).push_back(new CItem(1, 2, 3, 4, 0));
     player->stunTimer = 0;
     scene.FillSnapshot(snapshot);
     ASSERT_EQ(snapshot.objects.size(), 3u);

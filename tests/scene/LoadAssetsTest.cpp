@@ -21,23 +21,23 @@ TEST_F(LoadAssets, FillsEveryHolderAndLeavesOnlyThePlayer) {
     ResetInput();
     CGameMain scene;
     scene.LoadAssets();
-    ASSERT_EQ(scene.FatalDataError, "");
+    ASSERT_EQ(scene.FatalDataError(), "");
 
-    ASSERT_EQ(scene.ObjectList.size(), 1u);
-    EXPECT_EQ(scene.ObjectList.front()->GetKind(), ObjectKind::Player);
-    EXPECT_EQ(scene.Phase, CGameMain::Title);
+    ASSERT_EQ(SceneTestAccess::Objects(scene).size(), 1u);
+    EXPECT_EQ(SceneTestAccess::Objects(scene).front()->GetKind(), ObjectKind::Player);
+    EXPECT_EQ(scene.Phase(), CGameMain::Title);
 
     ASSERT_EQ(ItemSprites.size(), 4u);
     ASSERT_EQ(BulletSprites.size(), 6u);
     ASSERT_NE(BlockSprite, nullptr);
     ASSERT_NE(EffectSprite, nullptr);
     EXPECT_EQ(EffectSprite->cellCount, 3);
-    EXPECT_EQ(scene.ObjectList.front()->sprite->cellCount, 54);
+    EXPECT_EQ(SceneTestAccess::Objects(scene).front()->sprite->cellCount, 54);
     EXPECT_EQ(ImageName(BlockSprite->handles[0]), "file/graph/block.png#0");
-    EXPECT_EQ(ImageName(scene.ImageHandles[0]), "file/graph/haikei64.png#0");
-    EXPECT_EQ(ImageName(scene.ImageHandles[1]), "file/graph/logo.png#0");
-    EXPECT_EQ(ImageName(scene.ImageHandles[2]), "file/graph/title.png#0");
-    EXPECT_EQ(ImageName(scene.ImageHandles[3]), "file/graph/end.png#0");
+    EXPECT_EQ(ImageName(scene.ScreenImage(0)), "file/graph/haikei64.png#0");
+    EXPECT_EQ(ImageName(scene.ScreenImage(1)), "file/graph/logo.png#0");
+    EXPECT_EQ(ImageName(scene.ScreenImage(2)), "file/graph/title.png#0");
+    EXPECT_EQ(ImageName(scene.ScreenImage(3)), "file/graph/end.png#0");
 
     const char* const sounds[5] = {"file/audio/hakusin.ogg", "file/audio/hurry_up.ogg",
                                    "file/audio/OPENING.ogg", "file/audio/ending.ogg",
@@ -49,12 +49,12 @@ TEST_F(LoadAssets, FillsEveryHolderAndLeavesOnlyThePlayer) {
         EXPECT_EQ(SoundHandles[slot], 0) << "slot " << slot;
     }
 
-    ASSERT_EQ(scene.MapDataList.size(), 25u);
-    EXPECT_EQ(scene.MapDataList[1].width, 320);
-    EXPECT_EQ(scene.MapDataList[3].nextmap[0].mapnum, 31);
-    ASSERT_EQ(scene.EnemyDataList.size(), 2u);
-    EXPECT_EQ(scene.EnemyDataList[1].name, "boss");
-    EXPECT_EQ(ImageName(scene.EnemyDataList[1].sprite->handles[3]), "file/graph/enemy.png#3");
+    ASSERT_EQ(scene.Maps().size(), 25u);
+    EXPECT_EQ(scene.Maps()[1].width, 320);
+    EXPECT_EQ(scene.Maps()[3].nextmap[0].mapnum, 31);
+    ASSERT_EQ(scene.EnemyKinds().size(), 2u);
+    EXPECT_EQ(scene.EnemyKinds()[1].name, "boss");
+    EXPECT_EQ(ImageName(scene.EnemyKinds()[1].sprite->handles[3]), "file/graph/enemy.png#3");
 
     const std::int32_t bindings[6][3] = {{0, 0xCB, 0x2}, {2, 0xCD, 0x4},  {1, 0xC8, 0x8},
                                          {3, 0xD0, 0x1}, {4, 0x2C, 0x40}, {5, 0x2D, 0x10}};
@@ -71,12 +71,12 @@ TEST_F(LoadAssets, MissingImagesAndSoundsLeaveInvalidHandlesAndTheGameGoesOn) {
     std::filesystem::remove("file/audio/OPENING.ogg");
     CGameMain scene;
     scene.LoadAssets();
-    ASSERT_EQ(scene.FatalDataError, "");
-    EXPECT_EQ(scene.ImageHandles[1], -1);
+    ASSERT_EQ(scene.FatalDataError(), "");
+    EXPECT_EQ(scene.ScreenImage(1), -1);
     EXPECT_EQ(SoundHandles[2], -1);
     scene.Init();
     scene.Update(); // the logo frame draws its white rectangle and an invalid image
-    EXPECT_EQ(scene.PhaseFrames, 1);
+    EXPECT_EQ(scene.PhaseFrames(), 1);
 }
 
 // Bad data stops the game before play: exit code 1 and the one line on stderr.

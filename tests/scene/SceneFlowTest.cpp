@@ -15,7 +15,7 @@ class SceneFlow : public SceneTest {
         for (;;) {
             Frame();
             if (ShowedLogo()) {
-                EXPECT_EQ(scene->Phase, CGameMain::Title);
+                EXPECT_EQ(scene->Phase(), CGameMain::Title);
                 ++logo;
             } else {
                 EXPECT_TRUE(ShowedImage(2)) << "after " << logo << " logo frames";
@@ -37,25 +37,24 @@ TEST_F(SceneFlow, LogoFor120FramesAtStartAnd119AfterEachReturn) {
 
     // Back from the ending screen.
     StartPlay();
-    scene->Phase = CGameMain::Ending;
-    scene->PhaseFrames = 61;
+    SceneTestAccess::SetPhase(*scene, CGameMain::Ending, 61);
     Frame({5});
-    ASSERT_EQ(scene->Phase, CGameMain::Title);
+    ASSERT_EQ(scene->Phase(), CGameMain::Title);
     EXPECT_EQ(LogoFrames(), 119);
 
     // Back from a game over.
     StartPlay();
-    scene->ObjectList.push_back(new CEffect(100, 100));
-    scene->ObjectList.back()->Kill();
+    SceneTestAccess::Objects(*scene).push_back(new CEffect(100, 100));
+    SceneTestAccess::Objects(*scene).back()->Kill();
     Frame();
-    ASSERT_EQ(scene->Phase, CGameMain::Title);
+    ASSERT_EQ(scene->Phase(), CGameMain::Title);
     EXPECT_EQ(LogoFrames(), 119);
 }
 
 TEST_F(SceneFlow, TheFrameThatLeavesTheTitleAlreadyPlays) {
     for (int frame = 0; frame < 120; ++frame) {
         Frame({4, 5}); // the logo ignores every key
-        ASSERT_EQ(scene->Phase, CGameMain::Title);
+        ASSERT_EQ(scene->Phase(), CGameMain::Title);
     }
     Frame();
     // The first title frame starts the title music, looped.
@@ -64,12 +63,12 @@ TEST_F(SceneFlow, TheFrameThatLeavesTheTitleAlreadyPlays) {
                         std::make_pair(SoundHandles[2], kPlayLoop)),
               recorder.starts.end());
     Frames(10);
-    EXPECT_EQ(scene->Phase, CGameMain::Title);
+    EXPECT_EQ(scene->Phase(), CGameMain::Title);
 
     Frame({4});
-    EXPECT_EQ(scene->Phase, CGameMain::Play);
+    EXPECT_EQ(scene->Phase(), CGameMain::Play);
     EXPECT_EQ(TimeCount, 14449);
-    EXPECT_EQ(scene->PhaseFrames, 1);
+    EXPECT_EQ(scene->PhaseFrames(), 1);
     EXPECT_EQ(Player()->counter, 1); // updated in this frame
     EXPECT_TRUE(ShowedStatus());
     EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), SoundHandles[2]),
@@ -83,7 +82,7 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
     ASSERT_NE(boss, nullptr);
     boss->Kill();
     Frame(); // frame F: the boss is swept
-    EXPECT_EQ(scene->Phase, CGameMain::VictoryPause);
+    EXPECT_EQ(scene->Phase(), CGameMain::VictoryPause);
     EXPECT_TRUE(All(ObjectKind::Enemy).empty());
 
     const float x = Player()->GetX();
@@ -91,7 +90,7 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
     const std::int32_t time = TimeCount;
     for (int frame = 1; frame <= 60; ++frame) {
         Frame({4, 5});
-        ASSERT_EQ(scene->Phase, CGameMain::VictoryPause) << "F+" << frame;
+        ASSERT_EQ(scene->Phase(), CGameMain::VictoryPause) << "F+" << frame;
         EXPECT_TRUE(ShowedStatus());
     }
     // Nothing moved, the clock ran.
@@ -100,7 +99,7 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
     EXPECT_EQ(TimeCount, time - 60);
 
     Frame(); // F+61: the phase changes, the still scene shows once more
-    EXPECT_EQ(scene->Phase, CGameMain::Ending);
+    EXPECT_EQ(scene->Phase(), CGameMain::Ending);
     EXPECT_FALSE(ShowedImage(3));
     EXPECT_TRUE(ShowedStatus());
     EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), SoundHandles[0]),
@@ -112,12 +111,12 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
     // F+62 on: the ending, which ignores Z and X for its first 60 frames.
     for (int frame = 62; frame < 122; ++frame) {
         Frame({4, 5});
-        ASSERT_EQ(scene->Phase, CGameMain::Ending) << "F+" << frame;
+        ASSERT_EQ(scene->Phase(), CGameMain::Ending) << "F+" << frame;
         EXPECT_TRUE(ShowedImage(3));
         EXPECT_FALSE(ShowedStatus());
     }
     Frame({4});
-    EXPECT_EQ(scene->Phase, CGameMain::Title);
+    EXPECT_EQ(scene->Phase(), CGameMain::Title);
     EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), SoundHandles[3]),
               recorder.stops.end());
 }
@@ -130,17 +129,18 @@ TEST_F(SceneFlow, DeadEffectWinsOverDeadBossInEitherOrder) {
         ASSERT_NE(boss, nullptr);
         auto* effect = new CEffect(100, 100);
         if (effectFirst) {
-            scene->ObjectList.insert(std::prev(scene->ObjectList.end()), effect);
+            SceneTestAccess::Objects(*scene).insert(
+                std::prev(SceneTestAccess::Objects(*scene).end()), effect);
         } else {
-            scene->ObjectList.push_back(effect);
+            SceneTestAccess::Objects(*scene).push_back(effect);
         }
         boss->Kill();
         effect->Kill();
         Frame();
-        EXPECT_EQ(scene->Phase, CGameMain::Title);
-        EXPECT_EQ(scene->PhaseFrames, 1);
+        EXPECT_EQ(scene->Phase(), CGameMain::Title);
+        EXPECT_EQ(scene->PhaseFrames(), 1);
         // The new game is already built, and the timer step ran on it.
-        EXPECT_EQ(scene->MapNumber, 0);
+        EXPECT_EQ(scene->MapNumber(), 0);
         EXPECT_EQ(TimeCount, 14449);
         EXPECT_TRUE(All(ObjectKind::Effect).empty());
         EXPECT_EQ(All(ObjectKind::Enemy).size(), 2u);
@@ -158,7 +158,7 @@ TEST_F(SceneFlow, DeadObjectIsDrawnInItsLastFrameThenSwept) {
         drawn = drawn || call.image == image;
     }
     EXPECT_TRUE(drawn);
-    for (const CGMainObject* object : scene->ObjectList) {
+    for (const CGMainObject* object : SceneTestAccess::Objects(*scene)) {
         EXPECT_TRUE(object->IsAlive());
     }
     EXPECT_EQ(All(ObjectKind::Enemy).size(), 2u); // map 0's two, not the dead one
@@ -175,16 +175,16 @@ TEST_F(SceneFlow, TimeOutKillsOnceAndTheEffectEndsTheGame) {
     EXPECT_EQ(Player()->GetHp(), 20 - 100);
     EXPECT_EQ(TimeCount, -1);
     int frames = 1;
-    while (scene->Phase == CGameMain::Play && frames < 300) {
+    while (scene->Phase() == CGameMain::Play && frames < 300) {
         Frame();
         ++frames;
-        if (scene->Phase == CGameMain::Play) {
+        if (scene->Phase() == CGameMain::Play) {
             ASSERT_EQ(TimeCount, -1);
             ASSERT_EQ(All(ObjectKind::Effect).size(), 1u);
         }
     }
     // The game-over tune of the fixture lasts one second: the effect ends with it.
-    EXPECT_EQ(scene->Phase, CGameMain::Title);
+    EXPECT_EQ(scene->Phase(), CGameMain::Title);
     EXPECT_LE(frames, 62);
     EXPECT_EQ(Player()->GetHp(), 20);
 }
@@ -196,11 +196,11 @@ TEST_F(SceneFlow, TimeOutDuringTheVictoryPauseDoesNotStopTheEnding) {
     boss->Kill();
     TimeCount = 1;
     Frame(); // F: swept; the clock reaches 0
-    ASSERT_EQ(scene->Phase, CGameMain::VictoryPause);
+    ASSERT_EQ(scene->Phase(), CGameMain::VictoryPause);
     Frame(); // the time-out: an effect that never updates
     EXPECT_EQ(All(ObjectKind::Effect).size(), 1u);
     Frames(60);
-    EXPECT_EQ(scene->Phase, CGameMain::Ending);
+    EXPECT_EQ(scene->Phase(), CGameMain::Ending);
 }
 
 } // namespace

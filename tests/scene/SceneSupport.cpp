@@ -10,7 +10,7 @@ void SceneTest::SetUp() {
     ScrollX = 0;
     scene = std::make_unique<CGameMain>();
     scene->LoadAssets();
-    ASSERT_EQ(scene->FatalDataError, "");
+    ASSERT_EQ(scene->FatalDataError(), "");
     scene->Init();
 }
 
@@ -38,26 +38,26 @@ void SceneTest::Frames(int count) {
 }
 
 void SceneTest::StartPlay() {
-    while (scene->Phase == CGameMain::Title && scene->PhaseFrames < 120) {
+    while (scene->Phase() == CGameMain::Title && scene->PhaseFrames() < 120) {
         Frame();
     }
     Frame({4});
-    ASSERT_EQ(scene->Phase, CGameMain::Play);
+    ASSERT_EQ(scene->Phase(), CGameMain::Play);
 }
 
 CPlayer* SceneTest::Player() const {
-    return dynamic_cast<CPlayer*>(scene->ObjectList.front());
+    return dynamic_cast<CPlayer*>(SceneTestAccess::Objects(*scene).front());
 }
 
 CEnemy* SceneTest::AddEnemy(float x, float y, const std::string& name) {
-    auto* enemy = new CEnemy(x, y, name, &scene->ObjectList, &scene->EnemyDataList);
-    scene->ObjectList.push_back(enemy);
+    auto* enemy = new CEnemy(x, y, name, &SceneTestAccess::Objects(*scene), &scene->EnemyKinds());
+    SceneTestAccess::Objects(*scene).push_back(enemy);
     return enemy;
 }
 
 bool SceneTest::ShowedImage(int slot) const {
     for (const SDrawCall& call : recorder.draws) {
-        if (call.kind == SDrawCall::Image && call.image == scene->ImageHandles[slot] &&
+        if (call.kind == SDrawCall::Image && call.image == scene->ScreenImage(slot) &&
             call.x1 == 0 && call.y1 == 0) {
             return true;
         }

@@ -10,6 +10,7 @@
 #include "enemies/Enemy.h"
 #include "objects/Player.h"
 #include "scene/GameMain.h"
+#include "scene/SceneTestAccess.h"
 
 class SceneTest : public ScratchPlatformTest {
   protected:
@@ -27,7 +28,7 @@ class SceneTest : public ScratchPlatformTest {
     CPlayer* Player() const;
     template <class T = CGMainObject> std::vector<T*> All(ObjectKind kind) const {
         std::vector<T*> found;
-        for (CGMainObject* object : scene->ObjectList) {
+        for (CGMainObject* object : SceneTestAccess::Objects(*scene)) {
             if (object->GetKind() == kind) {
                 found.push_back(dynamic_cast<T*>(object));
             }

@@ -13,18 +13,20 @@ class StageBuilding : public SceneTest {
     // Puts the player's centre at (x, y) and runs one victory-pause frame: nothing moves, but the
     // sweep and the exits run as in play.
     void ExitFrom(float x, float y) {
-        scene->Phase = CGameMain::VictoryPause;
-        scene->PhaseFrames = 0;
+        SceneTestAccess::SetPhase(*scene, CGameMain::VictoryPause, 0);
         Player()->SetPos(x, y);
         Frame();
     }
 };
 
 TEST_F(StageBuilding, GameStartsOnMap0WithPlayerBlocksThenEnemies) {
-    const CMapData& map = scene->MapDataList[0];
+    const CMapData& map = scene->Maps()[0];
     std::vector<CGMainObject*> expected = {Player()};
-    expected.insert(expected.end(), map.blocks.begin(), map.blocks.end());
-    const std::vector<CGMainObject*> list(scene->ObjectList.begin(), scene->ObjectList.end());
+    for (const std::unique_ptr<CBlock>& block : map.blocks) {
+        expected.push_back(block.get());
+    }
+    const std::vector<CGMainObject*> list(SceneTestAccess::Objects(*scene).begin(),
+                                          SceneTestAccess::Objects(*scene).end());
     ASSERT_EQ(list.size(), expected.size() + map.edata.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), list.begin()));
     for (std::size_t i = 0; i < map.edata.size(); ++i) {
@@ -36,8 +38,8 @@ TEST_F(StageBuilding, GameStartsOnMap0WithPlayerBlocksThenEnemies) {
     }
     EXPECT_EQ(Player()->GetX(), 64.0f);
     EXPECT_EQ(Player()->GetY(), 64.0f);
-    EXPECT_EQ(scene->MapNumber, 0);
-    EXPECT_EQ(scene->MapWidth, 960);
+    EXPECT_EQ(scene->MapNumber(), 0);
+    EXPECT_EQ(scene->MapWidth(), 960);
     EXPECT_EQ(StageWidth, 960);
     EXPECT_EQ(TimeCount, 14450);
 }
@@ -48,8 +50,11 @@ TEST_F(StageBuilding, ShowingAMapAgainReusesItsBlocksAndMakesFreshEnemies) {
     ASSERT_EQ(enemies.size(), 2u);
     enemies[0]->Damage(100); // defeated on the first visit
     enemies[1]->counter = 500;
-    scene->ObjectList.push_back(new CItem(10, 10, 32, 32, 0));
-    const std::vector<CBlock*> blocks = scene->MapDataList[0].blocks;
+    SceneTestAccess::Objects(*scene).push_back(new CItem(10, 10, 32, 32, 0));
+    std::vector<CBlock*> blocks;
+    for (const std::unique_ptr<CBlock>& block : scene->Maps()[0].blocks) {
+        blocks.push_back(block.get());
+    }
 
     scene->SetMap(2, 100, 200);
     EXPECT_EQ(All(ObjectKind::Item).size(), 0u);
@@ -64,7 +69,7 @@ TEST_F(StageBuilding, ShowingAMapAgainReusesItsBlocksAndMakesFreshEnemies) {
         EXPECT_EQ(enemy->GetHp(), 3);
         EXPECT_EQ(enemy->counter, 0);
     }
-    EXPECT_EQ(scene->ObjectList.front(), Player());
+    EXPECT_EQ(SceneTestAccess::Objects(*scene).front(), Player());
 }
 
 TEST_F(StageBuilding, SetMapMovesOnlyThePlayersCentre) {
@@ -83,7 +88,7 @@ TEST_F(StageBuilding, SetMapMovesOnlyThePlayersCentre) {
     EXPECT_EQ(player->GetHp(), 7);
     EXPECT_EQ(player->direction, 0);
     EXPECT_EQ(player->left, left); // the box follows at the next Update
-    EXPECT_EQ(scene->MapWidth, 320);
+    EXPECT_EQ(scene->MapWidth(), 320);
     EXPECT_EQ(StageWidth, 320);
 }
 
@@ -108,7 +113,7 @@ TEST_F(StageBuilding, ExitsAreStrictAndLandOnTheLinkedMap) {
         SCOPED_TRACE(testing::Message() << "from " << c.x << "," << c.y);
         scene->SetMap(0, 64, 64);
         ExitFrom(c.x, c.y);
-        EXPECT_EQ(scene->MapNumber, c.map);
+        EXPECT_EQ(scene->MapNumber(), c.map);
         EXPECT_EQ(Player()->GetX(), c.arrivalX);
         EXPECT_EQ(Player()->GetY(), c.arrivalY);
     }
@@ -118,7 +123,7 @@ TEST_F(StageBuilding, LeftExitBeyondTheNextMapsWidthChainsInTheSameFrame) {
     // Map 0's left exit arrives at x 640 on map 1, which is 320 wide: its right exit follows at
     // once, to map 2 at x 64, still at the truncated height.
     ExitFrom(-0.5f, 250.9f);
-    EXPECT_EQ(scene->MapNumber, 2);
+    EXPECT_EQ(scene->MapNumber(), 2);
     EXPECT_EQ(Player()->GetX(), 64.0f);
     EXPECT_EQ(Player()->GetY(), 250.0f);
 }
@@ -136,7 +141,7 @@ TEST_F(StageBuilding, ExitToAMissingMapIsAClosedEdgeWithOneWarning) {
     for (int round = 0; round < 2; ++round) {
         for (const Case& c : cases) {
             ExitFrom(c.x, c.y);
-            EXPECT_EQ(scene->MapNumber, 3);
+            EXPECT_EQ(scene->MapNumber(), 3);
             EXPECT_EQ(Player()->GetX(), c.heldX);
             EXPECT_EQ(Player()->GetY(), c.heldY);
         }
@@ -155,7 +160,7 @@ TEST_F(StageBuilding, ExitToAMissingMapIsAClosedEdgeWithOneWarning) {
     // SetMap itself never reads outside the map list.
     scene->SetMap(25, 1, 1);
     scene->SetMap(-1, 1, 1);
-    EXPECT_EQ(scene->MapNumber, 3);
+    EXPECT_EQ(scene->MapNumber(), 3);
 }
 
 TEST_F(StageBuilding, EnemyWithoutATableRowIsBlankAndWarnedOncePerMap) {
@@ -202,11 +207,11 @@ TEST_F(StageBuilding, LeavingAMapIsNoDefeat) {
     const std::vector<CEnemy*> bosses = All<CEnemy>(ObjectKind::Enemy);
     ASSERT_EQ(bosses.size(), 1u);
     ASSERT_EQ(bosses[0]->name, "boss");
-    scene->ObjectList.push_back(new CEffect(100, 300));
+    SceneTestAccess::Objects(*scene).push_back(new CEffect(100, 300));
     Player()->SetPos(-1.0f, 300.0f);
     Frame(); // the player leaves through the left edge
-    EXPECT_EQ(scene->MapNumber, 0);
-    EXPECT_EQ(scene->Phase, CGameMain::Play);
+    EXPECT_EQ(scene->MapNumber(), 0);
+    EXPECT_EQ(scene->Phase(), CGameMain::Play);
     EXPECT_EQ(All(ObjectKind::Enemy).size(), 2u);
 }
 

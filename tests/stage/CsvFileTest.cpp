@@ -68,28 +68,45 @@ TEST(CsvCells, OutsideTheTableReadAsEmpty) {
     EXPECT_EQ(csv.GetWord(2, 0), "");
 }
 
-class CsvRead : public ScratchPlatformTest {};
+// Line rules shared by a file read through the platform and the same text read from memory.
+struct SReadCase {
+    const char* what;
+    std::string text;
+    std::vector<Fields> rows;
+};
 
-TEST_F(CsvRead, EmptyLinesTakeNoRowAndLineEndsAreDropped) {
-    WriteDataFile("file/t.csv", "a,b\r\n\r\n\r\nc,,d\r\n,,,\r\nlast,line");
-    CCsvFile csv;
-    csv.Read("file/t.csv", ",");
-    ASSERT_EQ(csv.RowCount(), 4u);
-    EXPECT_EQ(csv.rows[0], (Fields{"a", "b"}));
-    EXPECT_EQ(csv.rows[1], (Fields{"c", "d"}));
-    EXPECT_EQ(csv.rows[2], Fields{}); // separators alone: a row with no fields
-    EXPECT_EQ(csv.rows[3], (Fields{"last", "line"}));
+std::vector<SReadCase> ReadCases() {
+    const std::string x999(999, 'x');
+    return {
+        {"empty lines take no row, line ends are dropped",
+         "a,b\r\n\r\n\r\nc,,d\r\n,,,\r\nlast,line",
+         {{"a", "b"}, {"c", "d"}, {}, {"last", "line"}}}, // separators alone: a row, no fields
+        {"a long line comes in pieces of 999 bytes",
+         x999 + "yz\r\nnext\r\n",
+         {{x999}, {"yz"}, {"next"}}},
+        {"a full piece takes its line end along", x999 + "\r\nnext", {{x999}, {"next"}}},
+        {"LF alone ends a line, CR alone does not", "a\nb\rc\r\nd\r", {{"a"}, {"b\rc"}, {"d\r"}}},
+        {"nothing", "", {}},
+    };
 }
 
-TEST_F(CsvRead, LongLineComesInPiecesOf999Bytes) {
-    const std::string longLine(999, 'x');
-    WriteDataFile("file/long.csv", longLine + "yz\r\nnext\r\n");
-    CCsvFile csv;
-    csv.Read(std::string("file/long.csv"), ",");
-    ASSERT_EQ(csv.RowCount(), 3u);
-    EXPECT_EQ(csv.rows[0], Fields{longLine});
-    EXPECT_EQ(csv.rows[1], Fields{"yz"});
-    EXPECT_EQ(csv.rows[2], Fields{"next"});
+TEST(CsvReadText, SplitsLinesLikeTheFileReader) {
+    for (const SReadCase& c : ReadCases()) {
+        CCsvFile csv;
+        csv.ReadText(c.text, ",");
+        EXPECT_EQ(csv.rows, c.rows) << c.what;
+    }
+}
+
+class CsvRead : public ScratchPlatformTest {};
+
+TEST_F(CsvRead, AFileGivesTheRowsOfItsText) {
+    for (const SReadCase& c : ReadCases()) {
+        WriteDataFile("file/t.csv", c.text);
+        CCsvFile csv;
+        csv.Read(std::string("file/t.csv"), ",");
+        EXPECT_EQ(csv.rows, c.rows) << c.what;
+    }
 }
 
 TEST_F(CsvRead, MissingFileIsAnEmptyTable) {

@@ -1,8 +1,6 @@
-#include <cstdio>
 #include <string>
 
 #include "StageSupport.h"
-#include "objects/Sprite.h"
 #include "stage/Block.h"
 #include "stage/StageReaders.h"
 
@@ -16,22 +14,10 @@ const std::string kHead = "width,30\r\n"
                           "bottom,4,8,9\r\n"
                           "objects\r\n";
 
-class MapReader : public ScratchPlatformTest {
+// The readers parse text without the platform; MapFiles below reads the same through it.
+class MapReader : public ::testing::Test {
   protected:
-    void TearDown() override {
-        for (CBlock* block : map.blocks) {
-            delete block;
-        }
-        for (const CEnemyData& kind : table) {
-            delete kind.sprite;
-        }
-        ScratchPlatformTest::TearDown();
-    }
-
-    bool Read(const std::string& text) {
-        WriteDataFile(MapFilePath(7), text);
-        return ReadMapFile(MapFilePath(7), map, error);
-    }
+    bool Read(const std::string& text) { return ParseMapFile(MapFilePath(7), text, map, error); }
 
     CMapData map;
     EnemyDataTable table;
@@ -93,35 +79,29 @@ TEST_F(MapReader, HeadRowsAloneGiveAnEmptyMap) {
 
 TEST_F(MapReader, BadDataStopsWithOneLineAndBuildsNothing) {
     struct Case {
-        bool present;
         std::string text;
         std::string message;
     };
     const std::string path = MapFilePath(7);
     const Case cases[] = {
-        {false, "", path + ": the map file is missing"},
-        {true, "", path + ": 0 rows, a map needs at least 6 (width, four exits, one heading row)"},
-        {true, "width,30\r\nleft,1,2,3\r\nright,2,4,5\r\n\r\ntop,3,6,7\r\nbottom,4,8,9\r\n",
+        {"", path + ": 0 rows, a map needs at least 6 (width, four exits, one heading row)"},
+        {"width,30\r\nleft,1,2,3\r\nright,2,4,5\r\n\r\ntop,3,6,7\r\nbottom,4,8,9\r\n",
          path + ": 5 rows, a map needs at least 6 (width, four exits, one heading row)"},
-        {true, "width\r\nleft,1,2,3\r\nright,2,4,5\r\ntop,3,6,7\r\nbottom,4,8,9\r\nobjects\r\n",
+        {"width\r\nleft,1,2,3\r\nright,2,4,5\r\ntop,3,6,7\r\nbottom,4,8,9\r\nobjects\r\n",
          path + ": row 0: the width needs 2 fields, found 1"},
-        {true, "width,30\r\nleft,1,2,3\r\nright,2,4,5\r\ntop,3\r\nbottom,4,8,9\r\nobjects\r\n",
+        {"width,30\r\nleft,1,2,3\r\nright,2,4,5\r\ntop,3\r\nbottom,4,8,9\r\nobjects\r\n",
          path + ": row 3: the exit needs 4 fields, found 2"},
-        {true, "width,30\r\nleft,1,2,3\r\nright,2,4,5\r\ntop,3,6,7\r\n,4,8,9\r\nobjects\r\n",
+        {"width,30\r\nleft,1,2,3\r\nright,2,4,5\r\ntop,3,6,7\r\n,4,8,9\r\nobjects\r\n",
          path + ": row 4: the exit needs 4 fields, found 3"},
-        {true, kHead + "block,0,14,20,1\r\nblock,0,14,20\r\n",
+        {kHead + "block,0,14,20,1\r\nblock,0,14,20\r\n",
          path + ": row 7: a block needs 5 fields, found 4"},
-        {true, kHead + "enemy,10,,teki1\r\n", path + ": row 6: an enemy needs 4 fields, found 3"},
+        {kHead + "enemy,10,,teki1\r\n", path + ": row 6: an enemy needs 4 fields, found 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        std::remove(path.c_str());
-        if (c.present) {
-            WriteDataFile(path, c.text);
-        }
         CMapData fresh;
         error.clear();
-        EXPECT_FALSE(ReadMapFile(path, fresh, error));
+        EXPECT_FALSE(ParseMapFile(path, c.text, fresh, error));
         EXPECT_EQ(error, c.message);
         EXPECT_TRUE(fresh.blocks.empty()); // nothing half-built (and nothing leaked)
         EXPECT_TRUE(fresh.nextmap.empty());
@@ -131,14 +111,15 @@ TEST_F(MapReader, BadDataStopsWithOneLineAndBuildsNothing) {
 class EnemyTable : public MapReader {};
 
 TEST_F(EnemyTable, ReadsRowsAfterTheHeading) {
-    CopyDataFile(VELK_STAGE_FIXTURES "/sheet.png", "file/graph/sheet.png");
-    WriteDataFile("file/enemyData.csv", "name,w,h,hp,image\r\n"
-                                        "\r\n"
-                                        "teki1,32,40,3,sheet.png\r\n"
-                                        "teki2 and more,32.5,16,3.9,sheet.png trailing\r\n"
-                                        "teki1,,40,3,teki1.png,extra\r\n" // shifted left
-                                        "teki1,8,8,1,missing.png\r\n");   // duplicates are kept
-    ASSERT_TRUE(ReadEnemyTable("file/enemyData.csv", table, error)) << error;
+    ASSERT_TRUE(ParseEnemyTable("file/enemyData.csv",
+                                "name,w,h,hp,image\r\n"
+                                "\r\n"
+                                "teki1,32,40,3,sheet.png\r\n"
+                                "teki2 and more,32.5,16,3.9,sheet.png trailing\r\n"
+                                "teki1,,40,3,teki1.png,extra\r\n" // shifted left
+                                "teki1,8,8,1,missing.png\r\n",    // duplicates are kept
+                                table, error))
+        << error;
     ASSERT_EQ(table.size(), 4u);
 
     EXPECT_EQ(table[0].name, "teki1");
@@ -157,34 +138,64 @@ TEST_F(EnemyTable, ReadsRowsAfterTheHeading) {
 
     EXPECT_EQ(table[3].hp, 1);
 
-    // Every row has its own sheet of four 48 x 48 cells from file/graph/.
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_NE(table[i].sprite, nullptr);
-        EXPECT_EQ(table[i].sprite->cellCount, 4);
-        for (int cell = 0; cell < 4; ++cell) {
-            EXPECT_EQ(ImageName(table[i].sprite->handles[cell]),
-                      "file/graph/sheet.png#" + std::to_string(cell));
-        }
+    // Each row names its sheet in file/graph/ by the first word of its fifth field; nothing is
+    // loaded, so a missing picture is no error here.
+    const char* const images[4] = {"file/graph/sheet.png", "file/graph/sheet.png",
+                                   "file/graph/extra", "file/graph/missing.png"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(table[i].image, images[i]) << "row " << i + 1;
+        EXPECT_EQ(table[i].sprite, nullptr);
     }
-    EXPECT_NE(table[0].sprite, table[1].sprite);
-    EXPECT_EQ(ImageName(table[3].sprite->handles[0]), ""); // a missing image: invisible kind
 }
 
-TEST_F(EnemyTable, HeadingOnlyOrNoFileGivesNoRows) {
-    EXPECT_TRUE(ReadEnemyTable("file/enemyData.csv", table, error));
+TEST_F(EnemyTable, HeadingOnlyOrNothingGivesNoRows) {
+    EXPECT_TRUE(ParseEnemyTable("file/enemyData.csv", "", table, error));
     EXPECT_TRUE(table.empty());
-    WriteDataFile("file/enemyData.csv", "name,w,h,hp,image\r\n");
-    EXPECT_TRUE(ReadEnemyTable("file/enemyData.csv", table, error));
+    EXPECT_TRUE(ParseEnemyTable("file/enemyData.csv", "name,w,h,hp,image\r\n", table, error));
     EXPECT_TRUE(table.empty());
 }
 
 TEST_F(EnemyTable, ShortRowStopsWithOneLineAndLoadsNothing) {
-    WriteDataFile("file/enemyData.csv", "name,w,h,hp,image\r\n"
-                                        "teki1,32,40,3,teki1.png\r\n"
-                                        "teki2,32,,3,teki2.png\r\n");
-    EXPECT_FALSE(ReadEnemyTable("file/enemyData.csv", table, error));
+    EXPECT_FALSE(ParseEnemyTable("file/enemyData.csv",
+                                 "name,w,h,hp,image\r\n"
+                                 "teki1,32,40,3,teki1.png\r\n"
+                                 "teki2,32,,3,teki2.png\r\n",
+                                 table, error));
     EXPECT_EQ(error, "file/enemyData.csv: row 2: an enemy kind needs 5 fields, found 4");
     EXPECT_TRUE(table.empty());
+}
+
+// The same readers on files, through the platform's data folder.
+class MapFiles : public ScratchPlatformTest {
+  protected:
+    CMapData map;
+    EnemyDataTable table;
+    std::string error;
+};
+
+TEST_F(MapFiles, AFileReadsAsItsText) {
+    WriteDataFile(MapFilePath(7), kHead + "block,0,14,20,1\r\nenemy,10,13,teki1\r\n");
+    ASSERT_TRUE(ReadMapFile(MapFilePath(7), map, error)) << error;
+    EXPECT_EQ(map.width, 30 * 32);
+    EXPECT_EQ(map.nextmap.size(), 4u);
+    EXPECT_EQ(map.blocks.size(), 1u);
+    ASSERT_EQ(map.edata.size(), 1u);
+    EXPECT_EQ(map.edata[0].name, "teki1");
+
+    WriteDataFile("file/enemyData.csv", "name,w,h,hp,image\r\nteki1,32,40,3,sheet.png\r\n");
+    ASSERT_TRUE(ReadEnemyTable("file/enemyData.csv", table, error)) << error;
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].image, "file/graph/sheet.png");
+}
+
+TEST_F(MapFiles, AMissingMapStopsButAMissingEnemyTableIsEmpty) {
+    EXPECT_FALSE(ReadMapFile(MapFilePath(7), map, error));
+    EXPECT_EQ(error, MapFilePath(7) + ": the map file is missing");
+    EXPECT_TRUE(map.nextmap.empty());
+    error.clear();
+    EXPECT_TRUE(ReadEnemyTable("file/enemyData.csv", table, error));
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(error, "");
 }
 
 } // namespace

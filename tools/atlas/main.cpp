@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "objects/AssetCatalogue.h"
 #include "objects/GameGlobals.h"
 #include "platform/DataProbe.h"
 #include "platform/Platform.h"
@@ -33,8 +34,8 @@ namespace {
 
 constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
-constexpr int kMapCount = 25;
-const char* const kFontFamily = "クイズフォント「QUIZ SHOW」";
+constexpr int kMapCount = assets::kMapCount;
+using assets::kFontFamily;
 
 using Pixels = std::vector<std::uint32_t>;
 
@@ -364,8 +365,8 @@ int main(int argc, char** argv) {
     {
         CGameMain main;
         main.LoadAssets();
-        if (!main.FatalDataError.empty()) {
-            std::fprintf(stderr, "%s\n", main.FatalDataError.c_str());
+        if (!main.FatalDataError().empty()) {
+            std::fprintf(stderr, "%s\n", main.FatalDataError().c_str());
             code = 1;
         } else {
             CAtlas atlas(main);
@@ -387,11 +388,6 @@ int main(int argc, char** argv) {
             }
             if (code == 0 && !Save(dir + "/world.png", DrawWorld(atlas, maps, pictures))) {
                 code = 1;
-            }
-            for (CMapData& map : maps) {
-                for (CBlock* block : map.blocks) {
-                    delete block;
-                }
             }
         }
         EndPlatform();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "enemies/Behaviours.h"
-#include "objects/Sprite.h"
+#include "objects/AssetCatalogue.h"
 #include "platform/DataProbe.h"
 #include "platform/Platform.h"
 #include "stage/Block.h"
@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr int kMapCount = 25;
-constexpr int kTile = 32;
-constexpr int kScreenHeight = 480;
-constexpr float kPlayerWidth = 30.0f;
-constexpr float kPlayerHeight = 48.0f;
-const char* const kEnemyTable = "file/enemyData.csv";
-const char* const kFontFile = "file/font1.otf";
-const char* const kFontFamily = "クイズフォント「QUIZ SHOW」";
+using assets::kEnemyTable;
+using assets::kFontFamily;
+using assets::kFontFile;
+using assets::kPlayerHeight;
+using assets::kPlayerWidth;
+using assets::kScreenHeight;
+constexpr int kMapCount = assets::kMapCount;
+constexpr int kTile = assets::kTileSize;
 const char* const kExitNames[4] = {"left", "right", "top", "bottom"};
 
 struct SPicture {
@@ -32,26 +32,26 @@ struct SPicture {
     int height;
 };
 
+// Every picture of the catalogue but the enemies' sheets, which the enemy table names.
 std::vector<SPicture> FixedPictures() {
-    std::vector<SPicture> list = {{"file/graph/player.png", 432, 288},
-                                  {"file/graph/block.png", 32, 32},
-                                  {"file/graph/pityu.png", 192, 64}};
-    for (int i = 1; i <= 4; ++i) {
-        list.push_back({"file/graph/aitem" + std::to_string(i) + ".png", 0, 0});
+    std::vector<SPicture> list;
+    auto add = [&list](const assets::SPicture& picture) {
+        list.push_back({picture.path, picture.width, picture.height});
+    };
+    add(assets::kPlayerSheet);
+    add(assets::kBlockPicture);
+    add(assets::kDeathEffectSheet);
+    for (const assets::SPicture& picture : assets::kItemPictures) {
+        add(picture);
     }
-    for (int i = 1; i <= 6; ++i) {
-        list.push_back({"file/graph/tama" + std::to_string(i) + ".png", 0, 0});
+    for (const assets::SPicture& picture : assets::kBulletPictures) {
+        add(picture);
     }
-    list.push_back({"file/graph/haikei64.png", 64, 64});
-    for (const char* screen : {"logo", "title", "end"}) {
-        list.push_back({std::string("file/graph/") + screen + ".png", 640, 480});
+    for (const assets::SPicture& picture : assets::kScreenPictures) {
+        add(picture);
     }
     return list;
 }
-
-const char* const kSounds[] = {"file/audio/hakusin.ogg", "file/audio/hurry_up.ogg",
-                               "file/audio/OPENING.ogg", "file/audio/ending.ogg",
-                               "file/audio/gameover.ogg"};
 
 struct SBox {
     float left, top, width, height;
@@ -75,12 +75,6 @@ struct SMap {
     std::vector<std::size_t> blockRows;
     std::vector<std::size_t> enemyRows;
     std::vector<SBox> blocks;
-
-    ~SMap() {
-        for (CBlock* block : data.blocks) {
-            delete block;
-        }
-    }
 };
 
 class CChecker {
@@ -98,12 +92,6 @@ class CChecker {
         CheckExits();
         CheckReach();
         return findings_;
-    }
-
-    ~CChecker() {
-        for (CEnemyData& kind : table_) {
-            delete kind.sprite;
-        }
     }
 
   private:
@@ -144,7 +132,8 @@ class CChecker {
     }
 
     void CheckSounds() {
-        for (const char* path : kSounds) {
+        for (const assets::SSound& sound : assets::kSounds) {
+            const char* path = sound.path;
             if (!Present(path)) {
                 continue;
             }
@@ -199,7 +188,8 @@ class CChecker {
             const std::size_t row = i + 1;
             const std::string where =
                 std::string(kEnemyTable) + ": row " + std::to_string(row) + ": ";
-            CheckPicture("file/graph/" + csv.GetWord(row, 4), 192, 48, where);
+            CheckPicture(table_[i].image, assets::kEnemySheet.width, assets::kEnemySheet.height,
+                         where);
             if (table_[i].width <= 0.0f || table_[i].height <= 0.0f || table_[i].hp <= 0) {
                 Problem(where + "\"" + table_[i].name + "\" needs a box and hit points above 0");
             }

@@ -9,8 +9,8 @@ std::vector<int> FramesUntilEnemiesLeave(const CMapData& map, const EnemyDataTab
     // The list as the scene builds it for the map, without the player: blocks, then enemies 20 px
     // above their tile row. Shots are appended as they are fired.
     GameObjectList list;
-    for (CBlock* block : map.blocks) {
-        list.push_back(block);
+    for (const std::unique_ptr<CBlock>& block : map.blocks) {
+        list.push_back(block.get());
     }
     std::vector<const CEnemy*> enemies;
     for (const CMapData::SEdata& placement : map.edata) {

@@ -1,5 +1,7 @@
 #include "tools/planner/View.h"
 
+#include "objects/AssetCatalogue.h"
+
 namespace planner {
 
 SView Look(const FrameSnapshot& snapshot) {
@@ -56,7 +58,8 @@ bool GroundBelow(const SView& v, float x, float fromY) {
 }
 
 bool BulletComing(const SView& v, int frames) {
-    const SBox me{v.px - 15, v.py - 24, 30, 48};
+    const SBox me{v.px - assets::kPlayerWidth / 2, v.py - assets::kPlayerHeight / 2,
+                  assets::kPlayerWidth, assets::kPlayerHeight};
     for (const SThing& b : v.bullets) {
         for (int k = 0; k <= frames; k += 2) {
             const SBox at{b.box.l + b.vx * k, b.box.t + b.vy * k, b.box.w, b.box.h};

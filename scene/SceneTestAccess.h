@@ -1,0 +1,22 @@
+// For tests and benches only: puts a scene straight into a state that playing would take long to
+// reach (a phase at a given frame, a map shown, objects added to its list). The game never uses it.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/GameMain.h"
+
+class SceneTestAccess {
+  public:
+    // The list itself, to add or take out objects; what goes in is the scene's to destroy.
+    static GameObjectList& Objects(CGameMain& scene) { return scene.objects_; }
+    static void SetPhase(CGameMain& scene, std::int32_t phase, std::int32_t phaseFrames) {
+        scene.phase_ = phase;
+        scene.phaseFrames_ = phaseFrames;
+    }
+    // The number and width the scene takes for the shown map, without showing one.
+    static void SetShownMap(CGameMain& scene, std::int32_t mapNumber, std::int32_t mapWidth) {
+        scene.mapNumber_ = mapNumber;
+        scene.mapWidth_ = mapWidth;
+    }
+};
