@@ -14,8 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/CoreState.h"
 #include "platform/PlatformInternal.h"
+#include "platform/formats/Png.h"
+#include "platform/tools/PlatformTools.h"
 
 namespace {
 
@@ -43,13 +44,14 @@ struct Decode {
     }
 };
 
-// One loaded file: a texture with every cell of it.
+// One loaded file: its picture, with every cell of it.
 struct Sheet {
     std::string path;
     int width = 0;
     int height = 0;
-    SDL_Texture* texture = nullptr;
-    std::shared_ptr<Decode> pending; // decoding in the background, until the texture is made
+    Color key = 0;
+    std::unique_ptr<platform_host::Picture> picture;
+    std::shared_ptr<Decode> pending; // decoding in the background, until the picture is made
     bool failed = false;
 };
 
@@ -59,114 +61,6 @@ struct Image {
     SDL_Rect cell;
     int index;
 };
-
-// Turns file bytes into an RGBA picture with the key colour's alpha cleared (its colour kept, so
-// a draw without transparency still shows it). Safe to call from any thread.
-SDL_Surface* DecodePicture(const std::vector<unsigned char>& bytes, Color key, std::string& error) {
-    if (bytes.empty()) {
-        error = "the file is empty";
-        return nullptr;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* raw = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
-    if (raw == nullptr) {
-        error = IMG_GetError();
-        if (error.empty()) {
-            error = "not a picture SDL_image can read";
-        }
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (rgba == nullptr) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    const Uint8 keyR = static_cast<Uint8>((key >> 16) & 0xFF);
-    const Uint8 keyG = static_cast<Uint8>((key >> 8) & 0xFF);
-    const Uint8 keyB = static_cast<Uint8>(key & 0xFF);
-    for (int y = 0; y < rgba->h; ++y) {
-        Uint8* p = static_cast<Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x, p += 4) {
-            if (p[0] == keyR && p[1] == keyG && p[2] == keyB) {
-                p[3] = 0;
-            }
-        }
-    }
-    return rgba;
-}
-
-bool IsPng(const std::vector<unsigned char>& bytes) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
-}
-
-std::uint32_t ReadBe32(const std::vector<unsigned char>& bytes, std::size_t at) {
-    return (static_cast<std::uint32_t>(bytes[at]) << 24) |
-           (static_cast<std::uint32_t>(bytes[at + 1]) << 16) |
-           (static_cast<std::uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3];
-}
-
-std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
-    static const auto table = [] {
-        std::vector<std::uint32_t> t(256);
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
-}
-
-// Walks a PNG's chunks without decoding them: the size from its header, or why the file is
-// broken. A cut-off or damaged file is refused here, the same way with or without background
-// decoding, and with a reason of our own (the decoder would print its own line as well).
-std::string CheckPng(const std::vector<unsigned char>& bytes, int& width, int& height) {
-    std::size_t at = 8;
-    bool header = false;
-    bool data = false;
-    while (at + 12 <= bytes.size()) {
-        const std::uint32_t length = ReadBe32(bytes, at);
-        if (length > bytes.size() - at - 12) {
-            return "the file is cut short";
-        }
-        const unsigned char* type = bytes.data() + at + 4;
-        if (Crc32(type, length + 4) != ReadBe32(bytes, at + 8 + length)) {
-            return "damaged data (checksum mismatch)";
-        }
-        const bool isHeader = std::equal(type, type + 4, "IHDR");
-        if (header == isHeader) {
-            return isHeader ? "two headers" : "no header";
-        }
-        if (isHeader) {
-            if (length < 8) {
-                return "a broken header";
-            }
-            const std::uint32_t w = ReadBe32(bytes, at + 8);
-            const std::uint32_t h = ReadBe32(bytes, at + 12);
-            if (w == 0 || h == 0 || w > 65535 || h > 65535) {
-                return "a picture size of " + std::to_string(w) + " x " + std::to_string(h);
-            }
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
-            header = true;
-        }
-        data = data || std::equal(type, type + 4, "IDAT");
-        if (std::equal(type, type + 4, "IEND")) {
-            return data ? "" : "no picture data";
-        }
-        at += 12 + length;
-    }
-    return "the file is cut short";
-}
 
 // One background thread that decodes queued files in order.
 class Decoder {
@@ -219,7 +113,8 @@ class Decoder {
             queue_.pop_front();
             lock.unlock();
             std::string error;
-            SDL_Surface* surface = DecodePicture(decode->bytes, decode->key, error);
+            SDL_Surface* surface =
+                platform_internal::DecodePicture(decode->bytes, decode->key, error);
             lock.lock();
             decode->surface = surface;
             decode->error = error;
@@ -252,31 +147,36 @@ Decoder gDecoder;
 bool gAsync = false;
 Color gTransparentColor = 0x00FF00; // pure green unless the game says otherwise
 
-SDL_Texture* MakeTexture(SDL_Surface* surface, std::string& error) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(platform_internal::Renderer(), surface);
-    if (texture == nullptr) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    return texture;
+platform_host::Video* RunningVideo() {
+    platform_host::Host* host = platform_internal::RunningHost();
+    return host != nullptr ? host->video.get() : nullptr;
 }
 
-// The sheet's texture, finishing its decode first if it is still on its way.
-SDL_Texture* Resolve(Sheet& sheet) {
+std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* surface, Color key,
+                                                    std::string& error) {
+    platform_host::Video* video = RunningVideo();
+    if (video == nullptr) {
+        error = "the platform is not running";
+        return nullptr;
+    }
+    return video->MakePicture(surface, key, error);
+}
+
+// The sheet's picture, finishing its decode first if it is still on its way.
+platform_host::Picture* Resolve(Sheet& sheet) {
     if (sheet.pending != nullptr) {
         gDecoder.Wait(*sheet.pending);
         std::string error = sheet.pending->error;
         if (sheet.pending->surface != nullptr) {
-            sheet.texture = MakeTexture(sheet.pending->surface, error);
+            sheet.picture = MakePicture(sheet.pending->surface, sheet.key, error);
         }
-        if (sheet.texture == nullptr) {
+        if (sheet.picture == nullptr) {
             sheet.failed = true;
             LogWarning("cannot load image %s: %s", sheet.path.c_str(), error.c_str());
         }
         sheet.pending.reset();
     }
-    return sheet.texture;
+    return sheet.picture.get();
 }
 
 const Image* FindImage(int handle) {
@@ -310,15 +210,14 @@ long LoadSheet(const char* path) {
     }
     auto sheet = std::make_unique<Sheet>();
     sheet->path = path;
+    sheet->key = gTransparentColor;
     int width = 0;
     int height = 0;
-    const bool png = IsPng(bytes);
-    if (png) {
-        error = CheckPng(bytes, width, height);
-        if (!error.empty()) {
-            LogWarning("cannot load image %s: %s", path, error.c_str());
-            return -1;
-        }
+    const bool png = formats::IsPng(bytes.data(), bytes.size());
+    error = platform_internal::CheckPicture(bytes, width, height);
+    if (!error.empty()) {
+        LogWarning("cannot load image %s: %s", path, error.c_str());
+        return -1;
     }
     const bool queued = gAsync && png;
     if (queued) {
@@ -330,14 +229,14 @@ long LoadSheet(const char* path) {
         sheet->pending = decode;
         gDecoder.Queue(decode);
     } else {
-        SDL_Surface* surface = DecodePicture(bytes, gTransparentColor, error);
+        SDL_Surface* surface = platform_internal::DecodePicture(bytes, gTransparentColor, error);
         if (surface != nullptr) {
             sheet->width = surface->w;
             sheet->height = surface->h;
-            sheet->texture = MakeTexture(surface, error);
+            sheet->picture = MakePicture(surface, gTransparentColor, error);
             SDL_FreeSurface(surface);
         }
-        if (sheet->texture == nullptr) {
+        if (sheet->picture == nullptr) {
             LogWarning("cannot load image %s: %s", path, error.c_str());
             return -1;
         }
@@ -353,20 +252,70 @@ long LoadSheet(const char* path) {
 void DropSheet(std::size_t index) {
     Sheet& sheet = *gImages.sheets[index];
     sheet.pending.reset(); // the decoding thread keeps its own reference while it works
-    if (sheet.texture != nullptr) {
-        SDL_DestroyTexture(sheet.texture);
-        sheet.texture = nullptr;
-    }
+    sheet.picture.reset();
     sheet.failed = true;
-}
-
-void SetBlend(SDL_Texture* texture, bool transparent) {
-    SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 } // namespace
 
-namespace platform_core {
+namespace platform_internal {
+
+// Turns file bytes into an RGBA picture with the key colour's alpha cleared (its colour kept, so
+// a draw without transparency still shows it). Safe to call from any thread.
+SDL_Surface* DecodePicture(const std::vector<unsigned char>& bytes, Color key, std::string& error) {
+    if (bytes.empty()) {
+        error = "the file is empty";
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* raw = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    if (raw == nullptr) {
+        error = IMG_GetError();
+        if (error.empty()) {
+            error = "not a picture SDL_image can read";
+        }
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (rgba == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    const Uint8 keyR = static_cast<Uint8>((key >> 16) & 0xFF);
+    const Uint8 keyG = static_cast<Uint8>((key >> 8) & 0xFF);
+    const Uint8 keyB = static_cast<Uint8>(key & 0xFF);
+    for (int y = 0; y < rgba->h; ++y) {
+        Uint8* p = static_cast<Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x, p += 4) {
+            if (p[0] == keyR && p[1] == keyG && p[2] == keyB) {
+                p[3] = 0;
+            }
+        }
+    }
+    return rgba;
+}
+
+bool ImageSource(int image, std::string& path, int& cell) {
+    const Image* found = FindImage(image);
+    if (found == nullptr) {
+        return false;
+    }
+    path = gImages.sheets[found->sheet]->path;
+    cell = found->index;
+    return true;
+}
+
+std::string CheckPicture(const std::vector<unsigned char>& bytes, int& width, int& height) {
+    if (bytes.empty()) {
+        return "the file is empty";
+    }
+    // A cut-off or damaged PNG is refused here, the same way with or without background decoding,
+    // and with a reason of our own (the decoder would print its own line as well).
+    return formats::IsPng(bytes.data(), bytes.size())
+               ? formats::CheckPng(bytes.data(), bytes.size(), width, height)
+               : "";
+}
 
 void StartImages() {
     gImages = Images{};
@@ -378,9 +327,7 @@ void EndImages() {
     gDecoder.Stop();
     for (auto& sheet : gImages.sheets) {
         sheet->pending.reset();
-        if (sheet->texture != nullptr) {
-            SDL_DestroyTexture(sheet->texture);
-        }
+        sheet->picture.reset();
     }
     // The next run numbers on from here; start again long before the numbers could run out.
     const long long next =
@@ -406,7 +353,7 @@ void UploadFinishedImages() {
                   pending.end());
 }
 
-} // namespace platform_core
+} // namespace platform_internal
 
 // ---- Colours and settings ----
 
@@ -468,22 +415,14 @@ int LoadImageCells(const char* path, int count, int across, int down, int w, int
     return 0;
 }
 
-std::string ImageName(int image) {
-    const Image* found = FindImage(image);
-    if (found == nullptr) {
-        return "";
-    }
-    return gImages.sheets[found->sheet]->path + "#" + std::to_string(found->index);
-}
-
 // ---- Drawing ----
 
 void DrawRect(int x1, int y1, int x2, int y2, Color color, bool filled) {
     if (PlatformObserver* observer = platform_internal::Observer()) {
         observer->OnDrawRect(x1, y1, x2, y2, color, filled);
     }
-    SDL_Renderer* renderer = platform_internal::Renderer();
-    if (renderer == nullptr) {
+    platform_host::Video* video = RunningVideo();
+    if (video == nullptr) {
         return;
     }
     if (x1 > x2) {
@@ -504,13 +443,9 @@ void DrawRect(int x1, int y1, int x2, int y2, Color color, bool filled) {
     if (w <= 0 || h <= 0) {
         return;
     }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>((color >> 16) & 0xFF),
-                           static_cast<Uint8>((color >> 8) & 0xFF),
-                           static_cast<Uint8>(color & 0xFF), 0xFF);
     if (filled) {
         const SDL_Rect rect{x1, y1, w, h};
-        SDL_RenderFillRect(renderer, &rect);
+        video->FillRects(&rect, 1, color);
         return;
     }
     // The outline as four filled strips: exact on every renderer, and the right and bottom
@@ -527,20 +462,20 @@ void DrawRect(int x1, int y1, int x2, int y2, Color color, bool filled) {
             sides[count++] = SDL_Rect{x2 - 1, y1 + 1, 1, h - 2};
         }
     }
-    SDL_RenderFillRects(renderer, sides, count);
+    video->FillRects(sides, count, color);
 }
 
 void DrawImage(int x, int y, int image, bool transparent) {
     if (PlatformObserver* observer = platform_internal::Observer()) {
         observer->OnDrawImage(x, y, image, transparent);
     }
-    SDL_Renderer* renderer = platform_internal::Renderer();
+    platform_host::Video* video = RunningVideo();
     const Image* found = FindImage(image);
-    if (renderer == nullptr || found == nullptr) {
+    if (video == nullptr || found == nullptr) {
         return;
     }
-    SDL_Texture* texture = Resolve(*gImages.sheets[found->sheet]);
-    if (texture == nullptr) {
+    platform_host::Picture* picture = Resolve(*gImages.sheets[found->sheet]);
+    if (picture == nullptr) {
         return;
     }
     const SDL_Rect& cell = found->cell;
@@ -548,9 +483,8 @@ void DrawImage(int x, int y, int image, bool transparent) {
         static_cast<long long>(y) + cell.h <= 0) {
         return;
     }
-    SetBlend(texture, transparent);
     const SDL_Rect target{x, y, cell.w, cell.h};
-    SDL_RenderCopy(renderer, texture, &cell, &target);
+    video->Draw(*picture, cell, target, transparent);
 }
 
 void DrawImageRotated(int x, int y, double scale, double angle, int image, bool transparent,
@@ -558,14 +492,14 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, bool 
     if (PlatformObserver* observer = platform_internal::Observer()) {
         observer->OnDrawRotated(x, y, scale, angle, image, transparent, mirrored);
     }
-    SDL_Renderer* renderer = platform_internal::Renderer();
+    platform_host::Video* video = RunningVideo();
     const Image* found = FindImage(image);
-    if (renderer == nullptr || found == nullptr || !std::isfinite(scale) || !std::isfinite(angle) ||
+    if (video == nullptr || found == nullptr || !std::isfinite(scale) || !std::isfinite(angle) ||
         scale <= 0.0) {
         return;
     }
-    SDL_Texture* texture = Resolve(*gImages.sheets[found->sheet]);
-    if (texture == nullptr) {
+    platform_host::Picture* picture = Resolve(*gImages.sheets[found->sheet]);
+    if (picture == nullptr) {
         return;
     }
     const SDL_Rect& cell = found->cell;
@@ -584,16 +518,14 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, bool 
     if (x - reach >= kScreenWidth || x + reach < 0 || y - reach >= kScreenHeight || y + reach < 0) {
         return;
     }
-    SetBlend(texture, transparent);
     const SDL_Rect target{x - w / 2, y - h / 2, w, h};
     double degrees = std::fmod(angle * (180.0 / M_PI), 360.0);
     if (degrees < 0.0) {
         degrees += 360.0;
     }
     if (degrees == 0.0 && !mirrored) {
-        SDL_RenderCopy(renderer, texture, &cell, &target);
+        video->Draw(*picture, cell, target, transparent); // scaled only
         return;
     }
-    SDL_RenderCopyEx(renderer, texture, &cell, &target, degrees, nullptr,
-                     mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    video->DrawTurned(*picture, cell, target, degrees, mirrored, transparent);
 }

@@ -1,6 +1,9 @@
 // The platform layer: every operation the game needs from the machine (window, drawing, input,
 // sound, files, random numbers). This header is all the game sees; SDL stays behind it.
 //
+// What tools and tests may ask beyond this (screenshots, pixels, names of handles, an observer)
+// is in PlatformTools.h, in a library the game does not link.
+//
 // Handles (images, sounds, fonts, files) are 32-bit ints. A failed load returns -1 and prints one
 // line naming the file and the reason; no valid handle is ever 0 or -1, so an unloaded slot
 // holding 0 names nothing. Rectangles exclude their right and bottom edges; y grows downwards.
@@ -96,27 +99,3 @@ void SeedRandom(std::uint64_t seed);
 void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2))); // one stderr line
 // A fatal problem the player meets: one line on stderr and, with a window host, a message box.
 void ShowFatalError(const char* message);
-
-// ---- Tools and tests ------------------------------------------------------------------------
-// Saves the picture last presented as a 640 x 480 PNG. false on failure.
-bool SaveScreenshot(const char* path);
-// Reads the pixel at (x, y) of the picture last presented, as 0x00RRGGBB (tests).
-Color ReadPresentedPixel(int x, int y);
-// "file/graph/player.png#12" for a cell, "#0" for a whole image; "" for an invalid handle.
-std::string ImageName(int image);
-std::string SoundPath(int sound); // the load path, or "" for an invalid handle
-
-// Receives what the game asks of the platform, in order (the replay tool's trace).
-class PlatformObserver {
-  public:
-    virtual ~PlatformObserver() = default;
-    virtual void OnSoundStart(int sound, int mode) = 0;
-    virtual void OnSoundStop(int sound) = 0; // loaded sounds only
-    virtual void OnRandom(int max, int result) = 0;
-    virtual void OnDrawRect(int x1, int y1, int x2, int y2, Color color, bool filled) = 0;
-    virtual void OnDrawImage(int x, int y, int image, bool transparent) = 0;
-    virtual void OnDrawRotated(int x, int y, double scale, double angle, int image,
-                               bool transparent, bool mirrored) = 0;
-    virtual void OnDrawText(int x, int y, Color color, const std::string& text) = 0;
-};
-void SetPlatformObserver(PlatformObserver* observer); // nullptr to stop

@@ -1,38 +1,55 @@
 // What the pieces of the platform layer share with each other. Never included by game code.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/Host.h"
 #include "platform/Platform.h"
+
+class PlatformObserver;
 
 namespace platform_internal {
 
-// ---- Core: hosts, window, renderer, frames ----
-PlatformHost CurrentHost();
-SDL_Renderer* Renderer();            // draws into the back buffer; null before StartPlatform
-PlatformObserver* Observer();        // null when nobody listens
+// ---- Core: the running host and frames (PlatformCore.cpp) ----
+platform_host::Host* RunningHost();  // null before StartPlatform and after EndPlatform
+PlatformHost RunningHostId();        // which host RunningHost is
+SDL_Renderer* Renderer();            // the running host's; null when none runs
 std::uint64_t PresentedFrameCount(); // PresentFrame calls since StartPlatform
 
-// ---- Files: the data folder and .dat archives ----
+// ---- The observer (set by the tools, tools/PlatformTools.cpp) ----
+extern PlatformObserver* gObserver; // null when nobody listens
+inline PlatformObserver* Observer() {
+    return gObserver;
+}
+
+// ---- Files: the data folder and .dat archives (Files.cpp) ----
 bool StartFiles(); // false (with a message) when the file system cannot start
 void EndFiles();
 // The whole file at a game path such as "file/graph/player.png"; false with a reason.
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::string& error);
 
-// ---- Sound ----
-void StartAudio(); // window host: the audio device, or the silent dummy driver as a fallback
-void EndAudio();
+// ---- Images (Graphics.cpp) ----
+void StartImages();
+void EndImages();            // waits for background decodes, frees every picture
+void UploadFinishedImages(); // turns finished background decodes into pictures
+// Checks (a PNG's chunks) and decodes a picture file as the image loader does, into RGBA with
+// the key colour's alpha cleared. Null with a reason.
+SDL_Surface* DecodePicture(const std::vector<unsigned char>& bytes, Color key, std::string& error);
+// What the loader demands of a file before it decodes it (a PNG's chunks); "" and the size when
+// the header gives it, or why the file is refused.
+std::string CheckPicture(const std::vector<unsigned char>& bytes, int& width, int& height);
+// The file an image handle was cut from and its cell number; false for an invalid handle.
+bool ImageSource(int image, std::string& path, int& cell);
 
-// ---- Text ----
+// ---- Sound (Sound.cpp) ----
+void StartSound();
+void EndSound();
+std::string SoundSource(int sound); // the load path, or "" for an invalid handle
+
+// ---- Text (Text.cpp) ----
 bool StartText();
 void EndText();
-// The family names (name IDs 1 and 16, UTF-8) of every face in a font file's bytes, each once.
-// False with a reason when FreeType cannot read them.
-bool ReadFontFamilies(const unsigned char* data, std::size_t size,
-                      std::vector<std::string>& families, std::string& error);
 
 } // namespace platform_internal

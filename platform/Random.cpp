@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/PlatformInternal.h"
+#include "platform/tools/PlatformTools.h"
 
 namespace {
 

@@ -1,20 +1,14 @@
 // Text: fonts registered from memory, looked up by family name, drawn through SDL2_ttf.
 //
-// RegisterFontMemory keeps a copy of the bytes and reads every face's family names (name ID 1, and
-// the typographic family, ID 16) from the font's name table with FreeType, in every language the
-// font lists them: SDL_ttf's own family-name call turns anything outside ASCII into '?', which
-// would lose a name such as "クイズフォント「QUIZ SHOW」". MakeFont finds a face by one of those
-// names (ASCII letters match in either case), else falls back to the font we ship, with a warning.
+// RegisterFontMemory keeps a copy of the bytes and finds the faces in them and their family names
+// (fonts/FontFaces.h). MakeFont finds a face by one of those names, else falls back to the font we
+// ship, with a warning.
 //
 // Style bit 0 asks for a dark edge, bit 1 for anti-aliasing (style 3: both). SDL_ttf's outline
 // mode renders the stroke only, so an edged string is the stroke in black first and the fill drawn
 // over it, moved by the edge width. Rendered strings are kept as textures for a while: the status
 // display draws the same few strings every frame.
 #include <SDL_ttf.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SFNT_NAMES_H
-#include FT_TRUETYPE_IDS_H
 
 #include <cstdarg>
 #include <cstdio>
@@ -25,6 +19,8 @@
 #include <vector>
 
 #include "platform/PlatformInternal.h"
+#include "platform/fonts/FontFaces.h"
+#include "platform/tools/PlatformTools.h"
 
 extern "C" const unsigned char velk_fallback_font[];
 extern "C" const unsigned char velk_fallback_font_end[];
@@ -36,17 +32,8 @@ constexpr int kDefaultSize = 16;
 constexpr int kBoldThickness = 7; // thickness runs 0 to 9, 6 being the usual weight
 constexpr std::size_t kTextCacheSize = 64;
 
-struct FontBytes {
-    std::vector<unsigned char> copy; // empty for the embedded font
-    const unsigned char* data = nullptr;
-    std::size_t size = 0;
-};
-
-struct RegisteredFace {
-    std::vector<std::string> families;
-    std::shared_ptr<const FontBytes> bytes;
-    long index = 0;
-};
+using fonts::FontBytes;
+using fonts::FontFace;
 
 struct Font {
     TTF_Font* fill = nullptr;
@@ -65,8 +52,7 @@ struct CachedText {
 
 struct TextState {
     bool started = false;
-    FT_Library freetype = nullptr;
-    std::vector<RegisteredFace> faces;
+    std::vector<FontFace> faces;
     std::shared_ptr<const FontBytes> fallback;
     std::unordered_map<int, Font> fonts;
     int nextHandle = 1;
@@ -80,150 +66,7 @@ TextState& State() {
     return state;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16BE, as the Windows and Unicode platforms store names; a broken surrogate becomes U+FFFD.
-std::string Utf16BeToUtf8(const unsigned char* p, std::size_t bytes) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < bytes; i += 2) {
-        std::uint32_t c = static_cast<std::uint32_t>(p[i]) << 8 | p[i + 1];
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes) {
-            const std::uint32_t low = static_cast<std::uint32_t>(p[i + 2]) << 8 | p[i + 3];
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            } else {
-                c = 0xFFFD;
-            }
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
-    }
-    return out;
-}
-
-// The family names of one face, Windows/Unicode entries first, each name once.
-std::vector<std::string> FamilyNames(FT_Face face) {
-    std::vector<std::string> wide;
-    std::vector<std::string> roman;
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-    for (FT_UInt i = 0; i < count; ++i) {
-        FT_SfntName name;
-        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.string_len == 0) {
-            continue;
-        }
-        if (name.name_id != TT_NAME_ID_FONT_FAMILY &&
-            name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY) {
-            continue;
-        }
-        if (name.platform_id == TT_PLATFORM_MICROSOFT ||
-            name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
-            wide.push_back(Utf16BeToUtf8(name.string, name.string_len));
-        } else if (name.platform_id == TT_PLATFORM_MACINTOSH &&
-                   name.encoding_id == TT_MAC_ID_ROMAN) {
-            // Mac Roman agrees with ASCII below 0x80; a name using the rest is left to the others.
-            std::string text(reinterpret_cast<const char*>(name.string), name.string_len);
-            bool ascii = true;
-            for (unsigned char c : text) {
-                ascii = ascii && c < 0x80;
-            }
-            if (ascii) {
-                roman.push_back(text);
-            }
-        }
-    }
-    if (face->family_name != nullptr) {
-        roman.emplace_back(face->family_name); // fonts without a name table (and a last resort)
-    }
-    std::vector<std::string> names;
-    for (const std::vector<std::string>* list : {&wide, &roman}) {
-        for (const std::string& n : *list) {
-            bool seen = n.empty();
-            for (const std::string& m : names) {
-                seen = seen || m == n;
-            }
-            if (!seen) {
-                names.push_back(n);
-            }
-        }
-    }
-    return names;
-}
-
-bool SameFamily(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
-// Registers every face in the bytes; false when FreeType cannot read them.
-bool Register(TextState& state, std::shared_ptr<const FontBytes> bytes, std::string& error) {
-    FT_Face face = nullptr;
-    FT_Error status = FT_New_Memory_Face(state.freetype, bytes->data,
-                                         static_cast<FT_Long>(bytes->size), -1, &face);
-    if (status != 0) {
-        error = FT_Error_String(status) != nullptr ? FT_Error_String(status) : "unreadable font";
-        return false;
-    }
-    const FT_Long count = face->num_faces;
-    FT_Done_Face(face);
-    for (FT_Long i = 0; i < count; ++i) {
-        status = FT_New_Memory_Face(state.freetype, bytes->data, static_cast<FT_Long>(bytes->size),
-                                    i, &face);
-        if (status != 0) {
-            continue;
-        }
-        RegisteredFace entry;
-        entry.families = FamilyNames(face);
-        entry.bytes = bytes;
-        entry.index = i;
-        FT_Done_Face(face);
-        state.faces.push_back(std::move(entry));
-    }
-    return true;
-}
-
-const RegisteredFace* FindFace(const TextState& state, const char* family) {
-    for (const RegisteredFace& face : state.faces) {
-        for (const std::string& name : face.families) {
-            if (SameFamily(name, family)) {
-                return &face;
-            }
-        }
-    }
-    return nullptr;
-}
-
-TTF_Font* OpenFace(const RegisteredFace& face, int size) {
+TTF_Font* OpenFace(const FontFace& face, int size) {
     SDL_RWops* rw = SDL_RWFromConstMem(face.bytes->data, static_cast<int>(face.bytes->size));
     return rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, size, face.index) : nullptr;
 }
@@ -317,41 +160,6 @@ const CachedText* CachedRender(TextState& state, SDL_Renderer* renderer, int fon
 
 namespace platform_internal {
 
-bool ReadFontFamilies(const unsigned char* data, std::size_t size,
-                      std::vector<std::string>& families, std::string& error) {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
-        error = "FreeType does not start";
-        return false;
-    }
-    families.clear();
-    FT_Long faces = 1;
-    bool read = false;
-    for (FT_Long index = 0; index < faces; ++index) {
-        FT_Face face = nullptr;
-        if (FT_New_Memory_Face(library, data, static_cast<FT_Long>(size), index, &face) != 0) {
-            break;
-        }
-        read = true;
-        faces = face->num_faces;
-        for (const std::string& name : FamilyNames(face)) {
-            bool seen = false;
-            for (const std::string& known : families) {
-                seen = seen || known == name;
-            }
-            if (!seen) {
-                families.push_back(name);
-            }
-        }
-        FT_Done_Face(face);
-    }
-    FT_Done_FreeType(library);
-    if (!read) {
-        error = "not a font FreeType can read";
-    }
-    return read;
-}
-
 bool StartText() {
     EndText();
     TextState& state = State();
@@ -359,17 +167,12 @@ bool StartText() {
         LogWarning("cannot start the text renderer: %s", TTF_GetError());
         return false;
     }
-    if (FT_Init_FreeType(&state.freetype) != 0) {
-        LogWarning("cannot start FreeType");
-        TTF_Quit();
-        return false;
-    }
     auto fallback = std::make_shared<FontBytes>();
     fallback->data = velk_fallback_font;
     fallback->size = static_cast<std::size_t>(velk_fallback_font_end - velk_fallback_font);
     state.fallback = fallback;
     std::string error;
-    if (!Register(state, state.fallback, error)) {
+    if (!fonts::ReadFontFaces(state.fallback, state.faces, error)) {
         LogWarning("the built-in font is unreadable: %s", error.c_str());
     }
     state.started = true;
@@ -389,10 +192,6 @@ void EndText() {
     state.faces.clear();
     state.fallback.reset();
     state.nextHandle = 1;
-    if (state.freetype != nullptr) {
-        FT_Done_FreeType(state.freetype);
-        state.freetype = nullptr;
-    }
     if (state.started) {
         TTF_Quit();
         state.started = false;
@@ -417,7 +216,7 @@ void RegisterFontMemory(const void* data, std::size_t size) {
     bytes->data = bytes->copy.data();
     bytes->size = size;
     std::string error;
-    if (!Register(state, bytes, error)) {
+    if (!fonts::ReadFontFaces(bytes, state.faces, error)) {
         LogWarning("cannot register a font of %zu bytes: %s", size, error.c_str());
     }
 }
@@ -429,15 +228,15 @@ int MakeFont(const char* face, int size, int thickness, int style, int /*charset
         LogWarning("cannot make a font before the platform starts");
         return -1;
     }
-    const RegisteredFace* found = nullptr;
+    const FontFace* found = nullptr;
     if (face != nullptr && *face != '\0') {
-        found = FindFace(state, face);
+        found = fonts::FindFontFace(state.faces, face);
         if (found == nullptr) {
             LogWarning("font family \"%s\" is not available; using %s", face, kFallbackName);
         }
     }
     if (found == nullptr) {
-        found = FindFace(state, kFallbackName);
+        found = fonts::FindFontFace(state.faces, kFallbackName);
         if (found == nullptr) {
             return -1;
         }

@@ -11,7 +11,7 @@
 #include "objects/Bullet.h"
 #include "objects/Player.h"
 #include "objects/Sprite.h"
-#include "platform/Platform.h"
+#include "platform/tools/PlatformTools.h"
 #include "stage/Block.h"
 #include "stage/EnemyData.h"
 

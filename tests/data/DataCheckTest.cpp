@@ -211,7 +211,7 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
          "file/graph/title.png: missing"},
         {"a sound that is not Ogg",
          [&](const fs::path& d) { WriteAll(d / "audio/gameover.ogg", "RIFF and nothing else"); },
-         "file/audio/gameover.ogg: cannot be decoded: not an Ogg file"},
+         "file/audio/gameover.ogg: cannot be decoded: not an Ogg Vorbis file"},
         {"a font with another family",
          [&](const fs::path& d) {
              fs::copy_file(VELK_OTHER_FONT, d / "font1.otf", fs::copy_options::overwrite_existing);

@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "input/Input.h"
-#include "platform/PlatformProbe.h"
+#include "platform/tools/PlatformProbe.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "platform/FramePacer.h"
-#include "platform/Letterbox.h"
-#include "platform/PlatformProbe.h"
+#include "platform/tools/PlatformProbe.h"
+#include "platform/window/FramePacer.h"
+#include "platform/window/Letterbox.h"
 
 namespace {
 

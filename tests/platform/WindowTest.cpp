@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "TestSupport.h"
-#include "platform/PlatformProbe.h"
+#include "platform/tools/PlatformProbe.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/tools/PlatformTools.h"
 
 namespace media_test {
 

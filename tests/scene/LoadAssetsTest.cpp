@@ -6,6 +6,7 @@
 #include "input/Input.h"
 #include "objects/GameGlobals.h"
 #include "objects/Sprite.h"
+#include "platform/tools/PlatformTools.h"
 #include "stage/Block.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "objects/Effect.h"
 #include "objects/GameGlobals.h"
 #include "objects/Item.h"
+#include "platform/tools/PlatformTools.h"
 #include "stage/Block.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/tools/PlatformTools.h"
 
 // Creates a fresh scratch folder, copies `fixture` (a folder holding `file/`, or "" for an
 // empty `file/`) into it and makes it the working directory. Removed again by LeaveScratchFolder.

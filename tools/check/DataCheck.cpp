@@ -7,8 +7,8 @@
 
 #include "enemies/Behaviours.h"
 #include "objects/AssetCatalogue.h"
-#include "platform/DataProbe.h"
 #include "platform/Platform.h"
+#include "platform/tools/DataProbe.h"
 #include "stage/Block.h"
 #include "stage/CsvFile.h"
 #include "stage/StageReaders.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/tools/PlatformTools.h"
 
 struct FrameSnapshot;
 

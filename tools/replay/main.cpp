@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "platform/Platform.h"
+#include "platform/tools/PlatformTools.h"
 #include "tools/replay/InputScript.h"
 #include "tools/replay/ReplayArgs.h"
 #include "tools/replay/TraceRecorder.h"

@@ -1,4 +1,4 @@
-#include "platform/Letterbox.h"
+#include "platform/window/Letterbox.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-// Keyboard and joypad: SDL scancodes in the DirectInput numbering, the first game controller as
-// joypad 1 (started in the background after the first frame, with hot-plug), and the offscreen
-// host's scripted input.
+// The window host's input: the keyboard in DirectInput scan codes, the first game controller as
+// joypad 1 (started in the background after the first frame, with hot-plug), closing the window,
+// and F11 or Alt+Enter for full screen.
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
 
-#include "platform/CoreState.h"
-#include "platform/PlatformInternal.h"
-#include "platform/PlatformProbe.h"
+#include "platform/window/WindowHost.h"
+
+namespace window_host {
 
 namespace {
 
@@ -174,44 +174,6 @@ const KeyTableBySdl& KeyTable() {
     return table;
 }
 
-struct Devices {
-    unsigned char scriptedKeys[256] = {};
-    int scriptedPad = 0;
-    // The background controller start-up.
-    std::thread starter;
-    std::atomic<bool> starterDone{false};
-    std::string starterError;
-    bool controllersReady = false;
-    SDL_GameController* pad = nullptr;
-    SDL_JoystickID padId = -1;
-};
-
-Devices gDevices;
-
-void OpenFirstController() {
-    if (gDevices.pad != nullptr) {
-        return;
-    }
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_IsGameController(i) == SDL_TRUE) {
-            gDevices.pad = SDL_GameControllerOpen(i);
-            if (gDevices.pad != nullptr) {
-                gDevices.padId =
-                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gDevices.pad));
-                return;
-            }
-        }
-    }
-}
-
-void CloseController() {
-    if (gDevices.pad != nullptr) {
-        SDL_GameControllerClose(gDevices.pad);
-        gDevices.pad = nullptr;
-        gDevices.padId = -1;
-    }
-}
-
 int ControllerMask(SDL_GameController* pad) {
     auto button = [pad](SDL_GameControllerButton b) {
         return SDL_GameControllerGetButton(pad, b) != 0;
@@ -252,73 +214,171 @@ int ControllerMask(SDL_GameController* pad) {
     return mask;
 }
 
+class WindowInput : public platform_host::Input {
+  public:
+    explicit WindowInput(WindowVideo& video) : video_(video) {}
+    ~WindowInput() override { End(); }
+
+    void Start() override {
+        controllersReady_ = false;
+        starterDone_ = false;
+        frames_ = 0;
+        gRunning = this;
+    }
+
+    void End() override {
+        if (gRunning == this) {
+            gRunning = nullptr;
+        }
+        if (starter_.joinable()) {
+            starter_.join();
+        }
+        CloseController();
+        if (controllersReady_) {
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        }
+        controllersReady_ = false;
+        starterDone_ = false;
+        starterError_.clear();
+    }
+
+    bool Pump() override {
+        bool open = true;
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            open = HandleEvent(event) && open;
+        }
+        PollStarter();
+        return open;
+    }
+
+    void ReadKeyboard(unsigned char buffer[256]) override {
+        int count = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        const KeyTableBySdl& table = KeyTable();
+        for (int sdl = 0; sdl < count && sdl < SDL_NUM_SCANCODES; ++sdl) {
+            if (state[sdl] != 0 && table.code[sdl] != 0) {
+                buffer[table.code[sdl]] = 0x80;
+            }
+        }
+    }
+
+    int PadMask() override { return pad_ != nullptr ? ControllerMask(pad_) : 0; }
+
+    void FramePresented() override {
+        if (++frames_ == 1) {
+            // Controllers can take the best part of a second to start: never before the first
+            // frame.
+            StartControllersInBackground();
+        }
+    }
+
+    bool ControllersReady() const { return controllersReady_; }
+
+    static WindowInput* gRunning;
+
+  private:
+    // False for the close request.
+    bool HandleEvent(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0 && (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                                          ((event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                                            event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                                           (event.key.keysym.mod & KMOD_ALT) != 0))) {
+                video_.ToggleFullscreen();
+            }
+            return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (controllersReady_) { // a start-up still under way reports its devices when done
+                OpenFirstController();
+            }
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controllersReady_ && event.cdevice.which == padId_) {
+                CloseController();
+                OpenFirstController();
+            }
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    void StartControllersInBackground() {
+        if (starter_.joinable() || controllersReady_) {
+            return;
+        }
+        // Nothing else touches the joystick or controller API until this thread has been joined;
+        // SDL's own event pump only looks at joysticks once their start-up is complete.
+        starter_ = std::thread([this] {
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+                starterError_ = SDL_GetError();
+            }
+            starterDone_ = true;
+            SDL_TLSCleanup(); // SDL keeps per-thread error text; this is not an SDL thread
+        });
+    }
+
+    void PollStarter() {
+        if (!starter_.joinable() || !starterDone_) {
+            return;
+        }
+        starter_.join();
+        if (!starterError_.empty()) {
+            LogWarning("no joypad: %s", starterError_.c_str());
+            return;
+        }
+        controllersReady_ = true;
+        OpenFirstController();
+    }
+
+    void OpenFirstController() {
+        if (pad_ != nullptr) {
+            return;
+        }
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_IsGameController(i) == SDL_TRUE) {
+                pad_ = SDL_GameControllerOpen(i);
+                if (pad_ != nullptr) {
+                    padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+                    return;
+                }
+            }
+        }
+    }
+
+    void CloseController() {
+        if (pad_ != nullptr) {
+            SDL_GameControllerClose(pad_);
+            pad_ = nullptr;
+            padId_ = -1;
+        }
+    }
+
+    WindowVideo& video_;
+    std::uint64_t frames_ = 0;
+    std::thread starter_;
+    std::atomic<bool> starterDone_{false};
+    std::string starterError_;
+    bool controllersReady_ = false;
+    SDL_GameController* pad_ = nullptr;
+    SDL_JoystickID padId_ = -1;
+};
+
+WindowInput* WindowInput::gRunning = nullptr;
+
 } // namespace
 
-namespace platform_core {
-
-void StartDevices() {
-    gDevices.controllersReady = false;
-    gDevices.starterDone = false;
+std::unique_ptr<platform_host::Input> MakeWindowInput(WindowVideo& video) {
+    return std::make_unique<WindowInput>(video);
 }
 
-void EndDevices() {
-    if (gDevices.starter.joinable()) {
-        gDevices.starter.join();
-    }
-    CloseController();
-    if (gDevices.controllersReady) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-    gDevices.controllersReady = false;
-    gDevices.starterDone = false;
-    gDevices.starterError.clear();
-    std::memset(gDevices.scriptedKeys, 0, sizeof gDevices.scriptedKeys);
-    gDevices.scriptedPad = 0;
+bool ControllersReady() {
+    return WindowInput::gRunning != nullptr && WindowInput::gRunning->ControllersReady();
 }
-
-void StartControllersInBackground() {
-    if (Window() == nullptr || gDevices.starter.joinable() || gDevices.controllersReady) {
-        return;
-    }
-    // Nothing else touches the joystick or controller API until this thread has been joined;
-    // SDL's own event pump only looks at joysticks once their start-up is complete.
-    gDevices.starter = std::thread([] {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            gDevices.starterError = SDL_GetError();
-        }
-        gDevices.starterDone = true;
-        SDL_TLSCleanup(); // SDL keeps per-thread error text; this is not an SDL thread
-    });
-}
-
-void PollDevices() {
-    if (!gDevices.starter.joinable() || !gDevices.starterDone) {
-        return;
-    }
-    gDevices.starter.join();
-    if (!gDevices.starterError.empty()) {
-        LogWarning("no joypad: %s", gDevices.starterError.c_str());
-        return;
-    }
-    gDevices.controllersReady = true;
-    OpenFirstController();
-}
-
-void HandleDeviceEvent(const SDL_Event& event) {
-    if (!gDevices.controllersReady) {
-        return; // a start-up still under way reports its devices when it is done
-    }
-    if (event.type == SDL_CONTROLLERDEVICEADDED) {
-        OpenFirstController();
-    } else if (event.type == SDL_CONTROLLERDEVICEREMOVED && event.cdevice.which == gDevices.padId) {
-        CloseController();
-        OpenFirstController();
-    }
-}
-
-} // namespace platform_core
-
-namespace platform_probe {
 
 int DirectInputScanCode(int sdlScancode) {
     if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) {
@@ -327,49 +387,4 @@ int DirectInputScanCode(int sdlScancode) {
     return KeyTable().code[sdlScancode];
 }
 
-bool ControllersReady() {
-    return gDevices.controllersReady;
-}
-
-} // namespace platform_probe
-
-void SetScriptedInput(const unsigned char keys[256], int padMask) {
-    if (keys != nullptr) {
-        std::memcpy(gDevices.scriptedKeys, keys, sizeof gDevices.scriptedKeys);
-    } else {
-        std::memset(gDevices.scriptedKeys, 0, sizeof gDevices.scriptedKeys);
-    }
-    gDevices.scriptedPad = padMask;
-}
-
-void ReadKeyboard(unsigned char buffer[256]) {
-    if (buffer == nullptr) {
-        return;
-    }
-    std::memset(buffer, 0, 256);
-    if (platform_internal::CurrentHost() == PlatformHost::Offscreen) {
-        std::memcpy(buffer, gDevices.scriptedKeys, 256);
-        return;
-    }
-    if (platform_core::Window() == nullptr) {
-        return;
-    }
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    const KeyTableBySdl& table = KeyTable();
-    for (int sdl = 0; sdl < count && sdl < SDL_NUM_SCANCODES; ++sdl) {
-        if (state[sdl] != 0 && table.code[sdl] != 0) {
-            buffer[table.code[sdl]] = 0x80;
-        }
-    }
-}
-
-int ReadJoypad(int pad) {
-    if (pad != 1) {
-        return 0;
-    }
-    if (platform_internal::CurrentHost() == PlatformHost::Offscreen) {
-        return gDevices.scriptedPad;
-    }
-    return gDevices.pad != nullptr ? ControllerMask(gDevices.pad) : 0;
-}
+} // namespace window_host

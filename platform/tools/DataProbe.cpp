@@ -1,5 +1,6 @@
-// Facts about data files for the data tools: decoded with SDL_image, SDL_mixer and FreeType, the
-// libraries behind the game's own loaders.
+// Facts about data files for the data tools: checked and decoded the way the game's own loaders
+// do (formats/, the image loader's decode, SDL_mixer and FreeType), so a file that passes here is
+// one the game loads.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/DataProbe.h"
 #include "platform/PlatformInternal.h"
+#include "platform/fonts/FontFaces.h"
+#include "platform/formats/Ogg.h"
+#include "platform/tools/DataProbe.h"
 
 namespace {
 
@@ -66,17 +69,12 @@ bool InspectPicture(const char* path, int& width, int& height, std::string& erro
     if (!platform_internal::ReadWholeFile(path, bytes, error)) {
         return false;
     }
-    if (bytes.empty()) {
-        error = "the file is empty";
+    error = platform_internal::CheckPicture(bytes, width, height);
+    if (!error.empty()) {
         return false;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* picture = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* picture = platform_internal::DecodePicture(bytes, 0, error);
     if (picture == nullptr) {
-        error = IMG_GetError();
-        if (error.empty()) {
-            error = "not a picture";
-        }
         return false;
     }
     width = picture->w;
@@ -90,8 +88,9 @@ bool InspectSound(const char* path, double& seconds, std::string& error) {
     if (!platform_internal::ReadWholeFile(path, bytes, error)) {
         return false;
     }
-    if (bytes.size() < 4 || SDL_memcmp(bytes.data(), "OggS", 4) != 0) {
-        error = "not an Ogg file";
+    std::uint32_t rate = 0;
+    std::uint64_t samples = 0;
+    if (!formats::ReadOggLength(bytes.data(), bytes.size(), rate, samples, error)) {
         return false;
     }
     ScopedMixer mixer;
@@ -125,7 +124,7 @@ bool InspectFontFamilies(const char* path, std::vector<std::string>& families, s
     if (!platform_internal::ReadWholeFile(path, bytes, error)) {
         return false;
     }
-    return platform_internal::ReadFontFamilies(bytes.data(), bytes.size(), families, error);
+    return fonts::ReadFontFamilies(bytes.data(), bytes.size(), families, error);
 }
 
 bool SavePicture(const char* diskPath, const std::vector<std::uint32_t>& pixels, int width,

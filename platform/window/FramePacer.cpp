@@ -1,4 +1,4 @@
-#include "platform/FramePacer.h"
+#include "platform/window/FramePacer.h"
 
 void FramePacer::Reset() {
     running_ = false;

@@ -1,0 +1,118 @@
+// The four parts a host gives the platform layer, each a small interface. The layer's own files
+// (PlatformCore, Graphics, Text, Sound) talk to the running host only through these; each host
+// lives in its own folder (window/, offscreen/) and is picked once, by StartPlatform, from the
+// table in Hosts.cpp. A new host is a new folder and one line in that table.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace platform_host {
+
+// What the game has set up before StartPlatform.
+struct Settings {
+    bool windowed = true;
+    std::string title = "Velkaronde";
+};
+
+// An image's pixels as the video host keeps them for drawing.
+class Picture {
+  public:
+    virtual ~Picture() = default;
+};
+
+// The 640 x 480 picture: where it is drawn, how it is shown, and reading it back.
+class Video {
+  public:
+    virtual ~Video() = default;
+    virtual bool Start(const Settings& settings) = 0; // false after a warning line
+    // What text is drawn through; what is drawn through it lands in the frame being drawn.
+    virtual SDL_Renderer* Renderer() = 0;
+    virtual void SetWindowed(bool windowed) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+
+    virtual void Clear(Color color) = 0;
+    virtual void FillRects(const SDL_Rect* rects, int count, Color color) = 0;
+    // From a decoded RGBA picture whose `key`-coloured pixels have alpha 0 (their colour kept, so
+    // a draw without transparency shows them); null with a reason.
+    virtual std::unique_ptr<Picture> MakePicture(SDL_Surface* rgba, Color key,
+                                                 std::string& error) = 0;
+    virtual void Draw(Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+                      bool transparent) = 0;
+    // Scaled into `at`, turned clockwise by `degrees` about its centre, mirrored left-right.
+    virtual void DrawTurned(Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+                            double degrees, bool mirrored, bool transparent) = 0;
+
+    // Everything drawn since the last present is finished; the picture goes out (not yet shown
+    // on a window: the clock waits first).
+    virtual void FinishFrame() = 0;
+    virtual void ShowFrame() = 0;
+    // Pixels of the picture last presented, 0x00RRGGBB row by row; false when they cannot be had.
+    virtual bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) = 0;
+};
+
+// Keyboard, joypad and the host's events.
+class Input {
+  public:
+    virtual ~Input() = default;
+    virtual void Start() = 0;
+    virtual void End() = 0;
+    // Handles what happened since the last call; false once the player closes the game.
+    virtual bool Pump() = 0;
+    virtual void ReadKeyboard(unsigned char buffer[256]) = 0;
+    virtual int PadMask() = 0;       // joypad 1
+    virtual void FramePresented() {} // after each present
+};
+
+// Where sounds are heard. A sound the device does not play (none there, or a track it cannot
+// decode) keeps to the frame clock in Sound.cpp, so the game sees the same lengths either way.
+class Audio {
+  public:
+    virtual ~Audio() = default;
+    virtual void Start() = 0;
+    virtual void End() = 0; // forgets every sound
+    virtual void Load(int handle, std::vector<unsigned char>&& bytes, const std::string& path) = 0;
+    virtual bool Plays(int handle) = 0; // false: the sound keeps to the frame clock
+    virtual bool Play(int handle, bool looped) = 0;
+    virtual void Stop(int handle) = 0;
+    virtual bool Playing(int handle) = 0;
+};
+
+// Time between frames.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual std::int64_t NowNs() = 0;
+    virtual void WaitForFrame() = 0; // until the next frame may be shown
+    virtual void FrameShown() = 0;
+};
+
+struct Host {
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Video> video;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<Audio> audio;
+};
+
+struct HostKind {
+    PlatformHost id;
+    const char* name;
+    Host (*make)();
+    // A fatal message the player must see, before or after the host starts (stderr has it too).
+    void (*showFatal)(const char* title, const char* text);
+};
+
+const HostKind& FindHost(PlatformHost id);
+
+// The hosts (each defined in its own folder).
+Host MakeWindowHost();
+void ShowWindowFatal(const char* title, const char* text);
+Host MakeOffscreenHost();
+
+} // namespace platform_host

@@ -1,0 +1,283 @@
+// The offscreen host: a 640 x 480 software picture, input from a script, no sound device (every
+// sound keeps to the frame clock) and no waiting between frames. Tests, the replay tool, the
+// planner and the atlas run on it, so it is built to be quick:
+// - Presenting swaps two picture buffers instead of copying one; a draw after a present that was
+//   not preceded by ClearScreen first copies the presented picture over, so drawing on without
+//   clearing still works.
+// - Pictures whose pixels are all opaque or all clear are also kept in the canvas's own format,
+//   once plain and once with a run-length-coded colour key, and drawn with plain blits. Only turned
+//   or scaled draws, text, and pictures with partial transparency go through SDL's software
+//   renderer. Both ways give the same pixels.
+#include <cstring>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr std::size_t kScreenPixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+// 1/60 s rounded to the nanosecond.
+constexpr std::int64_t kFramePeriodNs = 16666667;
+
+struct OffscreenPicture : platform_host::Picture {
+    ~OffscreenPicture() override {
+        SDL_FreeSurface(keyed);
+        SDL_FreeSurface(plain);
+        SDL_DestroyTexture(texture);
+    }
+    SDL_Texture* texture = nullptr; // for the software renderer
+    SDL_Surface* plain = nullptr;   // canvas format, or null when the picture has partial alpha
+    SDL_Surface* keyed = nullptr;   // the same with the colour key
+};
+
+// True when every pixel is either fully opaque or fully clear.
+bool OnlyOpaqueOrClear(SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; ++y) {
+        const Uint8* p =
+            static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x, p += 4) {
+            if (p[3] != 0 && p[3] != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+class OffscreenVideo : public platform_host::Video {
+  public:
+    ~OffscreenVideo() override {
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        SDL_FreeSurface(canvas_);
+    }
+
+    bool Start(const platform_host::Settings&) override {
+        buffers_[0].assign(kScreenPixels, 0);
+        buffers_[1].assign(kScreenPixels, 0);
+        canvas_ =
+            SDL_CreateRGBSurfaceWithFormatFrom(buffers_[back_].data(), kScreenWidth, kScreenHeight,
+                                               32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
+        if (canvas_ == nullptr) {
+            LogWarning("cannot make the offscreen picture: %s", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateSoftwareRenderer(canvas_);
+        if (renderer_ == nullptr) {
+            LogWarning("cannot make the offscreen renderer: %s", SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    SDL_Renderer* Renderer() override {
+        Touch(false);
+        return renderer_;
+    }
+    void SetWindowed(bool) override {}
+    void SetTitle(const std::string&) override {}
+
+    void Clear(Color color) override {
+        Touch(true);
+        SDL_FillRect(canvas_, nullptr, Map(color));
+    }
+
+    void FillRects(const SDL_Rect* rects, int count, Color color) override {
+        Touch(false);
+        SDL_FillRects(canvas_, rects, count, Map(color));
+    }
+
+    std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* rgba, Color key,
+                                                        std::string& error) override {
+        auto picture = std::make_unique<OffscreenPicture>();
+        picture->texture = SDL_CreateTextureFromSurface(renderer_, rgba);
+        if (picture->texture == nullptr) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(picture->texture, SDL_ScaleModeNearest);
+        if (!OnlyOpaqueOrClear(rgba)) {
+            return picture;
+        }
+        picture->plain = SDL_ConvertSurface(rgba, canvas_->format, 0);
+        picture->keyed = SDL_ConvertSurface(rgba, canvas_->format, 0);
+        if (picture->plain == nullptr || picture->keyed == nullptr) {
+            SDL_FreeSurface(picture->plain);
+            SDL_FreeSurface(picture->keyed);
+            picture->plain = picture->keyed = nullptr;
+            return picture; // the renderer draws it
+        }
+        SDL_SetSurfaceBlendMode(picture->plain, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceBlendMode(picture->keyed, SDL_BLENDMODE_NONE);
+        // Every clear pixel takes the key colour, which no opaque pixel has (the decoder cleared
+        // every pixel of that colour), so the key stands for exactly the clear pixels.
+        const Uint32 keyPixel = Map(key);
+        for (int y = 0; y < rgba->h; ++y) {
+            const Uint8* from = static_cast<const Uint8*>(rgba->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+            auto* to =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->keyed->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * picture->keyed->pitch);
+            for (int x = 0; x < rgba->w; ++x) {
+                if (from[4 * x + 3] == 0) {
+                    to[x] = keyPixel;
+                }
+            }
+        }
+        SDL_SetColorKey(picture->keyed, SDL_TRUE, keyPixel);
+        SDL_SetSurfaceRLE(picture->keyed, 1);
+        return picture;
+    }
+
+    void Draw(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+              bool transparent) override {
+        auto& own = static_cast<OffscreenPicture&>(picture);
+        Touch(false);
+        if (own.plain != nullptr && cell.w == at.w && cell.h == at.h) {
+            SDL_Rect from = cell;
+            SDL_Rect to = at;
+            SDL_BlitSurface(transparent ? own.keyed : own.plain, &from, canvas_, &to);
+            return;
+        }
+        SDL_SetTextureBlendMode(own.texture,
+                                transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, own.texture, &cell, &at);
+    }
+
+    void DrawTurned(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+                    double degrees, bool mirrored, bool transparent) override {
+        auto& own = static_cast<OffscreenPicture&>(picture);
+        Touch(false);
+        SDL_SetTextureBlendMode(own.texture,
+                                transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderCopyEx(renderer_, own.texture, &cell, &at, degrees, nullptr,
+                         mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+
+    void FinishFrame() override { SDL_RenderFlush(renderer_); }
+
+    void ShowFrame() override {
+        if (backStale_) {
+            return; // nothing drawn since the last present: that picture stays
+        }
+        front_ = back_;
+        back_ = 1 - back_;
+        canvas_->pixels = buffers_[back_].data();
+        backStale_ = true;
+    }
+
+    bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override {
+        const std::vector<std::uint32_t>& shown = buffers_[front_];
+        for (int y = 0; y < area.h; ++y) {
+            const std::size_t from = static_cast<std::size_t>(area.y + y) * kScreenWidth +
+                                     static_cast<std::size_t>(area.x);
+            std::memcpy(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(area.w),
+                        shown.data() + from, static_cast<std::size_t>(area.w) * 4);
+        }
+        const std::size_t count =
+            static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+        for (std::size_t i = 0; i < count; ++i) {
+            pixels[i] &= 0xFFFFFF;
+        }
+        return true;
+    }
+
+  private:
+    Uint32 Map(Color color) const {
+        return SDL_MapRGB(canvas_->format, static_cast<Uint8>((color >> 16) & 0xFF),
+                          static_cast<Uint8>((color >> 8) & 0xFF),
+                          static_cast<Uint8>(color & 0xFF));
+    }
+
+    // Before anything lands in the frame being drawn: after a present, that frame starts out as
+    // the presented picture, which a full clear need not copy.
+    void Touch(bool fullClear) {
+        if (!backStale_) {
+            return;
+        }
+        if (!fullClear) {
+            buffers_[back_] = buffers_[front_];
+        }
+        backStale_ = false;
+    }
+
+    std::vector<std::uint32_t> buffers_[2];
+    int back_ = 0;           // drawn into through canvas_
+    int front_ = 1;          // the picture last presented (black before the first present)
+    bool backStale_ = false; // the back buffer is behind: the frame so far is the presented one
+    SDL_Surface* canvas_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+// Input from a script: what SetScriptedInput last gave.
+struct Script {
+    unsigned char keys[256] = {};
+    int pad = 0;
+};
+
+Script& TheScript() {
+    static Script script;
+    return script;
+}
+
+class ScriptedInput : public platform_host::Input {
+  public:
+    void Start() override {}
+    void End() override { TheScript() = Script{}; }
+    bool Pump() override { return true; }
+    void ReadKeyboard(unsigned char buffer[256]) override {
+        std::memcpy(buffer, TheScript().keys, 256);
+    }
+    int PadMask() override { return TheScript().pad; }
+};
+
+// No sound device: every sound keeps to the frame clock.
+class FrameClockAudio : public platform_host::Audio {
+  public:
+    void Start() override {}
+    void End() override {}
+    void Load(int, std::vector<unsigned char>&&, const std::string&) override {}
+    bool Plays(int) override { return false; }
+    bool Play(int, bool) override { return false; }
+    void Stop(int) override {}
+    bool Playing(int) override { return false; }
+};
+
+// Time moves by one frame at each present and nothing waits.
+class FrameClock : public platform_host::Clock {
+  public:
+    std::int64_t NowNs() override { return frames_ * kFramePeriodNs; }
+    void WaitForFrame() override {}
+    void FrameShown() override { ++frames_; }
+
+  private:
+    std::int64_t frames_ = 0;
+};
+
+} // namespace
+
+void SetScriptedInput(const unsigned char keys[256], int padMask) {
+    Script& script = TheScript();
+    if (keys != nullptr) {
+        std::memcpy(script.keys, keys, sizeof script.keys);
+    } else {
+        std::memset(script.keys, 0, sizeof script.keys);
+    }
+    script.pad = padMask;
+}
+
+namespace platform_host {
+
+Host MakeOffscreenHost() {
+    Host host;
+    host.clock = std::make_unique<FrameClock>();
+    host.video = std::make_unique<OffscreenVideo>();
+    host.input = std::make_unique<ScriptedInput>();
+    host.audio = std::make_unique<FrameClockAudio>();
+    return host;
+}
+
+} // namespace platform_host

@@ -1,0 +1,79 @@
+// The window host: a real window drawn through SDL's renderer, the keyboard and controllers, the
+// sound card through SDL_mixer, and frames paced to 60 a second. What its files share, and what
+// the window probe (tests) may look at.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Host.h"
+#include "platform/window/FramePacer.h"
+
+namespace window_host {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+class WindowVideo;
+
+// Real time, and the pacer that holds frames to 60 a second.
+class WindowClock : public platform_host::Clock {
+  public:
+    explicit WindowClock(const WindowVideo& video) : video_(video) {}
+    std::int64_t NowNs() override;
+    void WaitForFrame() override;
+    void FrameShown() override;
+
+  private:
+    const WindowVideo& video_;
+    FramePacer pacer_;
+};
+
+class WindowVideo : public platform_host::Video {
+  public:
+    ~WindowVideo() override;
+    bool Start(const platform_host::Settings& settings) override;
+    SDL_Renderer* Renderer() override { return renderer_; }
+    void SetWindowed(bool windowed) override;
+    void SetTitle(const std::string& title) override;
+    void Clear(Color color) override;
+    void FillRects(const SDL_Rect* rects, int count, Color color) override;
+    std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* rgba, Color key,
+                                                        std::string& error) override;
+    void Draw(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+              bool transparent) override;
+    void DrawTurned(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+                    double degrees, bool mirrored, bool transparent) override;
+    void FinishFrame() override;
+    void ShowFrame() override;
+    bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override;
+
+    SDL_Window* Window() const { return window_; }
+    bool Vsync() const { return vsync_; }
+    bool DrawingIntoWindow() const { return direct_; }
+    void ToggleFullscreen();
+
+  private:
+    void ChooseDrawTarget();
+
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* backBuffer_ = nullptr; // the 640 x 480 picture when it is scaled
+    bool direct_ = false;               // drawing straight into the window
+    bool vsync_ = false;
+    int savedTimerSlack_ = -1; // the thread's own timer slack, given back at the end
+};
+
+std::unique_ptr<platform_host::Input> MakeWindowInput(WindowVideo& video);
+std::unique_ptr<platform_host::Audio> MakeWindowAudio();
+
+// The running window host's parts; null when it is not running.
+WindowVideo* RunningVideo();
+bool ControllersReady();
+int DirectInputScanCode(int sdlScancode);
+
+} // namespace window_host

@@ -1,0 +1,305 @@
+// The window host's picture: a resizable window and SDL's renderer, the picture letterboxed when
+// the window is not 640 x 480, F11 and Alt+Enter for full screen, and the frame pacing clock.
+#include <sys/prctl.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <vector>
+#endif
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/window/Letterbox.h"
+#include "platform/window/WindowHost.h"
+
+namespace window_host {
+
+namespace {
+
+// The last stretch before a deadline is spun rather than slept: a sleep wakes up to a tenth of a
+// millisecond late even on an idle machine. Spinning this long costs about 1% of a core.
+constexpr std::int64_t kSpinWindowNs = 200000;
+// How late the window host's thread may be woken from a sleep (Linux's default is 50 us).
+constexpr unsigned long kTimerSlackNs = 1000;
+
+WindowVideo* gRunning = nullptr;
+
+std::int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Sleeps until shortly before the deadline, then spins until it has passed.
+void WaitUntil(std::int64_t deadline) {
+    const std::int64_t wake = deadline - kSpinWindowNs;
+    if (MonotonicNs() < wake) {
+        timespec ts{};
+        ts.tv_sec = static_cast<time_t>(wake / 1000000000);
+        ts.tv_nsec = static_cast<long>(wake % 1000000000);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+        }
+    }
+    while (MonotonicNs() < deadline) {
+    }
+}
+
+void SetDrawColor(SDL_Renderer* renderer, Color color) {
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>((color >> 16) & 0xFF),
+                           static_cast<Uint8>((color >> 8) & 0xFF),
+                           static_cast<Uint8>(color & 0xFF), 0xFF);
+}
+
+SDL_Renderer* MakeWindowRenderer(SDL_Window* window, bool vsync) {
+    const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsyncFlag);
+    if (renderer == nullptr) {
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    return renderer;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's drivers leave a few bytes behind per display connection and are unloaded when SDL
+// closes the display, after which the leak checker cannot name them. Keeping them loaded lets
+// the suppressions in tests/lsan.supp recognise those leaks.
+void KeepGraphicsDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* found) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && std::strstr(name, "_dri.so") != nullptr) {
+                static_cast<std::vector<std::string>*>(found)->push_back(name);
+            }
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) {
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+#endif
+
+struct TexturePicture : platform_host::Picture {
+    explicit TexturePicture(SDL_Texture* t) : texture(t) {}
+    ~TexturePicture() override { SDL_DestroyTexture(texture); }
+    SDL_Texture* texture;
+};
+
+SDL_Texture* PrepareTexture(platform_host::Picture& picture, bool transparent) {
+    SDL_Texture* texture = static_cast<TexturePicture&>(picture).texture;
+    SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    return texture;
+}
+
+} // namespace
+
+// ---- The clock ----
+
+std::int64_t WindowClock::NowNs() {
+    return MonotonicNs();
+}
+
+void WindowClock::WaitForFrame() {
+    std::int64_t deadline = pacer_.NextDeadline(MonotonicNs());
+    if (video_.Vsync()) {
+        // The display's refresh does the last part of the wait.
+        deadline -= FramePacer::kPeriodNs / 3;
+    }
+    WaitUntil(deadline);
+}
+
+void WindowClock::FrameShown() {
+    pacer_.Presented(MonotonicNs());
+}
+
+// ---- The window ----
+
+WindowVideo* RunningVideo() {
+    return gRunning;
+}
+
+WindowVideo::~WindowVideo() {
+    if (gRunning == this) {
+        gRunning = nullptr;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    KeepGraphicsDriversLoaded();
+#endif
+    if (backBuffer_ != nullptr) {
+        SDL_DestroyTexture(backBuffer_);
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    if (savedTimerSlack_ > 0) {
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(savedTimerSlack_), 0, 0, 0);
+    }
+    if (sdlStarted_) {
+        SDL_Quit();
+    }
+}
+
+bool WindowVideo::Start(const platform_host::Settings& settings) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        LogWarning("cannot start the video: %s", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+
+    // Vsync only when it gives exactly our rate; any other display is paced by the clock.
+    SDL_DisplayMode mode{};
+    vsync_ = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate == 60;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (!settings.windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight, flags);
+    if (window_ == nullptr) {
+        LogWarning("cannot open the window: %s", SDL_GetError());
+        return false;
+    }
+    renderer_ = MakeWindowRenderer(window_, vsync_);
+    if (renderer_ == nullptr) {
+        LogWarning("cannot make a renderer: %s", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    direct_ = true; // the renderer starts out drawing into the window
+    ChooseDrawTarget();
+    savedTimerSlack_ = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
+    gRunning = this;
+    return true;
+}
+
+void WindowVideo::SetWindowed(bool windowed) {
+    SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowVideo::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void WindowVideo::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The window host draws straight into the window while the window shows the picture one to one,
+// and into the back-buffer texture, copied out scaled at each present, otherwise. The copy costs
+// a full-screen textured draw every frame, a tenth of a core on a software rasteriser, so it is
+// only paid for when the picture is scaled. Switching happens where the frame's picture is
+// thrown away anyway: at ClearScreen and right after a present.
+void WindowVideo::ChooseDrawTarget() {
+    int outWidth = 0;
+    int outHeight = 0;
+    // Not the renderer's output size: with the back buffer as target, that is the texture's.
+    SDL_GetWindowSizeInPixels(window_, &outWidth, &outHeight);
+    bool direct = outWidth == kScreenWidth && outHeight == kScreenHeight;
+    if (!direct && backBuffer_ == nullptr) {
+        // Made the first time it is needed: most runs never scale the picture.
+        backBuffer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
+        if (backBuffer_ == nullptr) {
+            LogWarning("cannot make the back buffer, the picture stays unscaled: %s",
+                       SDL_GetError());
+            direct = true;
+        } else {
+            SDL_SetTextureScaleMode(backBuffer_, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
+        }
+    }
+    if (direct != direct_) {
+        SDL_SetRenderTarget(renderer_, direct ? nullptr : backBuffer_);
+        direct_ = direct;
+    }
+}
+
+void WindowVideo::Clear(Color color) {
+    ChooseDrawTarget();
+    SetDrawColor(renderer_, color);
+    SDL_RenderClear(renderer_);
+}
+
+void WindowVideo::FillRects(const SDL_Rect* rects, int count, Color color) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColor(renderer_, color);
+    SDL_RenderFillRects(renderer_, rects, count);
+}
+
+std::unique_ptr<platform_host::Picture> WindowVideo::MakePicture(SDL_Surface* rgba, Color,
+                                                                 std::string& error) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, rgba);
+    if (texture == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return std::make_unique<TexturePicture>(texture);
+}
+
+void WindowVideo::Draw(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+                       bool transparent) {
+    SDL_RenderCopy(renderer_, PrepareTexture(picture, transparent), &cell, &at);
+}
+
+void WindowVideo::DrawTurned(platform_host::Picture& picture, const SDL_Rect& cell,
+                             const SDL_Rect& at, double degrees, bool mirrored, bool transparent) {
+    SDL_RenderCopyEx(renderer_, PrepareTexture(picture, transparent), &cell, &at, degrees, nullptr,
+                     mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void WindowVideo::FinishFrame() {
+    if (direct_) {
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int outWidth = kScreenWidth;
+    int outHeight = kScreenHeight;
+    SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+    const PictureArea area = FitPicture(outWidth, outHeight);
+    if (area.width != outWidth || area.height != outHeight) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
+        SDL_RenderClear(renderer_); // the bars
+    }
+    const SDL_Rect picture{area.x, area.y, area.width, area.height};
+    SDL_RenderCopy(renderer_, backBuffer_, nullptr, &picture);
+}
+
+void WindowVideo::ShowFrame() {
+    SDL_RenderPresent(renderer_);
+    if (!direct_) {
+        SDL_SetRenderTarget(renderer_, backBuffer_);
+    }
+    ChooseDrawTarget();
+}
+
+// The buffer the frame was drawn into (the back-buffer texture, or the window itself while it
+// shows the picture one to one) keeps the presented picture until the next ClearScreen.
+bool WindowVideo::ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) {
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB888, pixels, area.w * 4) != 0) {
+        return false;
+    }
+    const std::size_t count = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+    for (std::size_t i = 0; i < count; ++i) {
+        pixels[i] &= 0xFFFFFF;
+    }
+    return true;
+}
+
+} // namespace window_host
