@@ -77,31 +77,31 @@ TEST(WindowHost, OpensPacesAndCloses) {
     ClearScreen();
     EXPECT_TRUE(platform_probe::DrawingIntoWindow());
 
-    if (std::system("command -v xdotool > /dev/null") == 0) {
-        // Real key events: held keys read in the DirectInput numbering, F11 toggles fullscreen.
-        ASSERT_EQ(std::system("xdotool search --name '^Velkaronde$' windowfocus --sync "
-                              "keydown Left keydown z"),
-                  0);
-        unsigned char keys[256] = {};
-        for (int i = 0; i < 50 && keys[0xCB] == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            PumpMessages();
-            ReadKeyboard(keys);
-        }
-        EXPECT_NE(keys[0xCB], 0);
-        EXPECT_NE(keys[0x2C], 0);
-        EXPECT_EQ(keys[0xCD], 0);
-        ASSERT_EQ(std::system("xdotool keyup Left keyup z key F11"), 0);
-        for (int i = 0; i < 50 && !platform_probe::IsFullscreen(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            PumpMessages();
-        }
-        EXPECT_TRUE(platform_probe::IsFullscreen()) << "F11";
+    // xdotool is one of the test tools (tools/install-deps.sh): without it this part fails.
+    ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0) << "xdotool is missing";
+    // Real key events: held keys read in the DirectInput numbering, F11 toggles fullscreen.
+    ASSERT_EQ(std::system("xdotool search --name '^Velkaronde$' windowfocus --sync "
+                          "keydown Left keydown z"),
+              0);
+    unsigned char keys[256] = {};
+    for (int i = 0; i < 50 && keys[0xCB] == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        PumpMessages();
         ReadKeyboard(keys);
-        EXPECT_EQ(keys[0xCB], 0);
-        platform_probe::ToggleFullscreen();
+    }
+    EXPECT_NE(keys[0xCB], 0);
+    EXPECT_NE(keys[0x2C], 0);
+    EXPECT_EQ(keys[0xCD], 0);
+    ASSERT_EQ(std::system("xdotool keyup Left keyup z key F11"), 0);
+    for (int i = 0; i < 50 && !platform_probe::IsFullscreen(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         PumpMessages();
     }
+    EXPECT_TRUE(platform_probe::IsFullscreen()) << "F11";
+    ReadKeyboard(keys);
+    EXPECT_EQ(keys[0xCB], 0);
+    platform_probe::ToggleFullscreen();
+    PumpMessages();
 
     platform_probe::ToggleFullscreen();
     PumpMessages();

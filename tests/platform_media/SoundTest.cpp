@@ -1,5 +1,5 @@
-// Sounds on the offscreen host's frame clock, handles, reports to the observer, failed loads,
-// and (with a display) the window host's silent fallback in real time.
+// Sounds on the offscreen host's frame clock, handles, reports to the observer and failed loads
+// (the window host's sound is in SoundWindowTest.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,37 +113,6 @@ TEST_F(SoundTest, FailedLoadsReturnMinusOneAndNameTheFile) {
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     }
-}
-
-// The window host plays through SDL_mixer; with no audio device it falls back, with one warning,
-// to SDL's dummy driver, which still plays sounds out in real time.
-TEST_F(SoundTest, WindowHostPlaysInRealTimeEvenWithoutAnAudioDevice) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    }
-    SetPlatformHost(PlatformHost::Window);
-    testing::internal::CaptureStderr();
-    const bool up = StartPlatform() == 0;
-    const std::string startMessages = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(up) << startMessages;
-    started_ = true;
-    // At most one line about the audio device, and nothing else on the way.
-    EXPECT_LE(std::count(startMessages.begin(), startMessages.end(), '\n'), 1) << startMessages;
-
-    const int sound = LoadSoundFile("file/audio/half.ogg", 3, -1);
-    ASSERT_GT(sound, 0);
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(StartSound(sound, kPlayOnce, 1), 0);
-    EXPECT_EQ(IsSoundPlaying(sound), 1);
-    while (IsSoundPlaying(sound) == 1 &&
-           std::chrono::steady_clock::now() - started < std::chrono::seconds(3)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // Half a second of sound, give or take a mixer buffer and the decode.
-    EXPECT_GT(seconds, 0.4);
-    EXPECT_LT(seconds, 1.0);
 }
 
 } // namespace
