@@ -60,7 +60,7 @@ void CEnemy::Draw() {
 }
 
 void CEnemy::Damage(std::int32_t amount) {
-    hp -= amount;
+    hp = SubtractHitPoints(hp, amount);
     if (hp > 0) {
         return;
     }

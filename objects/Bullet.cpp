@@ -1,5 +1,6 @@
 #include "objects/Bullet.h"
 
+#include "objects/Arithmetic.h"
 #include "objects/GameGlobals.h"
 #include "objects/Sprite.h"
 #include "platform/Platform.h"
@@ -70,7 +71,7 @@ void CBullet::Draw() {
     if (sprite != nullptr) {
         sprite->DrawFrame(0, x - scroll, y, 0.0f, 1.0f, false);
     }
-    DrawRect(static_cast<int>(left - scroll), static_cast<int>(top),
-             static_cast<int>(left + width - scroll), static_cast<int>(top + height),
+    DrawRect(ScreenPosition(left - scroll), ScreenPosition(top),
+             ScreenPosition(left + width - scroll), ScreenPosition(top + height),
              MakeColor(255, 0, 0), false);
 }

@@ -6,6 +6,8 @@
 #include <list>
 #include <vector>
 
+#include "objects/Arithmetic.h"
+
 class CSprite;
 class CGMainObject;
 
@@ -45,7 +47,7 @@ class CActionObject : public CGameObject {
         y = newY;
     }
     std::int32_t GetHp() const { return hp; }
-    void SubHp(std::int32_t amount) { hp -= amount; }
+    void SubHp(std::int32_t amount) { hp = SubtractHitPoints(hp, amount); }
     bool IsAlive() const { return alive; }
     void Kill() { alive = false; }
 

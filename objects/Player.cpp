@@ -1,5 +1,8 @@
 #include "objects/Player.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "input/Input.h"
 #include "objects/AssetCatalogue.h"
 #include "objects/Bullet.h"
@@ -78,13 +81,16 @@ void CPlayer::Update() {
 
     // Keep the player at screen x 320 within the map; a map narrower than the screen scrolls
     // to a negative offset.
-    ScrollX = static_cast<std::int32_t>(x - 320.0f);
-    if (ScrollX < 0) {
-        ScrollX = 0;
+    // Worked in 64 bits, so that no position or width makes the sums overflow.
+    std::int64_t scroll = ScreenPosition(x - 320.0f);
+    if (scroll < 0) {
+        scroll = 0;
     }
-    if (ScrollX + 640 > StageWidth) {
-        ScrollX = StageWidth - 640;
+    if (scroll + 640 > StageWidth) {
+        scroll = static_cast<std::int64_t>(StageWidth) - 640;
     }
+    ScrollX = static_cast<std::int32_t>(
+        std::max<std::int64_t>(scroll, std::numeric_limits<std::int32_t>::min()));
 
     if (shotTimer > 0) {
         --shotTimer;
@@ -194,7 +200,7 @@ void CPlayer::Damage(std::int32_t amount) {
     stunTimer = kStunFrames;
     invincibleTimer = kInvincibleFrames;
     vx = direction == 1 ? -1.0f : 1.0f; // knocked back, away from the facing
-    hp -= amount;
+    hp = SubtractHitPoints(hp, amount);
     if (hp <= 0) {
         objectList->push_back(new CEffect(x, y));
     }

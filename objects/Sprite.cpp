@@ -1,5 +1,6 @@
 #include "objects/Sprite.h"
 
+#include "objects/Arithmetic.h"
 #include "platform/Platform.h"
 
 CSprite::CSprite(const std::string& path, const std::string& spriteName) : handles(1, -1) {
@@ -32,10 +33,10 @@ int CSprite::Handle(std::int32_t cell) const {
 
 void CSprite::DrawFrame(std::int32_t cell, float x, float y, float angle, float scale,
                         bool mirror) const {
-    DrawImageRotated(static_cast<int>(x), static_cast<int>(y), static_cast<double>(scale),
+    DrawImageRotated(ScreenPosition(x), ScreenPosition(y), static_cast<double>(scale),
                      static_cast<double>(angle), Handle(cell), true, mirror);
 }
 
 void CSprite::DrawPlain(std::int32_t cell, float x, float y) const {
-    DrawImage(static_cast<int>(x), static_cast<int>(y), Handle(cell), true);
+    DrawImage(ScreenPosition(x), ScreenPosition(y), Handle(cell), true);
 }

@@ -7,6 +7,7 @@
 
 #include "enemies/Enemy.h"
 #include "input/Input.h"
+#include "objects/Arithmetic.h"
 #include "objects/AssetCatalogue.h"
 #include "objects/Effect.h"
 #include "objects/GameGlobals.h"
@@ -14,6 +15,7 @@
 #include "objects/Sprite.h"
 #include "platform/Platform.h"
 #include "stage/Block.h"
+#include "stage/FrameCost.h"
 #include "stage/StageReaders.h"
 
 namespace {
@@ -172,8 +174,7 @@ void CGameMain::CheckExits() {
                 maps_[static_cast<std::size_t>(mapNumber_)].nextmap[edge];
             // A side exit keeps the height the player left at (truncated to whole pixels); the
             // top and bottom exits give the arrival's height in tiles.
-            const std::int32_t arrivalY =
-                edge < 2 ? static_cast<std::int32_t>(y) : TilesToPixels(exit.y);
+            const std::int32_t arrivalY = edge < 2 ? ScreenPosition(y) : TilesToPixels(exit.y);
             SetMap(exit.mapnum, TilesToPixels(exit.x), arrivalY);
         } else {
             const float held[4][2] = {{0.0f, y}, {width, y}, {x, 0.0f}, {x, 480.0f}};

@@ -1,5 +1,6 @@
 #include "stage/Block.h"
 
+#include "objects/Arithmetic.h"
 #include "objects/GameGlobals.h"
 #include "objects/Sprite.h"
 #include "platform/Platform.h"
@@ -16,9 +17,8 @@ CBlock::CBlock(float blockLeft, float blockTop, float blockWidth, float blockHei
 void CBlock::Draw() {
     const float scroll = static_cast<float>(ScrollX);
     const float screenLeft = left - scroll;
-    DrawRect(static_cast<int>(screenLeft), static_cast<int>(top),
-             static_cast<int>(left + width - scroll), static_cast<int>(top + height),
-             MakeColor(255, 255, 255), true);
+    DrawRect(ScreenPosition(screenLeft), ScreenPosition(top), ScreenPosition(left + width - scroll),
+             ScreenPosition(top + height), MakeColor(255, 255, 255), true);
     if (BlockSprite == nullptr) {
         return;
     }

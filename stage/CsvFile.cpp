@@ -5,26 +5,20 @@
 
 #include "platform/Platform.h"
 
-namespace {
-// One read returns at most kLineBuffer - 1 bytes; a longer line arrives in pieces, each a row.
-constexpr int kLineBuffer = 1000;
-} // namespace
-
 void CCsvFile::Read(const char* path, const char* separator) {
-    const std::string sep = separator != nullptr ? separator : "";
     const int file = FileOpen(path, 0);
-    char buffer[kLineBuffer];
-    while (FileAtEnd(file) == 0) {
-        const int length = FileReadLine(buffer, kLineBuffer, file);
-        if (length < 0) {
-            break; // a read error ends the file like its end would
+    // The whole file first, then its lines.
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const int got = FileRead(buffer, static_cast<int>(sizeof buffer), file);
+        if (got <= 0) {
+            break; // the end, or a read error, which ends the file like its end would
         }
-        if (length == 0) {
-            continue; // empty lines take no row number
-        }
-        rows.push_back(Split(std::string(buffer, static_cast<std::size_t>(length)), sep));
+        text.append(buffer, static_cast<std::size_t>(got));
     }
     FileClose(file);
+    ReadText(text, separator);
 }
 
 void CCsvFile::Read(const std::string& path, const char* separator) {
@@ -33,30 +27,20 @@ void CCsvFile::Read(const std::string& path, const char* separator) {
 
 void CCsvFile::ReadText(const std::string& text, const char* separator) {
     const std::string sep = separator != nullptr ? separator : "";
-    const std::size_t limit = static_cast<std::size_t>(kLineBuffer - 1);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::string piece;
-        while (pos < text.size()) {
-            const char c = text[pos];
-            // The line end goes with the last piece of the line, even when that piece is full.
-            if (c == '\n') {
-                pos += 1;
-                break;
-            }
-            if (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') {
-                pos += 2;
-                break;
-            }
-            if (piece.size() == limit) {
-                break;
-            }
-            piece += c;
-            pos += 1;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos) {
+            end = text.size();
         }
-        if (!piece.empty()) {
-            rows.push_back(Split(piece, sep));
+        if (end > start && end < text.size() && text[end - 1] == '\r') {
+            --end; // CR LF ends a line as LF does; a CR anywhere else is part of the line
         }
+        if (end > start) { // empty lines take no row number
+            rows.push_back(Split(text.substr(start, end - start), sep));
+        }
+        start = next;
     }
 }
 
@@ -98,14 +82,19 @@ std::size_t CCsvFile::FieldCount(std::size_t row) const {
     return row < rows.size() ? rows[row].size() : 0;
 }
 
-std::int32_t CCsvFile::GetInt(std::size_t row, std::size_t column) const {
+std::int64_t CCsvFile::GetWholeNumber(std::size_t row, std::size_t column) const {
     const std::string* cell = Cell(row, column);
     if (cell == nullptr) {
         return 0;
     }
     // atoi's rule (leading space, sign, digits up to the first other character) without its
-    // undefined behaviour on overflow: strtol saturates, and the narrowing keeps the low 32 bits.
-    return static_cast<std::int32_t>(std::strtol(cell->c_str(), nullptr, 10));
+    // undefined behaviour on overflow: strtoll saturates.
+    return static_cast<std::int64_t>(std::strtoll(cell->c_str(), nullptr, 10));
+}
+
+std::int32_t CCsvFile::GetInt(std::size_t row, std::size_t column) const {
+    // The narrowing keeps the low 32 bits.
+    return static_cast<std::int32_t>(GetWholeNumber(row, column));
 }
 
 float CCsvFile::GetFloat(std::size_t row, std::size_t column) const {

@@ -9,11 +9,11 @@
 
 class CCsvFile {
   public:
-    // Appends one row per non-empty line of the file. A file that cannot be opened gives no rows.
+    // Appends one row per non-empty line of the file (lines end with LF or CR LF and may be of any
+    // length). A file that cannot be opened gives no rows.
     void Read(const char* path, const char* separator);
     void Read(const std::string& path, const char* separator);
-    // The same from a file's text: lines end at LF or CR LF, and a line longer than 999 bytes
-    // comes in pieces of 999, each a row, as Read gets it from the platform.
+    // The same from a file's text.
     void ReadText(const std::string& text, const char* separator);
 
     // The non-empty pieces of `line` between separators, in order.
@@ -22,6 +22,9 @@ class CCsvFile {
     // Cell access. A cell outside the table reads as an empty field (0, 0.0f, ""): the loaders
     // check field counts first, and nothing ever reads past the end of a row.
     std::int32_t GetInt(std::size_t row, std::size_t column) const;
+    // The whole number as written, before GetInt keeps its low 32 bits; held at the ends of
+    // 64 bits when it is larger still. The readers check their limits on this value.
+    std::int64_t GetWholeNumber(std::size_t row, std::size_t column) const;
     float GetFloat(std::size_t row, std::size_t column) const;
     std::string GetString(std::size_t row, std::size_t column) const;
     std::string GetWord(std::size_t row, std::size_t column) const;

@@ -1,5 +1,7 @@
 // The map-file reader.
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "objects/AssetCatalogue.h"
 #include "stage/Block.h"
@@ -25,7 +27,27 @@ std::string RowError(const std::string& path, std::size_t row, const char* what,
            std::to_string(needed) + " fields, found " + std::to_string(found);
 }
 
-// Checks that every cell the reader will ask for is there.
+const char* const kExitEdges[4] = {"left", "right", "top", "bottom"};
+
+// Whether the whole number in each of `columns` of `row` is within `kMaxTiles` either way; the
+// first that is not is named in `error`, as "`what`'s `name`".
+bool CheckTiles(const CCsvFile& csv, const std::string& path, std::size_t row,
+                const std::string& what,
+                std::initializer_list<std::pair<std::size_t, const char*>> columns,
+                std::string& error) {
+    for (const auto& column : columns) {
+        const std::int64_t tiles = csv.GetWholeNumber(row, column.first);
+        if (tiles < -kMaxTiles || tiles > kMaxTiles) {
+            error = path + ": row " + std::to_string(row) + ": " + what + "'s " + column.second +
+                    " is " + std::to_string(tiles) + " tiles, must be " +
+                    std::to_string(-kMaxTiles) + " to " + std::to_string(kMaxTiles);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Checks that every cell the reader will ask for is there and within the limits.
 bool CheckMapCells(const CCsvFile& csv, const std::string& path, std::string& error) {
     if (csv.RowCount() < kFirstObjectRow) {
         error = path + ": " + std::to_string(csv.RowCount()) +
@@ -36,21 +58,42 @@ bool CheckMapCells(const CCsvFile& csv, const std::string& path, std::string& er
         error = RowError(path, 0, "the width", 2, csv.FieldCount(0));
         return false;
     }
+    const std::int64_t width = csv.GetWholeNumber(0, 1);
+    if (width < 1 || width > kMaxMapWidthTiles) {
+        error = path + ": row 0: the map is " + std::to_string(width) +
+                " tiles wide, must be 1 to " + std::to_string(kMaxMapWidthTiles);
+        return false;
+    }
     for (std::size_t row = 1; row <= 4; ++row) {
         if (csv.FieldCount(row) < 4) {
             error = RowError(path, row, "the exit", 4, csv.FieldCount(row));
             return false;
         }
+        if (!CheckTiles(csv, path, row, std::string("the ") + kExitEdges[row - 1] + " exit",
+                        {{2, "x"}, {3, "y"}}, error)) {
+            return false;
+        }
     }
     for (std::size_t row = kFirstObjectRow; row < csv.RowCount(); ++row) {
         const std::string keyword = csv.GetWord(row, 0);
-        if (keyword == "block" && csv.FieldCount(row) < 5) {
-            error = RowError(path, row, "a block", 5, csv.FieldCount(row));
-            return false;
+        if (keyword == "block") {
+            if (csv.FieldCount(row) < 5) {
+                error = RowError(path, row, "a block", 5, csv.FieldCount(row));
+                return false;
+            }
+            if (!CheckTiles(csv, path, row, "the block",
+                            {{1, "x"}, {2, "y"}, {3, "width"}, {4, "height"}}, error)) {
+                return false;
+            }
         }
-        if (keyword == "enemy" && csv.FieldCount(row) < 4) {
-            error = RowError(path, row, "an enemy", 4, csv.FieldCount(row));
-            return false;
+        if (keyword == "enemy") {
+            if (csv.FieldCount(row) < 4) {
+                error = RowError(path, row, "an enemy", 4, csv.FieldCount(row));
+                return false;
+            }
+            if (!CheckTiles(csv, path, row, "the enemy", {{1, "x"}, {2, "y"}}, error)) {
+                return false;
+            }
         }
     }
     return true;

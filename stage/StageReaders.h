@@ -6,10 +6,20 @@
 // the row, e.g. "file/mapdata/map7.csv: row 3: the exit needs 4 fields, found 2".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "stage/EnemyData.h"
 #include "stage/MapData.h"
+
+// What the data may say, so that every sum the game forms with it stays exact: a map is 1 to
+// 4096 tiles wide, every coordinate and size is within 4096 tiles either way (an enemy kind's box
+// within as many pixels), and hit points are within a billion either way. The readers refuse
+// anything beyond with the usual one line.
+constexpr std::int64_t kMaxMapWidthTiles = 4096;
+constexpr std::int64_t kMaxTiles = 4096;
+constexpr float kMaxBoxPixels = 4096.0f * 32.0f;
+constexpr std::int64_t kMaxHitPoints = 1000000000;
 
 // "file/mapdata/map" + number + ".csv"
 std::string MapFilePath(int mapNumber);

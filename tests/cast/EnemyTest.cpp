@@ -1,6 +1,8 @@
 // The enemy: construction from the table, the common frame, damage with the drop roll, drawing.
 #include "CastSupport.h"
 
+#include <limits>
+
 #include "objects/GameGlobals.h"
 #include "objects/Item.h"
 #include "objects/Sprite.h"
@@ -150,3 +152,23 @@ TEST_F(CastTest, EnemyIsDrawnMirroredWhenFacingRightAndTheBossThreeTimesAsLarge)
         EXPECT_EQ(recorder.draws[0].image, sheet.Handle(2));
     }
 }
+
+namespace {
+
+// Hit points the enemy table no longer lets through: a hit takes an enemy at the bottom of int's
+// range no lower, and it dies, instead of wrapping round to two billion and living on.
+TEST_F(CastTest, EnemyDamageStaysDefinedAtTheEndsOfTheRange) {
+    CEnemy* low = AddEnemy(300.0f, 100.0f, "nobody");
+    low->hp = std::numeric_limits<std::int32_t>::min();
+    low->Damage(1);
+    EXPECT_EQ(low->hp, std::numeric_limits<std::int32_t>::min());
+    EXPECT_FALSE(low->IsAlive());
+
+    CEnemy* high = AddEnemy(300.0f, 100.0f, "nobody");
+    high->hp = std::numeric_limits<std::int32_t>::max();
+    high->Damage(-1);
+    EXPECT_EQ(high->hp, std::numeric_limits<std::int32_t>::max());
+    EXPECT_TRUE(high->IsAlive());
+}
+
+} // namespace

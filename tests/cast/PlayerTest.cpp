@@ -1,6 +1,8 @@
 // The player: walking, jumping, landing, shooting, hits, death and the view's scroll.
 #include "CastSupport.h"
 
+#include <limits>
+
 #include "objects/Effect.h"
 #include "objects/GameGlobals.h"
 #include "objects/Item.h"
@@ -363,6 +365,34 @@ TEST_F(CastTest, PlayerScrollsTheViewWithinTheMap) {
         {2000, 1000.7f, 680},  // x - 320 truncated
         {2000, 1900.0f, 1360}, // held at width - 640
         {400, 100.0f, -240},   // narrower than the screen: negative
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        StageWidth = c.stageWidth;
+        player->Init();
+        player->SetPos(c.x, 100.0f);
+        player->Update();
+        EXPECT_EQ(ScrollX, c.scroll);
+    }
+}
+
+// Widths and positions the map reader no longer lets through still give a scroll without any
+// sum overflowing: the view is held at the ends of int's range.
+TEST_F(CastTest, PlayerScrollStaysDefinedBeyondTheMapLimits) {
+    struct Case {
+        std::int32_t stageWidth;
+        float x;
+        std::int32_t scroll;
+    };
+    const Case cases[] = {
+        // A map -2^31 px wide (width -67108864 tiles, wrapped): width - 640 is below int's range.
+        {std::numeric_limits<std::int32_t>::min(), 100.0f,
+         std::numeric_limits<std::int32_t>::min()},
+        // An arrival near +2^31 px: scroll + 640 is above int's range.
+        {2000, 2147483520.0f, 1360},
+        // An arrival at -67108864 tiles: x - 320 is below int's range as a float.
+        {2000, -2147483648.0f, 0},
+        {2000, std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);

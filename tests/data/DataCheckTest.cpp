@@ -190,6 +190,23 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
              SetMapRow(24, 1, "left,24,19,13");
          },
          "file/mapdata/map23.csv: no way leads here from map 0"},
+        {"an arrival far beyond any map (once an overflow in the checker)",
+         [&](const fs::path& d) { ReplaceLine(map(d, 3), 2, "right,1,99999999,12"); },
+         "file/mapdata/map3.csv: row 2: the right exit's x is 99999999 tiles, must be -4096 to "
+         "4096"},
+        {"a map too wide", [&](const fs::path& d) { ReplaceLine(map(d, 6), 0, "width,4097"); },
+         "file/mapdata/map6.csv: row 0: the map is 4097 tiles wide, must be 1 to 4096"},
+        {"an enemy kind whose box is not a number",
+         [&](const fs::path& d) {
+             ReplaceLine(d / "enemyData.csv", 3, "teki1-2,nan,32,2,teki1-2.png");
+         },
+         "file/enemyData.csv: row 3: the box width is nan pixels, must be -131072 to 131072"},
+        {"an enemy kind with more hit points than the game can count",
+         [&](const fs::path& d) {
+             ReplaceLine(d / "enemyData.csv", 3, "teki1-2,32,32,2147483648,teki1-2.png");
+         },
+         "file/enemyData.csv: row 3: the hit points are 2147483648, must be -1000000000 to "
+         "1000000000"},
         {"an enemy kind with four fields",
          [](const fs::path& d) {
              WriteRows(d / "enemyData.csv", {kEnemyRows[0], "teki1,32,32,3"});
@@ -252,6 +269,29 @@ TEST_F(DataCheck, EnemiesAreWatchedForAsManyFramesAsAsked) {
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.problems.size(), 1u);
     EXPECT_NE(run.problems.front().find("leaves the map after 72 frames"), std::string::npos);
+}
+
+// Maps the game would warn about as too slow to draw: the checker reports the game's line.
+TEST_F(DataCheck, MapsTooCostlyForAFrameAreReported) {
+    // The floor row stays; after it, a block 4096 tiles wide and 100 high far below the screen
+    // (409600 tiles drawn every frame), or 5000 enemies.
+    std::string enemies;
+    for (int e = 0; e < 5000; ++e) {
+        enemies += "\r\nenemy,10,5,teki1";
+    }
+    const std::string extra[] = {"\r\nblock,0,200,4096,100", enemies};
+    for (const std::string& rows : extra) {
+        SCOPED_TRACE(rows.substr(0, 30));
+        fs::remove_all(copy_);
+        fs::copy(VELK_SHIPPED_DATA, copy_, fs::copy_options::recursive);
+        ReplaceLine(Map(6), 6, "block,0,13,8,2" + rows);
+        const SRun run = RunCheck(copy_);
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_EQ(run.problems.size(), 1u);
+        EXPECT_EQ(
+            run.problems.front().rfind("file/mapdata/map6.csv: a frame on this map draws ", 0), 0u)
+            << run.problems.front();
+    }
 }
 
 TEST_F(DataCheck, SeveralProblemsGiveOneLineEach) {

@@ -80,6 +80,28 @@ TEST_F(LoadAssets, MissingImagesAndSoundsLeaveInvalidHandlesAndTheGameGoesOn) {
     EXPECT_EQ(scene.PhaseFrames(), 1);
 }
 
+// A map whose frames would not fit in a 60th of a second loads with one warning naming it, the
+// same line the data checker reports.
+TEST_F(LoadAssets, AMapTooCostlyForAFrameLoadsWithOneWarning) {
+    std::string map = "width,20\r\nleft,0,1,1\r\nright,0,1,1\r\ntop,0,1,1\r\nbottom,0,1,1\r\n"
+                      "objects\r\n";
+    for (int i = 0; i < 5000; ++i) {
+        map += "enemy,5,5,dummy\r\n";
+    }
+    WriteDataFile("file/mapdata/map9.csv", map);
+    testing::internal::CaptureStderr();
+    CGameMain scene;
+    scene.LoadAssets();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(scene.FatalDataError, "");
+    EXPECT_EQ(scene.MapDataList.size(), 25u);
+    const std::string line =
+        "file/mapdata/map9.csv: a frame on this map draws 5088 pictures and makes 25010001 box "
+        "tests, more than fit in a frame (4000 and 250000)\n";
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(err.find(line), err.rfind(line)) << "warned once";
+}
+
 // Bad data stops the game before play: exit code 1 and the one line on stderr.
 TEST(LoadAssetsBadData, StopsWithOneLineAndExitCode1) {
     struct Case {
@@ -105,6 +127,13 @@ TEST(LoadAssetsBadData, StopsWithOneLineAndExitCode1) {
          "file/mapdata/map0.csv: row 6: an enemy needs 4 fields, found 3"},
         {"file/enemyData.csv", "name,w,h,hp,image\r\ndummy,32,32,3\r\n",
          "file/enemyData.csv: row 1: an enemy kind needs 5 fields, found 4"},
+        {"file/mapdata/map7.csv",
+         "width,-67108864,0,0,0\r\nleft,0,1,1\r\nright,0,1,1\r\ntop,0,1,1\r\nbottom,0,1,1\r\n"
+         "objects\r\n",
+         "file/mapdata/map7.csv: row 0: the map is -67108864 tiles wide, must be 1 to 4096"},
+        {"file/enemyData.csv", "name,w,h,hp,image\r\ndummy,32,32,-2147483648,enemy.png\r\n",
+         "file/enemyData.csv: row 1: the hit points are -2147483648, must be -1000000000 to "
+         "1000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

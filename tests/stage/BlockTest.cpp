@@ -1,3 +1,4 @@
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -89,6 +90,23 @@ TEST_F(BlockDraw, FarOutsideTheViewIsStillDrawn) {
     CBlock block(5000, 0, 64, 32);
     block.Draw();
     const std::vector<std::pair<int, int>> expected = {{5000, 0}, {5032, 0}};
+    EXPECT_EQ(Tiles(), expected);
+}
+
+// A block at x = 67108863 tiles (2^31 - 32 px, 2^31 as a float): its corners and tiles lie beyond
+// int's range and are held at its end instead of converting out of range.
+TEST_F(BlockDraw, CornersBeyondIntsRangeAreHeldAtItsEnd) {
+    ScrollX = 0;
+    CBlock block(67108863.0f * 32.0f, std::numeric_limits<float>::quiet_NaN(), 64, 32);
+    block.Draw();
+    const std::vector<SDrawCall> rects = recorder.Of(SDrawCall::Rect);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].x1, std::numeric_limits<int>::max());
+    EXPECT_EQ(rects[0].x2, std::numeric_limits<int>::max());
+    EXPECT_EQ(rects[0].y1, std::numeric_limits<int>::min()); // NaN: off the screen
+    const std::vector<std::pair<int, int>> expected = {
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}};
     EXPECT_EQ(Tiles(), expected);
 }
 

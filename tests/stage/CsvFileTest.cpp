@@ -81,10 +81,10 @@ std::vector<SReadCase> ReadCases() {
         {"empty lines take no row, line ends are dropped",
          "a,b\r\n\r\n\r\nc,,d\r\n,,,\r\nlast,line",
          {{"a", "b"}, {"c", "d"}, {}, {"last", "line"}}}, // separators alone: a row, no fields
-        {"a long line comes in pieces of 999 bytes",
-         x999 + "yz\r\nnext\r\n",
-         {{x999}, {"yz"}, {"next"}}},
-        {"a full piece takes its line end along", x999 + "\r\nnext", {{x999}, {"next"}}},
+        // A long line once came in 999-byte pieces, each a row, and a problem in it was reported
+        // against rows the file does not have.
+        {"a long line is one row", x999 + "yz,w\r\nnext\r\n", {{x999 + "yz", "w"}, {"next"}}},
+        {"a line of 999 bytes and its end", x999 + "\r\nnext", {{x999}, {"next"}}},
         {"LF alone ends a line, CR alone does not", "a\nb\rc\r\nd\r", {{"a"}, {"b\rc"}, {"d\r"}}},
         {"nothing", "", {}},
     };

@@ -2,6 +2,7 @@
 
 #include "StageSupport.h"
 #include "stage/Block.h"
+#include "stage/FrameCost.h"
 #include "stage/StageReaders.h"
 
 namespace {
@@ -108,6 +109,103 @@ TEST_F(MapReader, BadDataStopsWithOneLineAndBuildsNothing) {
     }
 }
 
+// The files that once got through: each made a sum overflow or a conversion leave int's range
+// somewhere in the game or the checker. Now each stops the loading with its row.
+TEST_F(MapReader, ValuesBeyondTheLimitsAreRefusedWithTheirRow) {
+    struct Case {
+        const char* fixture;
+        std::string message;
+    };
+    const std::string path = MapFilePath(7);
+    const Case cases[] = {
+        {"width_wraps.csv", path + ": row 0: the map is -67108864 tiles wide, must be 1 to 4096"},
+        {"exit_far.csv",
+         path + ": row 2: the right exit's x is 99999999 tiles, must be -4096 to 4096"},
+        {"block_far.csv", path + ": row 7: the block's x is 67108863 tiles, must be -4096 to 4096"},
+        {"arrival_far.csv",
+         path + ": row 1: the left exit's x is -67108864 tiles, must be -4096 to 4096"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        CopyDataFile(std::string(VELK_STAGE_FIXTURES "/limits/") + c.fixture, path);
+        CMapData fresh;
+        error.clear();
+        EXPECT_FALSE(ReadMapFile(path, fresh, error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_TRUE(fresh.blocks.empty());
+    }
+
+    // Each field at one past its limit, and numbers too large for 32 bits (which would otherwise
+    // be read as their low 32 bits: 4294967297 as 1).
+    const std::string rows[][2] = {
+        {"width,0", "row 0: the map is 0 tiles wide, must be 1 to 4096"},
+        {"width,4097", "row 0: the map is 4097 tiles wide, must be 1 to 4096"},
+        {"width,4294967297", "row 0: the map is 4294967297 tiles wide, must be 1 to 4096"},
+        {"width,99999999999999999999999",
+         "row 0: the map is 9223372036854775807 tiles wide, must be 1 to 4096"},
+        {"top,3,6,-4097", "row 3: the top exit's y is -4097 tiles, must be -4096 to 4096"},
+        {"block,0,4097,1,1", "row 6: the block's y is 4097 tiles, must be -4096 to 4096"},
+        {"block,0,0,-4097,1", "row 6: the block's width is -4097 tiles, must be -4096 to 4096"},
+        {"block,0,0,1,4097", "row 6: the block's height is 4097 tiles, must be -4096 to 4096"},
+        {"enemy,-4097,1,teki1", "row 6: the enemy's x is -4097 tiles, must be -4096 to 4096"},
+        {"enemy,1,4097,teki1", "row 6: the enemy's y is 4097 tiles, must be -4096 to 4096"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        std::string text = kHead;
+        const std::string keyword = row[0].substr(0, row[0].find(','));
+        if (keyword == "width") {
+            text.replace(0, text.find("\r\n"), row[0]);
+        } else if (keyword == "top") {
+            const std::size_t start = text.find("top,");
+            text.replace(start, text.find("\r\n", start) - start, row[0]);
+        } else {
+            text += row[0] + "\r\n";
+        }
+        CMapData fresh;
+        error.clear();
+        WriteDataFile(path, text);
+        EXPECT_FALSE(ReadMapFile(path, fresh, error));
+        EXPECT_EQ(error, path + ": " + row[1]);
+    }
+}
+
+TEST_F(MapReader, ValuesAtTheLimitsLoad) {
+    ASSERT_TRUE(Read("width,4096\r\nleft,1,-4096,-4096\r\nright,2,4096,4096\r\n"
+                     "top,3,0,0\r\nbottom,4,0,0\r\nobjects\r\n"
+                     "block,-4096,4096,-4096,4096\r\nenemy,4096,-4096,teki1\r\n"))
+        << error;
+    EXPECT_EQ(map.width, 4096 * 32);
+    EXPECT_EQ(map.nextmap[0].x, -4096);
+    EXPECT_EQ(map.nextmap[1].y, 4096);
+    ASSERT_EQ(map.blocks.size(), 1u);
+    EXPECT_EQ(map.blocks[0]->left, -131072.0f);
+    EXPECT_EQ(map.blocks[0]->width, -131072.0f);
+    EXPECT_EQ(map.blocks[0]->height, 131072.0f);
+    ASSERT_EQ(map.edata.size(), 1u);
+    EXPECT_EQ(map.edata[0].x, 131072.0f);
+}
+
+// What the first frame on a map costs: 8 background squares per 64 pixels of width and one more
+// column, a rectangle and a picture per tile for each block (none for a side of no size), a
+// picture per enemy; the player and each enemy test their box against every object.
+TEST_F(MapReader, FirstFrameCostCountsDrawsAndBoxTests) {
+    ASSERT_TRUE(Read(kHead + "block,0,14,20,1\r\nblock,0,0,-3,2\r\nblock,5,5,2,3\r\n"
+                             "enemy,1,1,a\r\nenemy,2,2,b\r\n"))
+        << error;
+    const SFrameCost cost = FirstFrameCost(map);
+    EXPECT_EQ(cost.draws, 16 * 8 + (1 + 20) + (1 + 0) + (1 + 6) + 2);
+    EXPECT_EQ(cost.boxTests, 3 * (1 + 3 + 2));
+    EXPECT_EQ(FrameCostProblem("m.csv", map), "");
+
+    for (int i = 0; i < 499; ++i) {
+        map.edata.push_back(map.edata.front());
+    }
+    EXPECT_EQ(FrameCostProblem("m.csv", map),
+              "m.csv: a frame on this map draws 658 pictures and makes 253510 box tests, more "
+              "than fit in a frame (4000 and 250000)");
+}
+
 class EnemyTable : public MapReader {};
 
 TEST_F(EnemyTable, ReadsRowsAfterTheHeading) {
@@ -196,6 +294,51 @@ TEST_F(MapFiles, AMissingMapStopsButAMissingEnemyTableIsEmpty) {
     EXPECT_TRUE(ReadEnemyTable("file/enemyData.csv", table, error));
     EXPECT_TRUE(table.empty());
     EXPECT_EQ(error, "");
+}
+
+} // namespace
+
+namespace {
+
+class EnemyTableLimits : public MapReader {};
+
+TEST_F(EnemyTableLimits, HitPointsAndBoxesBeyondTheLimitsAreRefused) {
+    struct Case {
+        std::string fixture; // a file in fixtures/limits, or a row after the heading
+        std::string message;
+    };
+    const Case cases[] = {
+        // Both read as INT_MIN before, whose Damage overflowed.
+        {"hp_high.csv", "row 1: the hit points are 2147483648, must be -1000000000 to 1000000000"},
+        {"hp_low.csv", "row 1: the hit points are -2147483648, must be -1000000000 to 1000000000"},
+        {"box_nan.csv", "row 1: the box width is nan pixels, must be -131072 to 131072"},
+        {"teki1,32,32,1000000001,a.png",
+         "row 1: the hit points are 1000000001, must be -1000000000 to 1000000000"},
+        {"teki1,32,inf,3,a.png", "row 1: the box height is inf pixels, must be -131072 to 131072"},
+        {"teki1,-131073,32,3,a.png",
+         "row 1: the box width is -131073 pixels, must be -131072 to 131072"},
+        {"teki1,32,1e39,3,a.png",
+         "row 1: the box height is 1e39 pixels, must be -131072 to 131072"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        if (c.fixture.find(".csv") != std::string::npos) {
+            CopyDataFile(VELK_STAGE_FIXTURES "/limits/" + c.fixture, "file/enemyData.csv");
+        } else {
+            WriteDataFile("file/enemyData.csv", "name,w,h,hp,image\r\n" + c.fixture + "\r\n");
+        }
+        error.clear();
+        EXPECT_FALSE(ReadEnemyTable("file/enemyData.csv", table, error));
+        EXPECT_EQ(error, "file/enemyData.csv: " + c.message);
+        EXPECT_TRUE(table.empty());
+    }
+    WriteDataFile("file/enemyData.csv", "name,w,h,hp,image\r\n"
+                                        "teki1,131072,-131072,1000000000,a.png\r\n"
+                                        "teki2,0,0,-1000000000,a.png\r\n");
+    ASSERT_TRUE(ReadEnemyTable("file/enemyData.csv", table, error)) << error;
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].hp, 1000000000);
+    EXPECT_EQ(table[1].hp, -1000000000);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/check/DataCheck.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/tools/DataProbe.h"
 #include "stage/Block.h"
 #include "stage/CsvFile.h"
+#include "stage/FrameCost.h"
 #include "stage/StageReaders.h"
 #include "tools/check/EnemyLint.h"
 
@@ -212,6 +214,10 @@ class CChecker {
                 continue;
             }
             map.read = true;
+            const std::string slow = FrameCostProblem(map.path, map.data);
+            if (!slow.empty()) {
+                Problem(slow);
+            }
             CCsvFile csv;
             csv.Read(map.path, ",");
             for (std::size_t row = 6; row < csv.RowCount(); ++row) {
@@ -233,10 +239,6 @@ class CChecker {
                     Note(map.path + ": row " + std::to_string(map.blockRows[i]) +
                          ": a block of no size");
                 }
-            }
-            if (map.data.width <= 0) {
-                Problem(map.path + ": row 0: the map is " + std::to_string(map.data.width) +
-                        " pixels wide");
             }
         }
     }
@@ -332,8 +334,10 @@ class CChecker {
                 if (!target.read) {
                     continue;
                 }
-                const float x = static_cast<float>(exit.x * kTile);
-                const float y = static_cast<float>(exit.y * kTile);
+                // In 64 bits: the reader holds arrivals within its limits, and this keeps the
+                // product exact whatever it was given.
+                const float x = static_cast<float>(static_cast<std::int64_t>(exit.x) * kTile);
+                const float y = static_cast<float>(static_cast<std::int64_t>(exit.y) * kTile);
                 const std::string tiles =
                     "(" + std::to_string(exit.x) + ", " + std::to_string(exit.y) + ")";
                 if (x < 0.0f || x > static_cast<float>(target.data.width)) {
