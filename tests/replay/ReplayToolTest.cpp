@@ -274,6 +274,7 @@ TEST_F(ReplayTool, BadUseExitsWithTwoAndOneLine) {
         {"--frames 5 --screenshot 5:x.png", "frame 5 is not run"},
         {"--input '" + badScript + "'", badScript + ":3: unknown word \"jump\""},
         {"--input '" + (work_ / "none.txt").string() + "'", "cannot read the input script"},
+        {"--input /dev/zero", "cannot read the input script /dev/zero: larger than 64 MB"},
         {"--trace '" + (work_ / "no/such/dir/t.jsonl").string() + "'", "cannot write the trace"},
         {"--frames 2 --screenshot 1:'" + (work_ / "no/such/dir/s.png").string() + "'",
          "cannot write the picture"},

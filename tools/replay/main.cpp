@@ -72,17 +72,31 @@ class ReplayHooks : public FrameHooks {
     std::string problem_;
 };
 
-bool ReadScriptFile(const std::string& path, std::string& text) {
+// A script of a million frames, one line each, takes about 10 MB; anything past this size is
+// not a script (a device that never ends, like /dev/zero, would otherwise be read for ever).
+constexpr std::size_t kMaxScriptBytes = 64u << 20;
+
+// The script's text; false with a reason.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
+        error = std::strerror(errno);
         return false;
     }
     char buffer[4096];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (text.size() + got > kMaxScriptBytes) {
+            std::fclose(file);
+            error = "larger than 64 MB, which no script is";
+            return false;
+        }
         text.append(buffer, got);
     }
     const bool ok = std::ferror(file) == 0;
+    if (!ok) {
+        error = std::strerror(errno);
+    }
     std::fclose(file);
     return ok;
 }
@@ -99,13 +113,14 @@ int main(int argc, char** argv) {
     InputScript script;
     if (!args.inputPath.empty()) {
         std::string text;
-        if (!ReadScriptFile(args.inputPath, text)) {
-            return Fail("cannot read the input script " + args.inputPath + ": " +
-                        std::strerror(errno));
+        std::string error;
+        if (!ReadScriptFile(args.inputPath, text, error)) {
+            return Fail("cannot read the input script " + args.inputPath + ": " + error);
         }
-        InputScriptError error;
-        if (!script.Parse(text, error)) {
-            return Fail(args.inputPath + ":" + std::to_string(error.line) + ": " + error.message);
+        InputScriptError parseError;
+        if (!script.Parse(text, parseError)) {
+            return Fail(args.inputPath + ":" + std::to_string(parseError.line) + ": " +
+                        parseError.message);
         }
     }
 
