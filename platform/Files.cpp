@@ -140,7 +140,9 @@ std::vector<Archive> FindArchives(const fs::path& root, const std::string& suffi
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
             return;
         }
-        const std::string rel = fs::relative(file, root).generic_string();
+        // Lexically: fs::relative would follow a link to the archive's target, outside the data
+        // root, and PhysicsFS refuses such a mount point.
+        const std::string rel = file.lexically_relative(root).generic_string();
         found.push_back({file, rel.substr(0, rel.size() - suffix.size()), depth});
     };
     std::error_code ec;

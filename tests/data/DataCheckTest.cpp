@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -132,6 +133,20 @@ class DataCheck : public ::testing::Test {
 
 TEST(DataCheckShipped, TheShippedDataHasNoProblem) {
     const SRun run = RunCheck(VELK_SHIPPED_DATA);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.problems.empty()) << run.problems.front();
+}
+
+// The checker's archive mode: it links the archive into a working folder as file.dat, which was
+// never mounted, so every file was missing.
+TEST(DataCheckShipped, TheShippedDataPackedIntoAnArchiveHasNoProblem) {
+    const fs::path archive =
+        fs::temp_directory_path() / ("velk-data-check-" + std::to_string(::getpid()) + ".dat");
+    const std::string pack = std::string(VELK_PACK_DATA) + " '" + VELK_SHIPPED_DATA + "' '" +
+                             archive.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    const SRun run = RunCheck(archive);
+    fs::remove(archive);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.problems.empty()) << run.problems.front();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,27 @@ TEST_F(FilesTest, AnArchiveAloneStandsInForTheDataFolder) {
     Start();
     EXPECT_EQ(ReadLines("file/mapdata/map0.csv"),
               (std::vector<std::string>{"block,1,2", "exit,3"}));
+}
+
+// Archives reached through symbolic links (as velkaronde-check links the archive it is given into
+// a working folder): each stands in for its folder like a plain one. The mount point was once
+// computed from the link's target, outside the data root, and the archive never mounted.
+TEST_F(FilesTest, ArchivesReachedThroughLinksAreMounted) {
+    folder_.Write("elsewhere/pack/file/a.txt", "a from the linked file.dat");
+    folder_.Write("elsewhere/pack/graph/b.txt", "b from the linked graph.dat");
+    Pack("elsewhere/pack/file", "elsewhere/whole.dat");
+    Pack("elsewhere/pack/graph", "elsewhere/pictures.dat");
+    folder_.Write("file/c.txt", "c from the folder");
+    const std::filesystem::path root = folder_.Path();
+    std::filesystem::create_symlink(root / "elsewhere/whole.dat", root / "file.dat");
+    std::filesystem::create_symlink("../elsewhere/pictures.dat", root / "file/graph.dat");
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(ReadAll("file/a.txt"), "a from the linked file.dat");
+    EXPECT_EQ(ReadAll("file/graph/b.txt"), "b from the linked graph.dat");
+    EXPECT_EQ(ReadAll("file/c.txt"), "c from the folder");
 }
 
 } // namespace
