@@ -277,7 +277,8 @@ class CChecker {
             return;
         }
         for (const SMap& map : maps_) {
-            if (!map.read) {
+            // A map too costly for a frame is reported already, and watching it would take hours.
+            if (!map.read || !FrameCostProblem(map.path, map.data).empty()) {
                 continue;
             }
             const std::vector<int> left = FramesUntilEnemiesLeave(map.data, table_, enemyFrames_);
