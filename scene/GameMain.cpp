@@ -220,6 +220,10 @@ void CGameMain::LoadAssets() {
         if (!ReadMapFile(MapFilePath(n), map, fatalDataError_)) {
             return;
         }
+        const std::string slow = FrameCostProblem(MapFilePath(n), map);
+        if (!slow.empty()) {
+            LogWarning("%s", slow.c_str());
+        }
         maps_.push_back(std::move(map));
     }
 

@@ -93,8 +93,8 @@ TEST_F(LoadAssets, AMapTooCostlyForAFrameLoadsWithOneWarning) {
     CGameMain scene;
     scene.LoadAssets();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(scene.FatalDataError, "");
-    EXPECT_EQ(scene.MapDataList.size(), 25u);
+    EXPECT_EQ(scene.FatalDataError(), "");
+    EXPECT_EQ(scene.Maps().size(), 25u);
     const std::string line =
         "file/mapdata/map9.csv: a frame on this map draws 5088 pictures and makes 25010001 box "
         "tests, more than fit in a frame (4000 and 250000)\n";
