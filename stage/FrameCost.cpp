@@ -17,7 +17,7 @@ SFrameCost FirstFrameCost(const CMapData& map) {
     SFrameCost cost;
     const std::int64_t width = map.width > 0 ? map.width : 0;
     cost.draws = (width / 64 + 1) * 8;
-    for (const CBlock* block : map.blocks) {
+    for (const auto& block : map.blocks) {
         cost.draws += 1 + TilesAcross(block->width) * TilesAcross(block->height);
     }
     const auto enemies = static_cast<std::int64_t>(map.edata.size());
