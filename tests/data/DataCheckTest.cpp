@@ -206,21 +206,21 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
          },
          "file/mapdata/map23.csv: no way leads here from map 0"},
         {"an arrival far beyond any map (once an overflow in the checker)",
-         [&](const fs::path& d) { ReplaceLine(map(d, 3), 2, "right,1,99999999,12"); },
+         setRow(3, 2, "right,1,99999999,12"),
          "file/mapdata/map3.csv: row 2: the right exit's x is 99999999 tiles, must be -4096 to "
          "4096"},
-        {"a map too wide", [&](const fs::path& d) { ReplaceLine(map(d, 6), 0, "width,4097"); },
+        {"a map too wide", setRow(6, 0, "width,4097"),
          "file/mapdata/map6.csv: row 0: the map is 4097 tiles wide, must be 1 to 4096"},
         {"an enemy kind whose box is not a number",
-         [&](const fs::path& d) {
-             ReplaceLine(d / "enemyData.csv", 3, "teki1-2,nan,32,2,teki1-2.png");
+         [](const fs::path& d) {
+             WriteRows(d / "enemyData.csv", {kEnemyRows[0], "teki1,nan,32,3,enemy.png"});
          },
-         "file/enemyData.csv: row 3: the box width is nan pixels, must be -131072 to 131072"},
+         "file/enemyData.csv: row 1: the box width is nan pixels, must be -131072 to 131072"},
         {"an enemy kind with more hit points than the game can count",
-         [&](const fs::path& d) {
-             ReplaceLine(d / "enemyData.csv", 3, "teki1-2,32,32,2147483648,teki1-2.png");
+         [](const fs::path& d) {
+             WriteRows(d / "enemyData.csv", {kEnemyRows[0], "teki1,32,32,2147483648,enemy.png"});
          },
-         "file/enemyData.csv: row 3: the hit points are 2147483648, must be -1000000000 to "
+         "file/enemyData.csv: row 1: the hit points are 2147483648, must be -1000000000 to "
          "1000000000"},
         {"an enemy kind with four fields",
          [](const fs::path& d) {
@@ -288,8 +288,8 @@ TEST_F(DataCheck, EnemiesAreWatchedForAsManyFramesAsAsked) {
 
 // Maps the game would warn about as too slow to draw: the checker reports the game's line.
 TEST_F(DataCheck, MapsTooCostlyForAFrameAreReported) {
-    // The floor row stays; after it, a block 4096 tiles wide and 100 high far below the screen
-    // (409600 tiles drawn every frame), or 5000 enemies.
+    // After the floor, a block 4096 tiles wide and 100 high far below the screen (409600 tiles
+    // drawn every frame), or 5000 enemies.
     std::string enemies;
     for (int e = 0; e < 5000; ++e) {
         enemies += "\r\nenemy,10,5,teki1";
@@ -297,10 +297,9 @@ TEST_F(DataCheck, MapsTooCostlyForAFrameAreReported) {
     const std::string extra[] = {"\r\nblock,0,200,4096,100", enemies};
     for (const std::string& rows : extra) {
         SCOPED_TRACE(rows.substr(0, 30));
-        fs::remove_all(copy_);
-        fs::copy(VELK_SHIPPED_DATA, copy_, fs::copy_options::recursive);
-        ReplaceLine(Map(6), 6, "block,0,13,8,2" + rows);
-        const SRun run = RunCheck(copy_);
+        MakeWorld(world_);
+        SetMapRow(6, 6, "block,0,14,20,1" + rows);
+        const SRun run = RunCheck(world_);
         EXPECT_EQ(run.exitCode, 1);
         ASSERT_EQ(run.problems.size(), 1u);
         EXPECT_EQ(

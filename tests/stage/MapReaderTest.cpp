@@ -1,3 +1,5 @@
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "StageSupport.h"
@@ -109,6 +111,14 @@ TEST_F(MapReader, BadDataStopsWithOneLineAndBuildsNothing) {
     }
 }
 
+// A reproducer from fixtures/limits, as text.
+std::string LimitsFixture(const std::string& name) {
+    std::ifstream in(std::string(VELK_STAGE_FIXTURES "/limits/") + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // The files that once got through: each made a sum overflow or a conversion leave int's range
 // somewhere in the game or the checker. Now each stops the loading with its row.
 TEST_F(MapReader, ValuesBeyondTheLimitsAreRefusedWithTheirRow) {
@@ -127,10 +137,9 @@ TEST_F(MapReader, ValuesBeyondTheLimitsAreRefusedWithTheirRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        CopyDataFile(std::string(VELK_STAGE_FIXTURES "/limits/") + c.fixture, path);
         CMapData fresh;
         error.clear();
-        EXPECT_FALSE(ReadMapFile(path, fresh, error));
+        EXPECT_FALSE(ParseMapFile(path, LimitsFixture(c.fixture), fresh, error));
         EXPECT_EQ(error, c.message);
         EXPECT_TRUE(fresh.blocks.empty());
     }
@@ -164,8 +173,7 @@ TEST_F(MapReader, ValuesBeyondTheLimitsAreRefusedWithTheirRow) {
         }
         CMapData fresh;
         error.clear();
-        WriteDataFile(path, text);
-        EXPECT_FALSE(ReadMapFile(path, fresh, error));
+        EXPECT_FALSE(ParseMapFile(path, text, fresh, error));
         EXPECT_EQ(error, path + ": " + row[1]);
     }
 }
@@ -322,20 +330,23 @@ TEST_F(EnemyTableLimits, HitPointsAndBoxesBeyondTheLimitsAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
+        std::string text;
         if (c.fixture.find(".csv") != std::string::npos) {
-            CopyDataFile(VELK_STAGE_FIXTURES "/limits/" + c.fixture, "file/enemyData.csv");
+            text = LimitsFixture(c.fixture);
         } else {
-            WriteDataFile("file/enemyData.csv", "name,w,h,hp,image\r\n" + c.fixture + "\r\n");
+            text = "name,w,h,hp,image\r\n" + c.fixture + "\r\n";
         }
         error.clear();
-        EXPECT_FALSE(ReadEnemyTable("file/enemyData.csv", table, error));
+        EXPECT_FALSE(ParseEnemyTable("file/enemyData.csv", text, table, error));
         EXPECT_EQ(error, "file/enemyData.csv: " + c.message);
         EXPECT_TRUE(table.empty());
     }
-    WriteDataFile("file/enemyData.csv", "name,w,h,hp,image\r\n"
-                                        "teki1,131072,-131072,1000000000,a.png\r\n"
-                                        "teki2,0,0,-1000000000,a.png\r\n");
-    ASSERT_TRUE(ReadEnemyTable("file/enemyData.csv", table, error)) << error;
+    ASSERT_TRUE(ParseEnemyTable("file/enemyData.csv",
+                                "name,w,h,hp,image\r\n"
+                                "teki1,131072,-131072,1000000000,a.png\r\n"
+                                "teki2,0,0,-1000000000,a.png\r\n",
+                                table, error))
+        << error;
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].hp, 1000000000);
     EXPECT_EQ(table[1].hp, -1000000000);
