@@ -30,10 +30,9 @@ void CEffect::Update() {
     if (frame == 3) {
         frame = 1;
     }
-    // A sound that failed to load reads as playing, so only the counter ends such an effect.
-    if (IsSoundPlaying(SoundHandles[kGameOverTune]) == 0) {
-        alive = false;
-    } else if (counter > kLastCounter) {
+    // Ends with the tune, or at the latest by the counter: a sound that failed to load reads as
+    // playing, so only the counter ends such an effect.
+    if (IsSoundPlaying(SoundHandles[kGameOverTune]) == 0 || counter > kLastCounter) {
         alive = false;
     }
     ++counter;

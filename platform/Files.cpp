@@ -107,12 +107,12 @@ bool HoldsDataFolder(const fs::path& dir, const std::string& suffix) {
 
 fs::path FindDataRoot(const std::string& suffix) {
     std::error_code ec;
-    const fs::path cwd = fs::current_path(ec);
+    fs::path cwd = fs::current_path(ec);
     if (!ec && HoldsDataFolder(cwd, suffix)) {
         return cwd;
     }
     if (char* base = SDL_GetBasePath()) {
-        const fs::path exeDir(base);
+        fs::path exeDir(base);
         SDL_free(base);
         if (HoldsDataFolder(exeDir, suffix)) {
             return exeDir;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test.
+# Installs what is missing, builds with warnings as errors and runs every test; the release run
+# then runs clang-tidy over the tree (tools/tidy.sh).
 #   tools/test.sh          release build
 #   tools/test.sh --asan   address + undefined-behaviour sanitizers
 set -euo pipefail
@@ -14,3 +15,6 @@ tools/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j2
+if [ "$preset" = ci ]; then
+  tools/tidy.sh "build/$preset"
+fi

@@ -43,7 +43,7 @@ fs::path MakeBusyData() {
     if (mkdtemp(pattern.data()) == nullptr) {
         std::abort();
     }
-    const fs::path root = pattern;
+    fs::path root = pattern; // not const: returned by moving
     fs::create_directories(root / "file");
     const fs::path fixture = fs::path(VELK_SOURCE_DIR) / "tests/scene/fixtures/plain/file";
     fs::copy(fixture / "graph", root / "file/graph", fs::copy_options::recursive);

@@ -68,10 +68,11 @@ TEST_F(ImageTest, CellsAreCutRowByRowAndNamed) {
     // A 3 x 2 sheet of 2 x 2 cells, each one colour.
     const std::uint32_t colours[6] = {0xFF100000, 0xFF200000, 0xFF300000,
                                       0xFF400000, 0xFF500000, 0xFF600000};
-    Pixels sheet(6 * 4);
+    Pixels sheet(std::size_t{6} * 4);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) {
-            sheet[static_cast<std::size_t>(y * 6 + x)] = colours[(y / 2) * 3 + x / 2];
+            sheet[static_cast<std::size_t>(y) * 6 + static_cast<std::size_t>(x)] =
+                colours[(y / 2) * 3 + x / 2];
         }
     }
     const std::string path = MakePng("sheet.png", 6, 4, sheet);
@@ -186,7 +187,7 @@ TEST_F(ImageTest, PictureDataThatFailsToDecodeInTheBackgroundDrawsNothing) {
 }
 
 TEST_F(ImageTest, BackgroundDecodingDrawsExactlyLikeDecodingAtOnce) {
-    Pixels picture(40 * 30);
+    Pixels picture(std::size_t{40} * 30);
     for (int i = 0; i < 40 * 30; ++i) {
         picture[static_cast<std::size_t>(i)] =
             (i % 7 == 0) ? K : 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
@@ -334,7 +335,8 @@ TEST_F(ImageTest, SpritesTruncateTowardZero) {
 }
 
 TEST_F(ImageTest, ThePlayerSheetKeepsAllFiftyFourCells) {
-    const std::string path = MakePng("player.png", 9 * 48, 6 * 48, Pixels(9 * 48 * 6 * 48, W));
+    const std::string path =
+        MakePng("player.png", 9 * 48, 6 * 48, Pixels(std::size_t{9} * 48 * 6 * 48, W));
     SetAsyncLoading(true); // as the sprite does it; it switches it off again
     const CSprite sheet(path, 54, 9, 6, 48, 48, "none");
     const CSprite whole(path, "none");

@@ -13,6 +13,7 @@ namespace {
 std::vector<int> Draw(std::uint64_t seed, int max, int count) {
     SeedRandom(seed);
     std::vector<int> values;
+    values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         values.push_back(Random(max));
     }

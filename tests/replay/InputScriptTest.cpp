@@ -233,6 +233,7 @@ TEST(TraceJson, NumbersReadBackExactly) {
         std::string out;
         AppendJsonFloat(out, value);
         const float back = std::strtof(out.c_str(), nullptr);
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits, so -0 and 0 differ
         EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << out;
     }
     const double doubles[] = {0.0, 1.0, 3.0, 3.141592653589793, -1.5707963267948966, 1e-300};

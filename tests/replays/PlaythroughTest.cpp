@@ -44,7 +44,7 @@ SScript ReadHeader(const std::string& path) {
     SScript script;
     std::ifstream in(path);
     std::string line;
-    while (std::getline(in, line) && line.rfind("#", 0) == 0) {
+    while (std::getline(in, line) && line.rfind('#', 0) == 0) {
         if (line.rfind("# Route:", 0) == 0) {
             std::istringstream maps(line.substr(8));
             int map = 0;

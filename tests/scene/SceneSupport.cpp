@@ -19,7 +19,7 @@ void SceneTest::TearDown() {
     ScratchPlatformTest::TearDown();
 }
 
-void SceneTest::Frame(std::vector<int> pressed) {
+void SceneTest::Frame(const std::vector<int>& pressed) {
     for (SKeyEntry& entry : KeyTable) {
         entry.count = 0;
     }

@@ -20,7 +20,7 @@ class SceneTest : public ScratchPlatformTest {
 
     // One frame as the frame loop runs it, with `pressed` KeyTable entries reading 1 (a press in
     // this frame) and every other entry 0. The recorder holds only this frame's calls.
-    void Frame(std::vector<int> pressed = {});
+    void Frame(const std::vector<int>& pressed = {});
     void Frames(int count);
     // From the title's first frame: press Z and play the frame that starts the game.
     void StartPlay();

@@ -286,6 +286,7 @@ SPicture DrawWorld(CAtlas& atlas, const std::vector<CMapData>& maps,
     auto nodeX = [&](int n) { return 20 + column[n] * kColumnW; };
     auto nodeY = [&](int n) { return 40 + (row[n] - minRow) * kRowH; };
     std::vector<SPicture> thumbs;
+    thumbs.reserve(pictures.size());
     for (const SPicture& p : pictures) {
         thumbs.push_back(Shrink(p, kShrink));
     }

@@ -15,6 +15,7 @@ SIntent Policy(const SView& v, const SGoal& goal) {
         dir = 0;
         if (boss != nullptr) {
             const float gap = boss->box.l - (v.px + 15);
+            // NOLINTNEXTLINE(bugprone-branch-clone): two reasons to walk right, kept apart
             if (v.dir == 0) {
                 dir = 1; // face the boss again
             } else if (gap < 120) {
@@ -31,7 +32,7 @@ SIntent Policy(const SView& v, const SGoal& goal) {
         if (SolidAt(v, ahead)) {
             in.jump = true;
         }
-        const float footX = v.px + dir * 26.0f;
+        const float footX = v.px + static_cast<float>(dir) * 26.0f;
         if (!GroundBelow(v, footX, v.py + 25) && goal.kind != SGoal::Pit) {
             in.jump = true;
         }

@@ -62,7 +62,8 @@ bool BulletComing(const SView& v, int frames) {
                   assets::kPlayerWidth, assets::kPlayerHeight};
     for (const SThing& b : v.bullets) {
         for (int k = 0; k <= frames; k += 2) {
-            const SBox at{b.box.l + b.vx * k, b.box.t + b.vy * k, b.box.w, b.box.h};
+            const auto steps = static_cast<float>(k);
+            const SBox at{b.box.l + b.vx * steps, b.box.t + b.vy * steps, b.box.w, b.box.h};
             if (Overlap(at, me)) {
                 return true;
             }

@@ -55,6 +55,8 @@ void AppendJsonString(std::string& out, const std::string& text) {
             out += '\\';
             out += c;
             ++i;
+            // A control character is escaped like a byte that is not UTF-8 (at the end).
+            // NOLINTNEXTLINE(bugprone-branch-clone)
         } else if (byte < 0x20 || byte == 0x7F) {
             AppendEscapedByte(out, byte);
             ++i;
