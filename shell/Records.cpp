@@ -13,7 +13,7 @@ namespace {
 
 // The longest play clock a run can have: 14450 frames to start with and 2400 for each time
 // item; far beyond anything a real run shows, but it keeps the figures in int.
-constexpr std::int64_t kMostFrames = 100 * 60 * 60;
+constexpr std::int64_t kMostFrames = std::int64_t{100} * 60 * 60;
 constexpr std::int64_t kMostMaps = 100000;
 
 } // namespace

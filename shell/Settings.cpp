@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <string_view>
 
 #include "shell/TomlText.h"
 #include "shell/UserFiles.h"
@@ -120,8 +121,9 @@ void ReadBindingTable(const toml::table& table, const std::string& section,
                       const std::string& file, std::vector<std::string>* warnings) {
     std::array<const toml::node*, N> where{};
     for (const auto& [key, value] : table) {
+        const std::string_view keyName = key.str(); // a lambda may not capture a binding in C++17
         const auto* name =
-            std::find_if(names, names + N, [&](const char* n) { return key.str() == n; });
+            std::find_if(names, names + N, [&](const char* n) { return keyName == n; });
         if (name == names + N) {
             warnings->push_back(Where(file, value) + "unknown entry " + section + "." +
                                 std::string(key.str()) + "; left out");

@@ -142,7 +142,7 @@ void OffscreenTest::TearDown() {
 
 std::string OffscreenTest::MakePng(const std::string& name, int width, int height,
                                    const Pixels& pixels) {
-    const std::string path = "file/" + name;
+    std::string path = "file/" + name;
     EXPECT_TRUE(WritePng(path, width, height, pixels));
     return path;
 }

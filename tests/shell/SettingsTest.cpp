@@ -108,7 +108,9 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
         ASSERT_NE(at, std::string::npos);
         std::string text = base;
         text.replace(at, std::string(c.find).size(), c.replace);
-        const int line = 1 + static_cast<int>(std::count(base.begin(), base.begin() + at, '\n'));
+        const int line =
+            1 + static_cast<int>(
+                    std::count(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 
         std::vector<std::string> warnings;
         const Settings read = ParseSettings(text, "/cfg/settings.toml", &warnings);

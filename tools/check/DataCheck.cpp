@@ -353,9 +353,7 @@ class CChecker {
                                 ", outside map " + std::to_string(exit.mapnum) +
                                 " (0 to 15 tiles)");
                     } else if (InsideBlock(target, PlayerAt(x, y))) {
-                        // One line per problem found, never hot: plain + is clearer than appending.
                         Problem(where + "arrives inside a block of map " +
-                                // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
                                 std::to_string(exit.mapnum) + " at " + tiles);
                     }
                     continue;
