@@ -141,6 +141,7 @@ SettingsMenu::Result SettingsMenu::CancelPrompt() {
 std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
     const Settings& s = settings_;
     std::vector<std::pair<std::string, std::string>> lines;
+    lines.reserve(static_cast<std::size_t>(kActionCount + kPadActionCount) + 8); // 8 settings below
     for (int a = 0; a < kActionCount; ++a) {
         lines.emplace_back(ActionTitle(static_cast<Action>(a)),
                            Joined(s.bindings.keys[static_cast<std::size_t>(a)], false));

@@ -18,7 +18,12 @@ if [ ! -f "$database" ]; then
   exit 1
 fi
 
-mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" | sort -u)
+# The tree's own files; sources the build generates (the layer tests' includes that must fail to
+# compile) are left out.
+root=$(pwd)
+built=$(cd "$build" && pwd)
+mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" |
+  grep "^$root/" | grep -v "^$built/" | sort -u)
 if [ ${#files[@]} -eq 0 ]; then
   echo "tidy: $database lists no files" >&2
   exit 1
