@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/DataFolder.h"
+
 #include "input/Input.h"
 #include "scene/FrameSnapshot.h"
 #include "scene/GameMain.h"
@@ -8,14 +10,21 @@ int StartGamePlatform(const GameRunOptions& options) {
     SetPlatformHost(options.host);
     SetWindowed(true);
     SetWindowTitle("Velkaronde");
+    std::string dataProblem;
+    if (!UseGameData(options.dataDir, dataProblem)) {
+        ShowFatalError(dataProblem.c_str());
+        return 1;
+    }
     SetLogOutput(false);
     SetRunWhenInactive(true);
     SetArchiveLookup(true);
     SetArchiveExtension("dat");
     SetScreenMode(640, 480, 60);
     if (StartPlatform() == -1) {
+        SetDataFolder(nullptr);
         return -1;
     }
+    SetWindowIcon("file/graph/icon.png");
     SeedRandom(options.seed);
     SetDrawTarget(kBackBuffer);
     SetClearColor(0, 0, 0);
@@ -24,8 +33,9 @@ int StartGamePlatform(const GameRunOptions& options) {
 }
 
 int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
-    if (StartGamePlatform(options) == -1) {
-        return -1;
+    const int started = StartGamePlatform(options);
+    if (started != 0) {
+        return started;
     }
 
     int exitCode = 0;
@@ -55,6 +65,7 @@ int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
             }
         }
         EndPlatform();
+        SetDataFolder(nullptr); // a later start in this process looks again
     }
     return exitCode;
 }

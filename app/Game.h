@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -20,12 +21,14 @@ class FrameHooks {
 struct GameRunOptions {
     PlatformHost host = PlatformHost::Window;
     std::uint64_t seed = 0;
+    std::string dataDir; // the folder holding `file/`; empty to look it up (app/DataFolder.h)
 };
 
 // Configures and starts the platform as the game runs it (640 x 480, archives, black clear colour,
-// green transparent colour, the random seed). 0, or -1 when the platform cannot start.
+// green transparent colour, the random seed, the window icon). 0; 1 when the data folder is not
+// found (the places tried are shown); -1 when the platform cannot start.
 int StartGamePlatform(const GameRunOptions& options);
 
 // Returns the process exit code: 0 after a normal end, -1 when the platform cannot start,
-// 1 when a data error stops the game before play.
+// 1 when missing data or a data error stops the game before play.
 int RunGame(const GameRunOptions& options, FrameHooks* hooks);

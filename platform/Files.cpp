@@ -1,7 +1,8 @@
 // Files: the data folder through PhysicsFS.
 //
-// StartFiles mounts the folder that holds `file/` at the root of the game's paths: the working
-// directory when it has `file/` (or `file.dat`), else the executable's folder. Every `<name>.dat`
+// StartFiles mounts the folder that holds `file/` at the root of the game's paths: the one given to
+// SetDataFolder, or else the working directory when it has `file/` (or `file.dat`), else the
+// executable's folder. Every `<name>.dat`
 // beside or under that folder is then mounted at `<name>/`, so `file.dat` stands in for `file/`
 // and `file/graph.dat` for `file/graph/` (entries relative to that folder, as
 // `cd file && zip -r ../file.dat .` writes them). PhysicsFS answers from the earliest mount that
@@ -50,6 +51,11 @@ struct FilesState {
 FilesState& State() {
     static FilesState state;
     return state;
+}
+
+std::string& ChosenDataFolder() {
+    static std::string dir;
+    return dir;
 }
 
 const char* LastPhysfsError() {
@@ -106,6 +112,9 @@ bool HoldsDataFolder(const fs::path& dir, const std::string& suffix) {
 }
 
 fs::path FindDataRoot(const std::string& suffix) {
+    if (!ChosenDataFolder().empty()) {
+        return ChosenDataFolder();
+    }
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
     if (!ec && HoldsDataFolder(cwd, suffix)) {
@@ -292,6 +301,10 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::str
 }
 
 } // namespace platform_internal
+
+void SetDataFolder(const char* dir) {
+    ChosenDataFolder() = dir != nullptr ? dir : "";
+}
 
 long FileSize(const char* path) {
     const char* shown = path != nullptr ? path : "(no path)";

@@ -36,6 +36,7 @@ class Video {
     virtual SDL_Renderer* Renderer() = 0;
     virtual void SetWindowed(bool windowed) = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetIcon(SDL_Surface* /*icon*/) {} // a window's icon; nothing without a window
 
     virtual void Clear(Color color) = 0;
     virtual void FillRects(const SDL_Rect* rects, int count, Color color) = 0;

@@ -26,6 +26,9 @@ void SetLogOutput(bool on);
 void SetRunWhenInactive(bool on);
 void SetArchiveLookup(bool on);
 void SetArchiveExtension(const char* extension);
+// The folder holding `file/` (or `file.dat`); nullptr or "" for the working directory when it has
+// the data, else the executable's folder.
+void SetDataFolder(const char* dir);
 int SetScreenMode(int width, int height, int refreshRate);
 int StartPlatform(); // 0, or -1 when the platform cannot start
 void EndPlatform();
@@ -34,6 +37,9 @@ constexpr int kBackBuffer = -2;
 void SetDrawTarget(int target);
 void SetClearColor(int r, int g, int b);
 void SetTransparentColor(int r, int g, int b);
+// After StartPlatform: the window's icon from a picture in the data folder. Quietly nothing when
+// the picture cannot be read, and on the offscreen host.
+void SetWindowIcon(const char* path);
 
 // ---- Frame ----------------------------------------------------------------------------------
 int PumpMessages(); // 0 while running, non-zero once the window is closing

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/PlatformInternal.h"
 
@@ -74,6 +75,19 @@ void SetWindowTitle(const char* title) {
     gSetup.settings.title = title != nullptr ? title : "";
     if (gCore.started) {
         gCore.host.video->SetTitle(gSetup.settings.title);
+    }
+}
+void SetWindowIcon(const char* path) {
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!gCore.started || !platform_internal::ReadWholeFile(path, bytes, error)) {
+        return;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* icon = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    if (icon != nullptr) {
+        gCore.host.video->SetIcon(icon);
+        SDL_FreeSurface(icon);
     }
 }
 // Nothing reads these: warnings always go to stderr and never to a log file, the game always runs

@@ -39,6 +39,7 @@ class WindowVideo : public platform_host::Video {
     SDL_Renderer* Renderer() override { return renderer_; }
     void SetWindowed(bool windowed) override;
     void SetTitle(const std::string& title) override;
+    void SetIcon(SDL_Surface* icon) override;
     void Clear(Color color) override;
     void FillRects(const SDL_Rect* rects, int count, Color color) override;
     std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* rgba, Color key,

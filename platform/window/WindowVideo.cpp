@@ -195,6 +195,10 @@ void WindowVideo::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(window_, title.c_str());
 }
 
+void WindowVideo::SetIcon(SDL_Surface* icon) {
+    SDL_SetWindowIcon(window_, icon);
+}
+
 void WindowVideo::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

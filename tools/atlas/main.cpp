@@ -358,8 +358,11 @@ int main(int argc, char** argv) {
     mkdir(dir.c_str(), 0755);
     GameRunOptions options;
     options.host = PlatformHost::Offscreen;
-    if (StartGamePlatform(options) != 0) {
-        std::fprintf(stderr, "velkaronde-atlas: the platform cannot start\n");
+    const int started = StartGamePlatform(options);
+    if (started != 0) {
+        if (started == -1) { // a missing data folder has been reported already
+            std::fprintf(stderr, "velkaronde-atlas: the platform cannot start\n");
+        }
         return 2;
     }
     int code = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/DataFolder.h"
 #include "platform/Platform.h"
 #include "tools/check/DataCheck.h"
 #include "tools/check/EnemyLint.h"
@@ -117,6 +118,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::string dataProblem;
+    if (!UseGameData("", dataProblem)) {
+        std::fprintf(stderr, "velkaronde-check: %s\n", dataProblem.c_str());
+        return 2;
+    }
     SetPlatformHost(PlatformHost::Offscreen);
     SetArchiveLookup(true);
     SetArchiveExtension("dat");

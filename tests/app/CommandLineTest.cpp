@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Version.h"
+
+namespace {
+
+struct Parsed {
+    int code = 0;
+    GameCommandLine line;
+    std::string text;
+    std::string problems;
+};
+
+Parsed Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "velkaronde");
+    Parsed parsed;
+    parsed.line.dataDir = "untouched";
+    std::ostringstream text;
+    std::ostringstream problems;
+    parsed.code = ParseGameCommandLine(static_cast<int>(args.size()), args.data(), parsed.line,
+                                       text, problems);
+    parsed.text = text.str();
+    parsed.problems = problems.str();
+    return parsed;
+}
+
+TEST(CommandLine, VersionAndHelpPrintAndEnd) {
+    const Parsed version = Parse({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.text, "velkaronde " VELK_VERSION "\n");
+    EXPECT_EQ(version.problems, "");
+
+    for (const char* flag : {"--help", "-h"}) {
+        const Parsed help = Parse({flag});
+        EXPECT_EQ(help.code, 0) << flag;
+        EXPECT_NE(help.text.find("--data DIR"), std::string::npos) << help.text;
+        EXPECT_NE(help.text.find("--version"), std::string::npos) << help.text;
+        EXPECT_EQ(help.problems, "");
+    }
+    // Help wins over anything after it, even a mistake.
+    EXPECT_EQ(Parse({"--help", "--frobnicate"}).code, 0);
+}
+
+TEST(CommandLine, DataFolderIsTaken) {
+    const std::vector<std::vector<const char*>> forms = {{"--data", "/opt/velk data"},
+                                                         {"--data=/opt/velk data"}};
+    for (const auto& form : forms) {
+        const Parsed parsed = Parse(form);
+        EXPECT_EQ(parsed.code, kRunGame) << parsed.problems;
+        EXPECT_EQ(parsed.line.dataDir, "/opt/velk data");
+    }
+    const Parsed none = Parse({});
+    EXPECT_EQ(none.code, kRunGame);
+    EXPECT_EQ(none.line.dataDir, "");
+    EXPECT_EQ(none.text + none.problems, "");
+}
+
+TEST(CommandLine, BadUseGivesTheUsageLineAndTwo) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--frobnicate"}, {"--data"}, {"--data", ""}, {"stray"}, {"--data", "a", "--data", "b"},
+        {"-x"},
+    };
+    for (const auto& args : cases) {
+        const Parsed parsed = Parse(args);
+        SCOPED_TRACE(args.empty() ? "" : args[0]);
+        EXPECT_EQ(parsed.code, 2);
+        EXPECT_EQ(parsed.text, "");
+        EXPECT_EQ(parsed.line.dataDir, "untouched");
+        EXPECT_EQ(parsed.problems.rfind("velkaronde: ", 0), 0u) << parsed.problems;
+        EXPECT_NE(parsed.problems.find("\nusage: velkaronde [--help] [--version] [--data DIR]\n"),
+                  std::string::npos)
+            << parsed.problems;
+    }
+}
+
+} // namespace
