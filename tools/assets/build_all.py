@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes every picture, tune and the font of Velkaronde's data folder.
 
-    /usr/bin/python3 tools/assets/build_all.py [--out DIR] [--only art|font|music ...]
+    /usr/bin/python3 tools/assets/build_all.py [--out DIR] [--only art|icons|font|music ...]
 
 DIR defaults to the repository's file/ folder. The output depends on nothing but this code: all
 randomness is seeded, PNGs carry no time stamps and the Ogg streams get fixed serial numbers.
@@ -17,6 +17,7 @@ sys.path.insert(0, HERE)
 
 import art_boss  # noqa: E402
 import art_enemies  # noqa: E402
+import art_icon  # noqa: E402
 import art_pickups  # noqa: E402
 import art_player  # noqa: E402
 import art_screens  # noqa: E402
@@ -77,6 +78,23 @@ def art(out):
     save("logo.png", art_screens.logo(), (640, 480))
     save("title.png", art_screens.title(), (640, 480), opaque=True)
     save("end.png", art_screens.ending(), (640, 480), opaque=True)
+    save("icon.png", art_icon.at(art_icon.WINDOW_SIZE), (art_icon.WINDOW_SIZE,) * 2)
+    return written
+
+
+# The desktop's icons go with the package, not into the data folder.
+ICON_THEME = os.path.join(REPO, "packaging", "icons", "hicolor")
+ICON_NAME = "velkaronde.png"
+
+
+def icons(_out):
+    written = []
+    for size in art_icon.SIZES:
+        folder = os.path.join(ICON_THEME, "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, ICON_NAME)
+        art_icon.at(size).save(path)
+        written.append(path)
     return written
 
 
@@ -95,7 +113,7 @@ def music(out):
     return tunes.build_all(audio)
 
 
-STAGES = {"art": art, "font": fonts, "music": music}
+STAGES = {"art": art, "icons": icons, "font": fonts, "music": music}
 
 
 def main():
@@ -103,7 +121,7 @@ def main():
     ap.add_argument("--out", default=os.path.join(REPO, "file"), help="data folder to write into")
     ap.add_argument("--only", action="append", choices=sorted(STAGES), help="make only these parts")
     args = ap.parse_args()
-    todo = args.only or ["art", "font", "music"]
+    todo = args.only or ["art", "icons", "font", "music"]
     for stage in todo:
         t0 = time.time()
         paths = STAGES[stage](args.out)

@@ -37,6 +37,7 @@ PICTURES = {
 PICTURES.update({"aitem%d.png" % i: (32, 32) for i in range(1, 5)})
 PICTURES.update({"tama%d.png" % i: (16, 16) for i in range(1, 7)})
 PICTURES.update({name + ".png": (192, 48) for name in build_all.ENEMY_SHEETS})
+PICTURES["icon.png"] = (64, 64)
 
 # seconds: (shortest, longest)
 LENGTHS = {
