@@ -1,20 +1,39 @@
 #!/usr/bin/env bash
-# Installs, when missing, every Debian 12 package the game, its tools and its tests need.
-# This is the project's one dependency list.
+# Installs, when missing, the Debian 12 packages the project needs. This is the project's one
+# dependency list, in two groups:
+#   tools/install-deps.sh game   what building and running the game needs (tools/play.sh)
+#   tools/install-deps.sh all    that, and the tests, benchmarks, asset pipeline and packaging
+#                                (tools/test.sh; the default)
 set -euo pipefail
 
-PACKAGES=(
+GAME=(
   # build
-  build-essential cmake pkg-config clang-format clang-tidy
-  # the game
+  build-essential cmake pkg-config
+  # the game's libraries
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libphysfs-dev libfreetype-dev
   # the player's settings and records
   libtomlplusplus-dev
+  # its command line
+  libcli11-dev
+)
+REST=(
+  clang-format clang-tidy
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool zip unzip
   # the asset pipeline (Debian's own python3 and modules)
   python3 python3-pil python3-fonttools python3-numpy vorbis-tools
+  # the manual page, the Debian package and its checks
+  scdoc dpkg-dev lintian appstream desktop-file-utils
 )
+
+case "${1:-all}" in
+  game) PACKAGES=("${GAME[@]}") ;;
+  all) PACKAGES=("${GAME[@]}" "${REST[@]}") ;;
+  *)
+    echo "usage: tools/install-deps.sh [game|all]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it.
+# Installs what the game needs and is missing, builds the game alone and starts it. Arguments go
+# to the game (tools/play.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target velkaronde
-exec build/release/app/velkaronde "$@"
+tools/install-deps.sh game
+cmake --preset game >/dev/null
+cmake --build --preset game --target velkaronde
+exec build/game/app/velkaronde "$@"

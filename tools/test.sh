@@ -11,7 +11,7 @@ if [ "${1:-}" = "--asan" ]; then
   preset=ci-asan
 fi
 
-tools/install-deps.sh
+tools/install-deps.sh all
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j2
