@@ -73,8 +73,8 @@ std::vector<std::string> FamilyNames(FT_Face face) {
             // Mac Roman agrees with ASCII below 0x80; a name using the rest is left to the others.
             std::string text(reinterpret_cast<const char*>(name.string), name.string_len);
             bool ascii = true;
-            for (unsigned char c : text) {
-                ascii = ascii && c < 0x80;
+            for (char c : text) {
+                ascii = ascii && static_cast<unsigned char>(c) < 0x80;
             }
             if (ascii) {
                 roman.push_back(text);
