@@ -1,10 +1,7 @@
 #include "app/Game.h"
 
 #include "app/DataFolder.h"
-
-#include "input/Input.h"
-#include "scene/FrameSnapshot.h"
-#include "scene/GameMain.h"
+#include "app/GameLoop.h"
 
 int StartGamePlatform(const GameRunOptions& options) {
     SetPlatformHost(options.host);
@@ -33,39 +30,12 @@ int StartGamePlatform(const GameRunOptions& options) {
 }
 
 int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
-    const int started = StartGamePlatform(options);
+    GameLoop loop(options, hooks);
+    const int started = loop.Start();
     if (started != 0) {
         return started;
     }
-
-    int exitCode = 0;
-    {
-        CGameMain gMain;
-        gMain.LoadAssets();
-        if (!gMain.FatalDataError().empty()) {
-            ShowFatalError(gMain.FatalDataError().c_str());
-            exitCode = 1;
-        } else {
-            gMain.Init();
-            // Filled only for hooks, so a plain game run builds none.
-            FrameSnapshot snapshot;
-            for (int frame = 0; PumpMessages() == 0; ++frame) {
-                if (hooks != nullptr && !hooks->BeforeFrame(frame)) {
-                    break;
-                }
-                ClearScreen();
-                UpdateKeys();
-                UpdateKeyTable();
-                gMain.Update();
-                if (hooks != nullptr) {
-                    gMain.FillSnapshot(snapshot);
-                    hooks->AfterUpdate(frame, snapshot);
-                }
-                PresentFrame();
-            }
-        }
-        EndPlatform();
-        SetDataFolder(nullptr); // a later start in this process looks again
+    while (loop.Step()) {
     }
-    return exitCode;
+    return loop.Finish();
 }

@@ -1,0 +1,86 @@
+#include "app/GameLoop.h"
+
+#include <utility>
+
+#include "input/Input.h"
+#include "scene/GameMain.h"
+
+GameLoop::GameLoop(GameRunOptions options, FrameHooks* hooks, FrameShell* shell)
+    : options_(std::move(options)), hooks_(hooks), shell_(shell) {}
+
+GameLoop::~GameLoop() {
+    if (started_) {
+        Finish();
+    }
+}
+
+int GameLoop::Start() {
+    const int platform = StartGamePlatform(options_);
+    if (platform != 0) {
+        exitCode_ = platform;
+        return platform;
+    }
+    started_ = true;
+    game_ = std::make_unique<CGameMain>();
+    game_->LoadAssets();
+    if (!game_->FatalDataError().empty()) {
+        ShowFatalError(game_->FatalDataError().c_str());
+        Finish();
+        exitCode_ = 1;
+        return 1;
+    }
+    game_->Init();
+    return 0;
+}
+
+bool GameLoop::Step() {
+    if (!started_ || PumpMessages() != 0) {
+        return false;
+    }
+    if (hooks_ != nullptr && !hooks_->BeforeFrame(loopFrame_)) {
+        return false;
+    }
+    ++loopFrame_;
+    FrameShell::Verdict verdict;
+    if (shell_ != nullptr) {
+        verdict = shell_->Begin();
+        if (verdict.quit) {
+            return false;
+        }
+    }
+    if (verdict.runGame) {
+        ClearScreen();
+        if (shell_ != nullptr) {
+            shell_->CountKeys();
+        } else {
+            UpdateKeys();
+        }
+        UpdateKeyTable();
+        game_->Update();
+        if (hooks_ != nullptr) {
+            game_->FillSnapshot(snapshot_);
+            hooks_->AfterUpdate(gameFrame_, snapshot_);
+        }
+        ++gameFrame_;
+        if (shell_ != nullptr) {
+            shell_->AfterGame(*game_);
+        }
+    } else {
+        shell_->DrawPaused();
+    }
+    PresentFrame();
+    return true;
+}
+
+int GameLoop::Finish() {
+    if (started_) {
+        if (shell_ != nullptr) {
+            shell_->End();
+        }
+        EndPlatform();
+        game_.reset();          // after the platform, as the scene has always been let go
+        SetDataFolder(nullptr); // a later start in this process looks again
+        started_ = false;
+    }
+    return exitCode_;
+}
