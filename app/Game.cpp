@@ -5,7 +5,9 @@
 
 int StartGamePlatform(const GameRunOptions& options) {
     SetPlatformHost(options.host);
-    SetWindowed(true);
+    SetWindowed(!options.fullscreen);
+    SetWindowScale(options.scale);
+    SetVsync(options.vsync);
     SetWindowTitle("Velkaronde");
     std::string dataProblem;
     if (!UseGameData(options.dataDir, dataProblem)) {
@@ -29,8 +31,8 @@ int StartGamePlatform(const GameRunOptions& options) {
     return 0;
 }
 
-int RunGame(const GameRunOptions& options, FrameHooks* hooks) {
-    GameLoop loop(options, hooks);
+int RunGame(const GameRunOptions& options, FrameHooks* hooks, FrameShell* shell) {
+    GameLoop loop(options, hooks, shell);
     const int started = loop.Start();
     if (started != 0) {
         return started;

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 struct FrameSnapshot;
+class FrameShell;
 
 class FrameHooks {
   public:
@@ -22,6 +23,10 @@ struct GameRunOptions {
     PlatformHost host = PlatformHost::Window;
     std::uint64_t seed = 0;
     std::string dataDir; // the folder holding `file/`; empty to look it up (app/DataFolder.h)
+    // The window as the player set it up (the replay tool and tests keep these).
+    bool fullscreen = false;
+    int scale = 1; // times 640 x 480; 0 as large as the desktop allows
+    bool vsync = true;
 };
 
 // Configures and starts the platform as the game runs it (640 x 480, archives, black clear colour,
@@ -31,4 +36,5 @@ int StartGamePlatform(const GameRunOptions& options);
 
 // Returns the process exit code: 0 after a normal end, -1 when the platform cannot start,
 // 1 when missing data or a data error stops the game before play.
-int RunGame(const GameRunOptions& options, FrameHooks* hooks);
+// `shell` (app/GameLoop.h) runs around each frame when given.
+int RunGame(const GameRunOptions& options, FrameHooks* hooks, FrameShell* shell = nullptr);

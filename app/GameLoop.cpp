@@ -30,6 +30,9 @@ int GameLoop::Start() {
         return 1;
     }
     game_->Init();
+    if (shell_ != nullptr) {
+        shell_->Started();
+    }
     return 0;
 }
 

@@ -18,6 +18,8 @@ class FrameShell {
         bool runGame = true; // false: the game's frame does not run at all (paused)
         bool quit = false;   // the player asked to quit
     };
+    // Once the game has loaded, before the first frame.
+    virtual void Started() {}
     // Before anything of the frame is drawn.
     virtual Verdict Begin() = 0;
     // In place of UpdateKeys in a frame the game runs: counts the keys the game is to see.

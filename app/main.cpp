@@ -1,9 +1,15 @@
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/PlayerShell.h"
+#include "app/RunPlayback.h"
+#include "app/Version.h"
+#include "shell/UserFiles.h"
 
 int main(int argc, char** argv) {
     GameCommandLine commandLine;
@@ -14,7 +20,47 @@ int main(int argc, char** argv) {
     GameRunOptions options;
     options.host = PlatformHost::Window;
     options.dataDir = commandLine.dataDir;
-    options.seed =
-        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    return RunGame(options, nullptr);
+    // The window game takes its seed from the clock unless told; a recorded run keeps it.
+    options.seed = commandLine.hasSeed
+                       ? commandLine.seed
+                       : static_cast<std::uint64_t>(
+                             std::chrono::system_clock::now().time_since_epoch().count());
+    if (commandLine.fullscreen >= 0) {
+        options.fullscreen = commandLine.fullscreen != 0;
+    }
+    if (commandLine.scale >= 0) {
+        options.scale = commandLine.scale;
+    }
+
+    if (commandLine.classic) {
+        // Exactly the game: nothing of the player's is read or written, nothing drawn over it.
+        return RunGame(options, nullptr);
+    }
+    if (!commandLine.playPath.empty()) {
+        RunPlayback playback;
+        std::string problem;
+        if (!playback.Load(commandLine.playPath, problem)) {
+            ShowFatalError(problem.c_str());
+            return 1;
+        }
+        options.seed = playback.Seed();
+        return RunGame(options, nullptr, &playback);
+    }
+
+    PlayerShellOptions shellOptions;
+    shellOptions.configFolder = shell::ConfigFolder();
+    shellOptions.dataHome = shell::DataHomeFolder();
+    shellOptions.picturesFolder = shell::PicturesFolder();
+    shellOptions.recordPath = commandLine.recordPath;
+    shellOptions.version = VELK_VERSION;
+    shellOptions.seed = options.seed;
+    shellOptions.scale = commandLine.scale;
+    shellOptions.fullscreen = commandLine.fullscreen;
+    PlayerShell playerShell(shellOptions);
+    std::string problem;
+    if (!playerShell.Prepare(options, problem)) {
+        ShowFatalError(problem.c_str());
+        return 1;
+    }
+    return RunGame(options, nullptr, &playerShell);
 }

@@ -36,6 +36,15 @@ void UpdateKeys() {
     }
 }
 
+void UpdateKeysFrom(const unsigned char keys[256], int padMask) {
+    for (int code = 0; code < 256; ++code) {
+        KeyCount[code] = keys[code] != 0 ? KeyCount[code] + 1 : 0;
+    }
+    for (int i = 0; i < kPadBitCount; ++i) {
+        PadCount[i] = (padMask & (1 << i)) != 0 ? PadCount[i] + 1 : 0;
+    }
+}
+
 void UpdateKeyTable() {
     for (SKeyEntry& entry : KeyTable) {
         // A binding outside the tables counts as never down.

@@ -21,6 +21,8 @@ extern SKeyEntry KeyTable[kKeyTableSize];
 int PadBitIndex(std::int32_t bit);
 
 void UpdateKeys();
+// The same from a keyboard and joypad-1 state the caller has read (and perhaps translated).
+void UpdateKeysFrom(const unsigned char keys[256], int padMask);
 void UpdateKeyTable();
 void BindKey(int index, std::int32_t key, std::int32_t pad);
 // Back to the state before the first frame (tests, and a fresh replay).

@@ -19,6 +19,8 @@ namespace platform_host {
 struct Settings {
     bool windowed = true;
     std::string title = "Velkaronde";
+    int scale = 1;     // the window's size in multiples of 640 x 480; 0 fills the desktop
+    bool vsync = true; // the player's wish; the window host still needs a 60 Hz display for it
 };
 
 // An image's pixels as the video host keeps them for drawing.
@@ -37,6 +39,15 @@ class Video {
     virtual void SetWindowed(bool windowed) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetIcon(SDL_Surface* /*icon*/) {} // a window's icon; nothing without a window
+    // The window's size in multiples of 640 x 480 (0: as large as the desktop allows).
+    virtual void SetScale(int /*scale*/) {}
+    virtual bool Fullscreen() { return false; }
+    virtual bool Focused() { return true; } // whether the window has the keyboard
+    // The desktop's size in pixels; 640 x 480 without a window.
+    virtual void DesktopSize(int& width, int& height) {
+        width = 640;
+        height = 480;
+    }
 
     virtual void Clear(Color color) = 0;
     virtual void FillRects(const SDL_Rect* rects, int count, Color color) = 0;
@@ -67,7 +78,10 @@ class Input {
     // Handles what happened since the last call; false once the player closes the game.
     virtual bool Pump() = 0;
     virtual void ReadKeyboard(unsigned char buffer[256]) = 0;
-    virtual int PadMask() = 0;       // joypad 1
+    virtual int PadMask() = 0; // joypad 1
+    // Joypad 1 with a bit per button (kPadSouth...); by default from PadMask, where west and
+    // east are one bit and Start and Back another.
+    virtual int PadButtons();
     virtual void FramePresented() {} // after each present
 };
 
@@ -83,6 +97,8 @@ class Audio {
     virtual bool Play(int handle, bool looped) = 0;
     virtual void Stop(int handle) = 0;
     virtual bool Playing(int handle) = 0;
+    virtual void SetVolume(int /*percent*/) {} // every sound, 0 to 100
+    virtual void Pause(bool /*paused*/) {}     // holds every sound where it is, or goes on
 };
 
 // Time between frames.

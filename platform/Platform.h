@@ -105,3 +105,38 @@ void SeedRandom(std::uint64_t seed);
 void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2))); // one stderr line
 // A fatal problem the player meets: one line on stderr and, with a window host, a message box.
 void ShowFatalError(const char* message);
+
+// ---- Around the game ------------------------------------------------------------------------
+// What the player's shell (pause, settings, notes) uses around the game's frame; the game itself
+// never calls these, so its frames and timing do not depend on them.
+void SetVsync(bool on);         // before StartPlatform; the window host uses it on a 60 Hz display
+void SetWindowScale(int scale); // 1 to 4 times 640 x 480, 0 as large as the desktop allows
+bool IsFullscreen();
+bool HasFocus(); // whether the window has the keyboard (always on the offscreen host)
+void GetDesktopSize(int* width, int* height);
+// Every sound's volume, 0 to 100; and holding every sound where it is (the play clock of a sound
+// without a device holds too) or letting them go on.
+void SetSoundVolume(int percent);
+void PauseSounds(bool paused);
+// The pad as the shell reads it: the directions as ReadJoypad gives them (d-pad or stick), and
+// each button a bit of its own, named by its place on a standard controller. 0 without a pad.
+constexpr int kPadSouth = 0x400;
+constexpr int kPadEast = 0x800;
+constexpr int kPadWest = 0x1000;
+constexpr int kPadNorth = 0x2000;
+constexpr int kPadLeftShoulder = 0x4000;
+constexpr int kPadRightShoulder = 0x8000;
+constexpr int kPadStart = 0x10000;
+constexpr int kPadBack = 0x20000;
+int ReadPadButtons();
+// Blends a rectangle (right and bottom edges excluded) with color at alpha (0 to 255).
+void DrawShade(int x1, int y1, int x2, int y2, Color color, int alpha);
+// The width in pixels that DrawFormattedText gives the text in this font (0 for a bad handle).
+int TextWidth(int font, const char* text);
+// Keeps a copy of the picture last presented, and draws it over the whole frame (a paused game
+// shows its last frame under a menu). Nothing to draw before the first KeepFrame.
+void KeepFrame();
+void DrawKeptFrame();
+// Saves the picture last presented as a PNG file (a path on disk, not in the data folder).
+// 0, or -1 with a warning naming the file.
+int SavePresentedFrame(const char* path);

@@ -77,6 +77,15 @@ void SetWindowTitle(const char* title) {
         gCore.host.video->SetTitle(gSetup.settings.title);
     }
 }
+void SetVsync(bool on) {
+    gSetup.settings.vsync = on;
+}
+void SetWindowScale(int scale) {
+    gSetup.settings.scale = scale;
+    if (gCore.started) {
+        gCore.host.video->SetScale(scale);
+    }
+}
 void SetWindowIcon(const char* path) {
     std::vector<unsigned char> bytes;
     std::string error;
@@ -143,6 +152,7 @@ void EndPlatform() {
         return;
     }
     gCore.host.input->End();
+    platform_internal::DropKeptFrame();
     platform_internal::EndSound();
     platform_internal::EndText();
     platform_internal::EndFiles();

@@ -47,6 +47,11 @@ bool ImageSource(int image, std::string& path, int& cell);
 void StartSound();
 void EndSound();
 std::string SoundSource(int sound); // the load path, or "" for an invalid handle
+// While held, the frame clock of sounds without a device stands still (a paused game).
+void HoldSoundClock(bool held);
+
+// ---- Around the game (AroundGame.cpp) ----
+void DropKeptFrame(); // before the host that made the kept picture ends
 
 // ---- Text (Text.cpp) ----
 bool StartText();

@@ -33,6 +33,8 @@ struct SoundState {
     std::mutex mutex;
     std::unordered_map<int, SoundEntry> sounds;
     int nextHandle = 1;
+    bool held = false;
+    std::uint64_t heldSince = 0; // the frame the clock was held at
 };
 
 SoundState gSounds;
@@ -95,6 +97,21 @@ void EndSound() {
     std::lock_guard<std::mutex> lock(gSounds.mutex);
     gSounds.sounds.clear();
     gSounds.nextHandle = 1;
+    gSounds.held = false;
+}
+
+void HoldSoundClock(bool held) {
+    std::lock_guard<std::mutex> lock(gSounds.mutex);
+    const std::uint64_t now = platform_internal::PresentedFrameCount();
+    if (held && !gSounds.held) {
+        gSounds.heldSince = now;
+    } else if (!held && gSounds.held) {
+        // Every sound started before the hold starts that much later: no time passed for it.
+        for (auto& sound : gSounds.sounds) {
+            sound.second.startFrame += now - gSounds.heldSince;
+        }
+    }
+    gSounds.held = held;
 }
 
 std::string SoundSource(int sound) {

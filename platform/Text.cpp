@@ -302,3 +302,18 @@ void DrawFormattedText(int x, int y, Color color, int font, const char* format, 
         SDL_RenderCopy(renderer, picture->texture, nullptr, &at);
     }
 }
+
+int TextWidth(int font, const char* text) {
+    TextState& state = State();
+    auto found = state.fonts.find(font);
+    if (found == state.fonts.end() || text == nullptr || *text == '\0' ||
+        found->second.fill == nullptr) {
+        return 0;
+    }
+    int width = 0;
+    int height = 0;
+    if (TTF_SizeUTF8(found->second.fill, text, &width, &height) != 0) {
+        return 0;
+    }
+    return found->second.edge != nullptr ? width + 2 * found->second.edgeWidth : width;
+}

@@ -261,6 +261,10 @@ void CGameMain::Init() {
     TimeCount = kPlayTime;
 }
 
+bool CGameMain::ShowingLogo() const {
+    return phase_ == Title && phaseFrames_ < kLogoFrames;
+}
+
 void CGameMain::Update() {
     if (phase_ == Title) {
         if (phaseFrames_ < kLogoFrames) {

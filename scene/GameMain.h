@@ -41,6 +41,8 @@ class CGameMain : public CGameScene {
 
     const std::string& FatalDataError() const { return fatalDataError_; }
     std::int32_t Phase() const { return phase_; }
+    // The logo before the title screen is up.
+    bool ShowingLogo() const;
     std::int32_t PhaseFrames() const { return phaseFrames_; }
     std::int32_t MapNumber() const { return mapNumber_; }
     std::int32_t MapWidth() const { return mapWidth_; }

@@ -68,4 +68,12 @@ PauseGate::Frame PauseGate::Step(const unsigned char keys[256], int padMask, boo
     return frame;
 }
 
+void PauseGate::Watch(const unsigned char keys[256], int padMask, bool focused) {
+    for (int code = 0; code < 256; ++code) {
+        lastKeys_[static_cast<std::size_t>(code)] = keys[code] != 0 ? 1 : 0;
+    }
+    lastPad_ = padMask;
+    wasFocused_ = focused;
+}
+
 } // namespace shell

@@ -27,6 +27,12 @@ class PauseGate {
     // in which it closes do not run the game, so no game frame is skipped or run twice.
     Frame Step(const unsigned char keys[256], int padMask, bool focused = true);
 
+    // A frame in which something else (the settings menu) takes the input: only what is down is
+    // noted, so a key held from there is not a new press here.
+    void Watch(const unsigned char keys[256], int padMask, bool focused = true);
+
+    void SetPauseOnFocusLoss(bool on) { pauseOnFocusLoss_ = on; }
+
     bool Paused() const { return paused_; }
     const PauseMenu& Menu() const { return menu_; }
 

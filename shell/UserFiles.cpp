@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,96 @@ std::string ConfigFolder(const char* xdgConfigHome, const char* home) {
 
 std::string ConfigFolder() {
     return ConfigFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+std::string DataHomeFolder(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
+        return std::string(xdgDataHome) + "/velkaronde";
+    }
+    if (home != nullptr && home[0] == '/') {
+        return std::string(home) + "/.local/share/velkaronde";
+    }
+    return "";
+}
+
+std::string DataHomeFolder() {
+    return DataHomeFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::string PicturesFolder(const char* xdgConfigHome, const char* home) {
+    if (home == nullptr || home[0] != '/') {
+        return "";
+    }
+    const std::string config = xdgConfigHome != nullptr && xdgConfigHome[0] == '/'
+                                   ? std::string(xdgConfigHome)
+                                   : std::string(home) + "/.config";
+    std::string text;
+    if (!ReadWholeFile(config + "/user-dirs.dirs", &text)) {
+        return "";
+    }
+    // XDG_PICTURES_DIR="$HOME/Pictures": a path relative to the home, or an absolute one.
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        static const std::string kKey = "XDG_PICTURES_DIR=\"";
+        if (line.compare(0, kKey.size(), kKey) != 0 || line.size() < kKey.size() + 1 ||
+            line.back() != '"') {
+            continue;
+        }
+        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (value.compare(0, 5, "$HOME") == 0) {
+            value = std::string(home) + value.substr(5);
+        } else if (value.empty() || value[0] != '/') {
+            return "";
+        }
+        std::error_code ec;
+        // Only a Pictures folder the player has; a home as "Pictures" means none is set.
+        if (value == home || value == std::string(home) + "/" ||
+            !std::filesystem::is_directory(value, ec)) {
+            return "";
+        }
+        return value;
+    }
+    return "";
+}
+
+std::string PicturesFolder() {
+    return PicturesFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+std::string StampedName(const std::string& prefix, std::time_t when, const std::string& suffix,
+                        const std::function<bool(const std::string&)>& taken) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    std::string name = prefix + stamp + suffix;
+    for (int n = 2; taken && taken(name) && n < 1000; ++n) {
+        name = prefix + stamp + "-" + std::to_string(n) + suffix;
+    }
+    return name;
+}
+
+std::vector<std::string> OldestBeyond(const std::string& folder, const std::string& prefix,
+                                      const std::string& suffix, std::size_t keep) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() + suffix.size() &&
+            name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            names.push_back(name);
+        }
+    }
+    // The names carry their date and time, so their order is their age.
+    std::sort(names.begin(), names.end());
+    if (names.size() <= keep) {
+        return {};
+    }
+    names.resize(names.size() - keep);
+    return names;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error,

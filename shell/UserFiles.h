@@ -2,7 +2,10 @@
 // never written; these files may be deleted at any time and the game starts with defaults.
 #pragma once
 
+#include <ctime>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace shell {
 
@@ -11,6 +14,25 @@ namespace shell {
 std::string ConfigFolder(const char* xdgConfigHome, const char* home);
 // The same, from the environment.
 std::string ConfigFolder();
+
+// Where the player's runs and screenshots go: $XDG_DATA_HOME/velkaronde, else
+// $HOME/.local/share/velkaronde; "" when neither gives an absolute folder.
+std::string DataHomeFolder(const char* xdgDataHome, const char* home);
+std::string DataHomeFolder();
+
+// The player's Pictures folder as user-dirs.dirs in the config folder names it, when it is
+// there; "" otherwise.
+std::string PicturesFolder(const char* xdgConfigHome, const char* home);
+std::string PicturesFolder();
+
+// prefix + the local date and time + suffix ("run-2026-12-15_13-05-09.txt"); when `taken` says
+// a name is in use, "-2", "-3"... goes before the suffix.
+std::string StampedName(const std::string& prefix, std::time_t when, const std::string& suffix,
+                        const std::function<bool(const std::string&)>& taken = {});
+// The files in folder named prefix...suffix beyond the `keep` newest (by their stamped names),
+// oldest first: the ones a rotation removes.
+std::vector<std::string> OldestBeyond(const std::string& folder, const std::string& prefix,
+                                      const std::string& suffix, std::size_t keep);
 
 // Replaces the file at path with contents so that a crash at any moment leaves either the old
 // file or the new one, whole: the text goes to a temporary file in the same folder, is flushed

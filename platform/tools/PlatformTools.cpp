@@ -21,25 +21,7 @@ platform_host::Video* RunningVideo() {
 } // namespace
 
 bool SaveScreenshot(const char* path) {
-    platform_host::Video* video = RunningVideo();
-    if (path == nullptr || video == nullptr) {
-        return false;
-    }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-    if (!video->ReadPresented(SDL_Rect{0, 0, kScreenWidth, kScreenHeight}, pixels.data())) {
-        return false;
-    }
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
-    if (picture == nullptr) {
-        return false;
-    }
-    const bool saved = IMG_SavePNG(picture, path) == 0;
-    if (!saved) {
-        LogWarning("cannot save the screenshot %s: %s", path, IMG_GetError());
-    }
-    SDL_FreeSurface(picture);
-    return saved;
+    return path != nullptr && RunningVideo() != nullptr && SavePresentedFrame(path) == 0;
 }
 
 Color ReadPresentedPixel(int x, int y) {

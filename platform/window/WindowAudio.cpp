@@ -147,6 +147,7 @@ class WindowAudio : public platform_host::Audio {
             Mix_Init(MIX_INIT_OGG);
             std::lock_guard<std::mutex> lock(mutex_);
             channelsAllocated_ = Mix_AllocateChannels(kFirstChannelCount);
+            Mix_MasterVolume(volume_);
             mixerOpen_ = true;
         }
     }
@@ -230,6 +231,26 @@ class WindowAudio : public platform_host::Audio {
         }
     }
 
+    void SetVolume(int percent) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        volume_ = percent * MIX_MAX_VOLUME / 100;
+        if (mixerOpen_) {
+            Mix_MasterVolume(volume_);
+        }
+    }
+
+    void Pause(bool paused) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        paused_ = paused;
+        if (mixerOpen_) {
+            if (paused) {
+                Mix_Pause(-1);
+            } else {
+                Mix_Resume(-1);
+            }
+        }
+    }
+
     bool Playing(int handle) override {
         std::lock_guard<std::mutex> lock(mutex_);
         const MixerSound* sound = Find(handle);
@@ -281,6 +302,9 @@ class WindowAudio : public platform_host::Audio {
             } else if (sound->pendingStart) {
                 sound->pendingStart = false;
                 Mix_PlayChannel(sound->channel, chunk, sound->pendingLoops);
+                if (paused_) {
+                    Mix_Pause(sound->channel); // started for a game that is paused now
+                }
             }
         }
     }
@@ -288,6 +312,8 @@ class WindowAudio : public platform_host::Audio {
     std::mutex mutex_;
     std::condition_variable wake_;
     bool mixerOpen_ = false;
+    int volume_ = MIX_MAX_VOLUME; // every sound's, set by the player
+    bool paused_ = false;
     int channelsAllocated_ = 0;
     std::unordered_map<int, MixerSound> sounds_;
     std::deque<int> decodeQueue_;

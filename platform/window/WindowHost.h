@@ -40,6 +40,10 @@ class WindowVideo : public platform_host::Video {
     void SetWindowed(bool windowed) override;
     void SetTitle(const std::string& title) override;
     void SetIcon(SDL_Surface* icon) override;
+    void SetScale(int scale) override;
+    bool Fullscreen() override;
+    bool Focused() override;
+    void DesktopSize(int& width, int& height) override;
     void Clear(Color color) override;
     void FillRects(const SDL_Rect* rects, int count, Color color) override;
     std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* rgba, Color key,

@@ -265,6 +265,32 @@ class WindowInput : public platform_host::Input {
 
     int PadMask() override { return pad_ != nullptr ? ControllerMask(pad_) : 0; }
 
+    int PadButtons() override {
+        if (pad_ == nullptr) {
+            return 0;
+        }
+        int buttons = ControllerMask(pad_) & 0xF; // the directions, stick included
+        const struct {
+            SDL_GameControllerButton sdl;
+            int bit;
+        } kButtons[] = {
+            {SDL_CONTROLLER_BUTTON_A, kPadSouth},
+            {SDL_CONTROLLER_BUTTON_B, kPadEast},
+            {SDL_CONTROLLER_BUTTON_X, kPadWest},
+            {SDL_CONTROLLER_BUTTON_Y, kPadNorth},
+            {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kPadLeftShoulder},
+            {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kPadRightShoulder},
+            {SDL_CONTROLLER_BUTTON_START, kPadStart},
+            {SDL_CONTROLLER_BUTTON_BACK, kPadBack},
+        };
+        for (const auto& b : kButtons) {
+            if (SDL_GameControllerGetButton(pad_, b.sdl) != 0) {
+                buttons |= b.bit;
+            }
+        }
+        return buttons;
+    }
+
     void FramePresented() override {
         if (++frames_ == 1) {
             // Controllers can take the best part of a second to start: never before the first

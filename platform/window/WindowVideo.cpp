@@ -158,14 +158,19 @@ bool WindowVideo::Start(const platform_host::Settings& settings) {
 
     // Vsync only when it gives exactly our rate; any other display is paced by the clock.
     SDL_DisplayMode mode{};
-    vsync_ = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate == 60;
+    vsync_ = settings.vsync && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate == 60;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (!settings.windowed) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight, flags);
+    if (settings.scale <= 0) {
+        flags |= SDL_WINDOW_MAXIMIZED;
+    }
+    const int scale = settings.scale > 0 ? settings.scale : 1;
+    window_ =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         kScreenWidth * scale, kScreenHeight * scale, flags);
     if (window_ == nullptr) {
         LogWarning("cannot open the window: %s", SDL_GetError());
         return false;
@@ -197,6 +202,41 @@ void WindowVideo::SetTitle(const std::string& title) {
 
 void WindowVideo::SetIcon(SDL_Surface* icon) {
     SDL_SetWindowIcon(window_, icon);
+}
+
+void WindowVideo::SetScale(int scale) {
+    if (window_ == nullptr || Fullscreen()) {
+        return;
+    }
+    if (scale <= 0) {
+        SDL_MaximizeWindow(window_);
+        return;
+    }
+    SDL_RestoreWindow(window_);
+    SDL_SetWindowSize(window_, kScreenWidth * scale, kScreenHeight * scale);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool WindowVideo::Fullscreen() {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool WindowVideo::Focused() {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void WindowVideo::DesktopSize(int& width, int& height) {
+    SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+    const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            usable.w = mode.w;
+            usable.h = mode.h;
+        }
+    }
+    width = usable.w;
+    height = usable.h;
 }
 
 void WindowVideo::ToggleFullscreen() {

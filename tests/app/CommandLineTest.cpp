@@ -62,8 +62,20 @@ TEST(CommandLine, DataFolderIsTaken) {
 
 TEST(CommandLine, BadUseGivesTheUsageLineAndTwo) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--frobnicate"}, {"--data"}, {"--data", ""}, {"stray"}, {"--data", "a", "--data", "b"},
+        {"--frobnicate"},
+        {"--data"},
+        {"--data", ""},
+        {"stray"},
+        {"--data", "a", "--data", "b"},
         {"-x"},
+        {"--scale", "5"},
+        {"--scale", "0"},
+        {"--seed", "-1"},
+        {"--seed", "many"},
+        {"--fullscreen", "--windowed"},
+        {"--record", "a", "--play", "b"},
+        {"--record", ""},
+        {"--classic", "--record", "a"},
     };
     for (const auto& args : cases) {
         const Parsed parsed = Parse(args);
@@ -72,10 +84,35 @@ TEST(CommandLine, BadUseGivesTheUsageLineAndTwo) {
         EXPECT_EQ(parsed.text, "");
         EXPECT_EQ(parsed.line.dataDir, "untouched");
         EXPECT_EQ(parsed.problems.rfind("velkaronde: ", 0), 0u) << parsed.problems;
-        EXPECT_NE(parsed.problems.find("\nusage: velkaronde [--help] [--version] [--data DIR]\n"),
-                  std::string::npos)
+        EXPECT_NE(parsed.problems.find("\n" + std::string(kGameUsage) + "\n"), std::string::npos)
             << parsed.problems;
     }
 }
 
 } // namespace
+
+TEST(CommandLine, PlayerOptionsAreTaken) {
+    const Parsed parsed = Parse({"--fullscreen", "--scale", "fit", "--seed", "18446744073709551615",
+                                 "--record", "run.txt"});
+    ASSERT_EQ(parsed.code, kRunGame) << parsed.problems;
+    EXPECT_EQ(parsed.line.fullscreen, 1);
+    EXPECT_EQ(parsed.line.scale, 0);
+    EXPECT_TRUE(parsed.line.hasSeed);
+    EXPECT_EQ(parsed.line.seed, 18446744073709551615u);
+    EXPECT_EQ(parsed.line.recordPath, "run.txt");
+    EXPECT_FALSE(parsed.line.classic);
+
+    const Parsed other = Parse({"--windowed", "--scale", "3", "--play", "run.txt"});
+    ASSERT_EQ(other.code, kRunGame) << other.problems;
+    EXPECT_EQ(other.line.fullscreen, 0);
+    EXPECT_EQ(other.line.scale, 3);
+    EXPECT_FALSE(other.line.hasSeed);
+    EXPECT_EQ(other.line.playPath, "run.txt");
+
+    EXPECT_TRUE(Parse({"--classic"}).line.classic);
+
+    const Parsed none = Parse({});
+    EXPECT_EQ(none.line.fullscreen, -1);
+    EXPECT_EQ(none.line.scale, -1);
+    EXPECT_FALSE(none.line.classic);
+}

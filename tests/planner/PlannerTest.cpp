@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "input/InputScript.h"
 #include "tools/planner/Keys.h"
 #include "tools/planner/Script.h"
-#include "tools/replay/InputScript.h"
 
 namespace fs = std::filesystem;
 using planner::kJump;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/replay/InputScript.h"
+#include "input/InputScript.h"
 #include "tools/replay/ReplayArgs.h"
 #include "tools/replay/TraceJson.h"
 

@@ -10,11 +10,11 @@
 #include <limits>
 
 #include "app/Game.h"
+#include "input/InputScript.h"
 #include "platform/Platform.h"
 #include "scene/FrameSnapshot.h"
 #include "tools/planner/Keys.h"
 #include "tools/planner/View.h"
-#include "tools/replay/InputScript.h"
 
 namespace planner {
 

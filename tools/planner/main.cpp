@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "input/InputScript.h"
 #include "tools/planner/Script.h"
 #include "tools/planner/Search.h"
-#include "tools/replay/InputScript.h"
 
 namespace {
 

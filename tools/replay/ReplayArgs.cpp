@@ -65,12 +65,14 @@ bool ParseReplayArgs(const std::vector<std::string>& args, ReplayArgs& out, std:
                 return false;
             }
             result.frames = static_cast<int>(number);
+            result.framesGiven = true;
         } else if (option == "--seed") {
             if (!ParseCount(value, std::numeric_limits<std::uint64_t>::max(), number)) {
                 error = "bad --seed \"" + value + "\" (want 0 to 18446744073709551615)";
                 return false;
             }
             result.seed = number;
+            result.seedGiven = true;
         } else {
             const std::size_t colon = value.find(':');
             if (colon == std::string::npos ||

@@ -15,9 +15,11 @@ struct ReplayScreenshot {
 struct ReplayArgs {
     std::string inputPath; // empty: nothing is ever down
     int frames = 600;
-    std::string tracePath; // empty: no trace; "-": standard output
+    bool framesGiven = false; // without --frames, a recorded run plays to its end
+    std::string tracePath;    // empty: no trace; "-": standard output
     bool traceDraws = false;
     std::uint64_t seed = 1;
+    bool seedGiven = false;                    // without --seed, a recorded run's own seed holds
     std::vector<ReplayScreenshot> screenshots; // in command-line order
 };
 

@@ -1,6 +1,8 @@
 // velkaronde-replay: the game's start-up and frame loop on the offscreen host, driven by an
 // input script, writing a per-frame trace and screenshots. See ReplayArgs.h for the options.
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -8,8 +10,8 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "input/InputScript.h"
 #include "platform/tools/PlatformTools.h"
-#include "tools/replay/InputScript.h"
 #include "tools/replay/ReplayArgs.h"
 #include "tools/replay/TraceRecorder.h"
 
@@ -124,6 +126,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!args.framesGiven && script.HasSeed()) {
+        args.frames = static_cast<int>(std::min<std::int64_t>(script.FrameCount(), INT32_MAX));
+    }
+
     std::FILE* traceFile = nullptr;
     std::unique_ptr<TraceRecorder> recorder;
     if (!args.tracePath.empty()) {
@@ -137,7 +143,8 @@ int main(int argc, char** argv) {
     ReplayHooks hooks(args, script, recorder.get());
     GameRunOptions options;
     options.host = PlatformHost::Offscreen;
-    options.seed = args.seed;
+    // A run the game recorded carries its seed; --seed still wins.
+    options.seed = !args.seedGiven && script.HasSeed() ? script.Seed() : args.seed;
     int exitCode = RunGame(options, &hooks);
     SetPlatformObserver(nullptr);
 

@@ -1,6 +1,8 @@
-#include "tools/replay/InputScript.h"
+#include "input/InputScript.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -96,11 +98,40 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// "# velkaronde run: version V, seed N": N, when the line is one.
+bool ParseRunHeader(const std::string& line, std::uint64_t& seed) {
+    static const char kHeader[] = "# velkaronde run:";
+    if (!StartsWith(line, kHeader)) {
+        return false;
+    }
+    const std::size_t at = line.find("seed ", sizeof kHeader - 1);
+    if (at == std::string::npos) {
+        return false;
+    }
+    std::uint64_t value = 0;
+    std::size_t i = at + 5;
+    const std::size_t first = i;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+        const auto digit = static_cast<std::uint64_t>(line[i] - '0');
+        if (value > (UINT64_MAX - digit) / 10) {
+            return false;
+        }
+        value = value * 10 + digit;
+    }
+    if (i == first) {
+        return false;
+    }
+    seed = value;
+    return true;
+}
+
 } // namespace
 
 bool InputScript::Parse(const std::string& text, InputScriptError& error) {
     runs_.clear();
     frameCount_ = 0;
+    hasSeed_ = false;
+    seed_ = 0;
 
     std::vector<Run> runs;
     std::int64_t frames = 0;
@@ -120,6 +151,11 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
 
         const std::vector<std::string> words = SplitWords(line);
         if (!words.empty() && words[0][0] == '#') {
+            std::uint64_t seed = 0;
+            if (!hasSeed_ && ParseRunHeader(line, seed)) {
+                hasSeed_ = true;
+                seed_ = seed;
+            }
             continue;
         }
 
@@ -188,4 +224,63 @@ void InputScript::StateAt(std::int64_t frame, unsigned char keys[256], int& padM
         keys[code] = 1;
     }
     padMask = run.padMask;
+}
+
+std::string InputScriptWriter::Header(const std::string& version, std::uint64_t seed) {
+    return "# velkaronde run: version " + version + ", seed " + std::to_string(seed) + "\n";
+}
+
+std::string InputScriptWriter::Add(const unsigned char keys[256], int padMask) {
+    std::vector<unsigned char> codes;
+    for (int code = 0; code < 256; ++code) {
+        if (keys[code] != 0) {
+            codes.push_back(static_cast<unsigned char>(code));
+        }
+    }
+    padMask &= kMaxPadMask;
+    std::string done;
+    if (frames_ > 0 && (codes != codes_ || padMask != pad_ || frames_ == kMaxRepeat)) {
+        done = Finish();
+    }
+    if (frames_ == 0) {
+        codes_ = std::move(codes);
+        pad_ = padMask;
+    }
+    ++frames_;
+    return done;
+}
+
+std::string InputScriptWriter::Finish() {
+    if (frames_ == 0) {
+        return {};
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string line;
+    const auto word = [&line](const std::string& w) {
+        if (!line.empty()) {
+            line += ' ';
+        }
+        line += w;
+    };
+    for (unsigned char code : codes_) {
+        const auto named = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
+                                        [code](const NamedKey& k) { return k.scanCode == code; });
+        if (named != std::end(kNamedKeys)) {
+            word(named->word);
+        } else {
+            word(std::string("key:0x") + kHex[code >> 4] + kHex[code & 0xF]);
+        }
+    }
+    if (pad_ != 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "pad:0x%X", static_cast<unsigned>(pad_));
+        word(text);
+    }
+    if (frames_ > 1) {
+        word("*" + std::to_string(frames_));
+    }
+    frames_ = 0;
+    codes_.clear();
+    pad_ = 0;
+    return line + "\n";
 }

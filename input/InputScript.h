@@ -6,6 +6,9 @@
 //   pad:0xNNN                joypad-1 buttons, a mask of 0x1 to 0x3FF; several are OR-ed
 //   *N                       last on a line: the line stands for N frames (alone: N empty frames)
 //   # ...                    a comment line: takes no frame
+//   # velkaronde run: version V, seed N
+//                            a comment as well; a recorded run starts with it, and N is the
+//                            random seed the run was played with
 //
 // An empty (or blank) line is a frame with nothing down; after the last line nothing is down.
 #pragma once
@@ -32,6 +35,10 @@ class InputScript {
     // joypad mask.
     void StateAt(std::int64_t frame, unsigned char keys[256], int& padMask) const;
 
+    // The seed of a recorded run, from its "# velkaronde run:" line.
+    bool HasSeed() const { return hasSeed_; }
+    std::uint64_t Seed() const { return seed_; }
+
   private:
     struct Run {
         std::int64_t firstFrame;
@@ -41,4 +48,22 @@ class InputScript {
     };
     std::vector<Run> runs_;
     std::int64_t frameCount_ = 0;
+    bool hasSeed_ = false;
+    std::uint64_t seed_ = 0;
+};
+
+// Writes frames as script lines, a run of equal frames as one line ending in *N.
+class InputScriptWriter {
+  public:
+    // The first line of a recorded run (with its newline).
+    static std::string Header(const std::string& version, std::uint64_t seed);
+    // Adds a frame; returns the lines it finished (often none).
+    std::string Add(const unsigned char keys[256], int padMask);
+    // The line still open, if any; the writer is empty again after it.
+    std::string Finish();
+
+  private:
+    std::vector<unsigned char> codes_; // what is down in the open run
+    int pad_ = 0;
+    std::int64_t frames_ = 0; // frames of the open run; 0 when none
 };
