@@ -1,0 +1,283 @@
+// The player's shell around real game frames on the offscreen host: pause holds the play clock
+// and the keys, rebinding changes what the game sees, a recorded run replays to the same trace,
+// and F12 saves the presented picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../shell/TempFolder.h"
+#include "app/Game.h"
+#include "app/PlayerShell.h"
+#include "scene/FrameSnapshot.h"
+#include "shell/KeyNames.h"
+#include "shell/Settings.h"
+#include "tools/replay/TraceRecorder.h"
+
+namespace {
+
+constexpr int kEsc = shell::kKeyEscape;
+constexpr int kZ = shell::kKeyZ;
+constexpr int kRight = shell::kKeyRight;
+constexpr int kSpace = shell::kKeySpace;
+constexpr int kF12 = shell::kKeyF12;
+constexpr int kJumpEntry = 4; // the game's table: left, up, right, down, Z, X
+constexpr int kRightEntry = 2;
+
+// The title takes Z after its logo (120 frames); play starts in the frame Z is pressed.
+constexpr int kStartPress = 130;
+
+struct Frame {
+    int gameFrame;
+    FrameSnapshot snapshot;
+};
+
+// Drives the game through the shell with raw keys chosen per loop frame, and keeps each game
+// frame's snapshot and trace line.
+class ScriptedPlayer : public FrameHooks {
+  public:
+    using Keys = std::set<int>;
+    ScriptedPlayer(int loopFrames, std::function<Keys(int)> keysAt, const std::string& tracePath)
+        : loopFrames_(loopFrames), keysAt_(std::move(keysAt)),
+          traceFile_(std::fopen(tracePath.c_str(), "wb")), recorder_(traceFile_, false) {}
+    ~ScriptedPlayer() override {
+        SetPlatformObserver(nullptr);
+        if (traceFile_ != nullptr) {
+            std::fclose(traceFile_);
+        }
+    }
+
+    bool BeforeFrame(int frame) override {
+        if (frame >= loopFrames_) {
+            return false;
+        }
+        if (frame == 0) {
+            recorder_.StartFrames();
+            SetPlatformObserver(&recorder_);
+        }
+        unsigned char keys[256] = {};
+        for (int code : keysAt_(frame)) {
+            keys[code] = 1;
+        }
+        SetScriptedInput(keys, 0);
+        loopFrame_ = frame;
+        return true;
+    }
+    void AfterUpdate(int frame, const FrameSnapshot& snapshot) override {
+        recorder_.WriteFrame(frame, snapshot);
+        frames.push_back({frame, snapshot});
+        loopOfGameFrame.push_back(loopFrame_);
+    }
+    void Close() {
+        SetPlatformObserver(nullptr);
+        std::fclose(traceFile_);
+        traceFile_ = nullptr;
+    }
+
+    std::vector<Frame> frames;
+    std::vector<int> loopOfGameFrame;
+
+  private:
+    int loopFrames_;
+    std::function<Keys(int)> keysAt_;
+    std::FILE* traceFile_;
+    TraceRecorder recorder_;
+    int loopFrame_ = 0;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ShellRun {
+    TempFolder home;
+    std::string config() const { return home.Path() + "/config"; }
+    std::string data() const { return home.Path() + "/data"; }
+    std::string runPath() const { return home.Path() + "/run.txt"; }
+    std::string tracePath() const { return home.Path() + "/trace.jsonl"; }
+
+    // Runs `loopFrames` loop frames; false when the game did not start.
+    int Run(ScriptedPlayer& player, std::uint64_t seed = 7) {
+        PlayerShellOptions options;
+        options.configFolder = config();
+        options.dataHome = data();
+        options.recordPath = runPath();
+        options.version = "test";
+        options.seed = seed;
+        PlayerShell shell(options);
+        GameRunOptions run;
+        run.host = PlatformHost::Offscreen;
+        run.dataDir = VELK_SOURCE_DIR;
+        std::string problem;
+        EXPECT_TRUE(shell.Prepare(run, problem)) << problem;
+        const int code = RunGame(run, &player, &shell);
+        shell.End(); // the run file is complete before anyone reads it
+        player.Close();
+        note = shell.LastNote();
+        return code;
+    }
+    std::string note;
+};
+
+TEST(PlayerShell, PauseHoldsTheClockAndNoKeyIsANewPressAfterIt) {
+    // Right is held from the start; Esc pauses at loop frame 200; Z is pressed in the menu
+    // (choosing Resume) at 230 and held until 260, Right stays down throughout.
+    constexpr int kPause = 200;
+    constexpr int kResume = 230;
+    ShellRun run;
+    ScriptedPlayer player(
+        300,
+        [](int f) {
+            ScriptedPlayer::Keys keys;
+            if (f >= kStartPress && f < kStartPress + 2) {
+                keys.insert(kZ);
+            }
+            if (f > kStartPress + 5) {
+                keys.insert(kRight);
+            }
+            if (f == kPause) {
+                keys.insert(kEsc);
+            }
+            if (f >= kResume && f < 260) {
+                keys.insert(kZ);
+            }
+            return keys;
+        },
+        run.tracePath());
+    ASSERT_EQ(run.Run(player), 0);
+
+    // The pause took every loop frame from its opening to the frame it closed.
+    const std::vector<int>& loops = player.loopOfGameFrame;
+    ASSERT_EQ(player.frames.size(), 300u - (kResume - kPause + 1));
+    std::size_t before = 0;
+    while (loops[before + 1] < kPause) {
+        ++before;
+    }
+    const std::size_t after = before + 1;
+    EXPECT_EQ(loops[before], kPause - 1);
+    EXPECT_EQ(loops[after], kResume + 1);
+
+    const FrameSnapshot& last = player.frames[before].snapshot;
+    const FrameSnapshot& next = player.frames[after].snapshot;
+    ASSERT_EQ(last.phase, GamePhase::Play);
+    // The clock moved by one frame across the pause, as between any two frames.
+    EXPECT_EQ(next.timeCount, last.timeCount - 1);
+    // Right, held through, goes on counting; the Z that chose Resume is not a press at all
+    // while it stays down, and is free again once let go.
+    EXPECT_EQ(next.keyCounts[kRightEntry], last.keyCounts[kRightEntry] + 1);
+    for (std::size_t i = after; i < player.frames.size() && loops[i] < 260; ++i) {
+        EXPECT_EQ(player.frames[i].snapshot.keyCounts[kJumpEntry], 0) << "loop frame " << loops[i];
+    }
+}
+
+TEST(PlayerShell, RecordedRunReplaysToTheSameTrace) {
+    ShellRun run;
+    ScriptedPlayer player(
+        700,
+        [](int f) {
+            ScriptedPlayer::Keys keys;
+            if (f >= kStartPress && f < kStartPress + 3) {
+                keys.insert(kZ);
+            }
+            if (f > 150 && f % 90 < 60) {
+                keys.insert(kRight);
+            }
+            if (f % 70 == 0 && f > 150) {
+                keys.insert(kZ);
+            }
+            if (f == 300 || f == 330) {
+                keys.insert(kEsc); // a pause of 30 frames, closed by Esc
+            }
+            if (f == 500) {
+                keys.insert(kEsc);
+            }
+            if (f >= 520 && f < 560) {
+                keys.insert(kZ); // closed by Z, held on into play
+            }
+            return keys;
+        },
+        run.tracePath());
+    ASSERT_EQ(run.Run(player, 123456789), 0);
+
+    const std::string recorded = ReadText(run.runPath());
+    ASSERT_EQ(recorded.rfind("# velkaronde run: version test, seed 123456789\n", 0), 0u)
+        << recorded;
+    const std::string replayTrace = run.home.Path() + "/replayed.jsonl";
+    // The replay tool finds the data in its working directory.
+    const std::string command = std::string("cd '") + VELK_SOURCE_DIR + "' && '" +
+                                VELK_REPLAY_TOOL + "' --input " + run.runPath() + " --trace " +
+                                replayTrace;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string played = ReadText(run.tracePath());
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(ReadText(replayTrace), played);
+    EXPECT_LT(player.frames.size(), 700u); // the pauses are not in it
+}
+
+TEST(PlayerShell, ReboundJumpIsTheOnlyJump) {
+    ShellRun run;
+    shell::Settings settings;
+    settings.bindings.Keys(shell::Action::Jump) = {kSpace};
+    std::string error;
+    ASSERT_TRUE(shell::SaveSettings(shell::SettingsPath(run.config()), settings, &error)) << error;
+
+    // Z starts the game from the title (the title's own rule, under the key the game knows) only
+    // when the player's jump is pressed: Space now.
+    ScriptedPlayer player(
+        220,
+        [](int f) {
+            ScriptedPlayer::Keys keys;
+            if (f >= kStartPress && f < kStartPress + 2) {
+                keys.insert(kSpace);
+            }
+            if (f >= 160 && f < 170) {
+                keys.insert(kZ);
+            }
+            if (f >= 180 && f < 190) {
+                keys.insert(kSpace);
+            }
+            return keys;
+        },
+        run.tracePath());
+    ASSERT_EQ(run.Run(player), 0);
+    ASSERT_EQ(player.frames.size(), 220u);
+    EXPECT_EQ(player.frames[kStartPress].snapshot.keyCounts[kJumpEntry], 1);
+    EXPECT_EQ(player.frames[kStartPress].snapshot.phase, GamePhase::Play);
+    for (int f = 160; f < 170; ++f) {
+        EXPECT_EQ(player.frames[static_cast<std::size_t>(f)].snapshot.keyCounts[kJumpEntry], 0);
+    }
+    EXPECT_EQ(player.frames[185].snapshot.keyCounts[kJumpEntry], 6);
+}
+
+TEST(PlayerShell, F12SavesThePresentedPictureAsPng) {
+    ShellRun run;
+    ScriptedPlayer player(
+        60,
+        [](int f) {
+            ScriptedPlayer::Keys keys;
+            if (f == 50) {
+                keys.insert(kF12);
+            }
+            return keys;
+        },
+        run.tracePath());
+    ASSERT_EQ(run.Run(player), 0);
+    ASSERT_EQ(run.note.rfind("Screenshot saved: velkaronde-", 0), 0u) << run.note;
+    const std::string name = run.note.substr(std::string("Screenshot saved: ").size());
+    const std::string png = ReadText(run.data() + "/screenshots/" + name);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    // IHDR: 640 x 480.
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));
+}
+
+} // namespace
