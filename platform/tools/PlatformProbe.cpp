@@ -92,4 +92,66 @@ int DirectInputScanCode(int sdlScancode) {
     return window_host::DirectInputScanCode(sdlScancode);
 }
 
+namespace {
+int gVirtualPad = -1;                     // device index of the attached virtual joystick
+SDL_Joystick* gVirtualJoystick = nullptr; // opened to set its state
+} // namespace
+
+bool PlugVirtualPad(std::string& error) {
+    if (gVirtualPad >= 0) {
+        return true;
+    }
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.vendor_id = 0x045E; // a pad SDL knows the layout of
+    desc.product_id = 0x028E;
+    desc.name = "Velkaronde test pad";
+    gVirtualPad = SDL_JoystickAttachVirtualEx(&desc);
+    if (gVirtualPad < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    gVirtualJoystick = SDL_JoystickOpen(gVirtualPad);
+    if (gVirtualJoystick == nullptr) {
+        error = SDL_GetError();
+        SDL_JoystickDetachVirtual(gVirtualPad);
+        gVirtualPad = -1;
+        return false;
+    }
+    return true;
+}
+
+void UnplugVirtualPad() {
+    if (gVirtualJoystick != nullptr) {
+        SDL_JoystickClose(gVirtualJoystick);
+        gVirtualJoystick = nullptr;
+    }
+    if (gVirtualPad >= 0) {
+        SDL_JoystickDetachVirtual(gVirtualPad);
+        gVirtualPad = -1;
+    }
+}
+
+void SetVirtualPadButton(int button, bool down) {
+    if (gVirtualJoystick != nullptr) {
+        SDL_JoystickSetVirtualButton(gVirtualJoystick, button, down ? 1 : 0);
+    }
+}
+
+void SetVirtualPadStick(int x, int y) {
+    if (gVirtualJoystick != nullptr) {
+        SDL_JoystickSetVirtualAxis(gVirtualJoystick, SDL_CONTROLLER_AXIS_LEFTX,
+                                   static_cast<Sint16>(x));
+        SDL_JoystickSetVirtualAxis(gVirtualJoystick, SDL_CONTROLLER_AXIS_LEFTY,
+                                   static_cast<Sint16>(y));
+    }
+}
+
+bool PadOpen() {
+    return window_host::PadOpen();
+}
+
 } // namespace platform_probe

@@ -79,6 +79,7 @@ std::unique_ptr<platform_host::Audio> MakeWindowAudio();
 // The running window host's parts; null when it is not running.
 WindowVideo* RunningVideo();
 bool ControllersReady();
+bool PadOpen(); // a controller is open for joypad 1
 int DirectInputScanCode(int sdlScancode);
 
 } // namespace window_host

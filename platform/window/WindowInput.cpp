@@ -300,6 +300,7 @@ class WindowInput : public platform_host::Input {
     }
 
     bool ControllersReady() const { return controllersReady_; }
+    bool PadOpen() const { return pad_ != nullptr; }
 
     static WindowInput* gRunning;
 
@@ -404,6 +405,10 @@ std::unique_ptr<platform_host::Input> MakeWindowInput(WindowVideo& video) {
 
 bool ControllersReady() {
     return WindowInput::gRunning != nullptr && WindowInput::gRunning->ControllersReady();
+}
+
+bool PadOpen() {
+    return WindowInput::gRunning != nullptr && WindowInput::gRunning->PadOpen();
 }
 
 int DirectInputScanCode(int sdlScancode) {

@@ -12,13 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "../shell/TempFolder.h"
-#include "app/Game.h"
-#include "app/PlayerShell.h"
-#include "scene/FrameSnapshot.h"
+#include "ShellRun.h"
 #include "shell/KeyNames.h"
 #include "shell/Settings.h"
-#include "tools/replay/TraceRecorder.h"
 
 namespace {
 
@@ -33,100 +29,16 @@ constexpr int kRightEntry = 2;
 // The title takes Z after its logo (120 frames); play starts in the frame Z is pressed.
 constexpr int kStartPress = 130;
 
-struct Frame {
-    int gameFrame;
-    FrameSnapshot snapshot;
-};
-
-// Drives the game through the shell with raw keys chosen per loop frame, and keeps each game
-// frame's snapshot and trace line.
-class ScriptedPlayer : public FrameHooks {
-  public:
-    using Keys = std::set<int>;
-    ScriptedPlayer(int loopFrames, std::function<Keys(int)> keysAt, const std::string& tracePath)
-        : loopFrames_(loopFrames), keysAt_(std::move(keysAt)),
-          traceFile_(std::fopen(tracePath.c_str(), "wb")), recorder_(traceFile_, false) {}
-    ~ScriptedPlayer() override {
-        SetPlatformObserver(nullptr);
-        if (traceFile_ != nullptr) {
-            std::fclose(traceFile_);
-        }
-    }
-
-    bool BeforeFrame(int frame) override {
-        if (frame >= loopFrames_) {
-            return false;
-        }
-        if (frame == 0) {
-            recorder_.StartFrames();
-            SetPlatformObserver(&recorder_);
-        }
+// Raw keys for the offscreen host, chosen per loop frame.
+std::function<void(int)> Keys(std::function<std::set<int>(int)> keysAt) {
+    return [keysAt](int frame) {
         unsigned char keys[256] = {};
-        for (int code : keysAt_(frame)) {
+        for (int code : keysAt(frame)) {
             keys[code] = 1;
         }
         SetScriptedInput(keys, 0);
-        loopFrame_ = frame;
-        return true;
-    }
-    void AfterUpdate(int frame, const FrameSnapshot& snapshot) override {
-        recorder_.WriteFrame(frame, snapshot);
-        frames.push_back({frame, snapshot});
-        loopOfGameFrame.push_back(loopFrame_);
-    }
-    void Close() {
-        SetPlatformObserver(nullptr);
-        std::fclose(traceFile_);
-        traceFile_ = nullptr;
-    }
-
-    std::vector<Frame> frames;
-    std::vector<int> loopOfGameFrame;
-
-  private:
-    int loopFrames_;
-    std::function<Keys(int)> keysAt_;
-    std::FILE* traceFile_;
-    TraceRecorder recorder_;
-    int loopFrame_ = 0;
-};
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    };
 }
-
-struct ShellRun {
-    TempFolder home;
-    std::string config() const { return home.Path() + "/config"; }
-    std::string data() const { return home.Path() + "/data"; }
-    std::string runPath() const { return home.Path() + "/run.txt"; }
-    std::string tracePath() const { return home.Path() + "/trace.jsonl"; }
-
-    // Runs `loopFrames` loop frames; false when the game did not start.
-    int Run(ScriptedPlayer& player, std::uint64_t seed = 7) {
-        PlayerShellOptions options;
-        options.configFolder = config();
-        options.dataHome = data();
-        options.recordPath = runPath();
-        options.version = "test";
-        options.seed = seed;
-        PlayerShell shell(options);
-        GameRunOptions run;
-        run.host = PlatformHost::Offscreen;
-        run.dataDir = VELK_SOURCE_DIR;
-        std::string problem;
-        EXPECT_TRUE(shell.Prepare(run, problem)) << problem;
-        const int code = RunGame(run, &player, &shell);
-        shell.End(); // the run file is complete before anyone reads it
-        player.Close();
-        note = shell.LastNote();
-        return code;
-    }
-    std::string note;
-};
 
 TEST(PlayerShell, PauseHoldsTheClockAndNoKeyIsANewPressAfterIt) {
     // Right is held from the start; Esc pauses at loop frame 200; Z is pressed in the menu
@@ -134,25 +46,23 @@ TEST(PlayerShell, PauseHoldsTheClockAndNoKeyIsANewPressAfterIt) {
     constexpr int kPause = 200;
     constexpr int kResume = 230;
     ShellRun run;
-    ScriptedPlayer player(
-        300,
-        [](int f) {
-            ScriptedPlayer::Keys keys;
-            if (f >= kStartPress && f < kStartPress + 2) {
-                keys.insert(kZ);
-            }
-            if (f > kStartPress + 5) {
-                keys.insert(kRight);
-            }
-            if (f == kPause) {
-                keys.insert(kEsc);
-            }
-            if (f >= kResume && f < 260) {
-                keys.insert(kZ);
-            }
-            return keys;
-        },
-        run.tracePath());
+    ScriptedPlayer player(300, Keys([](int f) {
+                              std::set<int> keys;
+                              if (f >= kStartPress && f < kStartPress + 2) {
+                                  keys.insert(kZ);
+                              }
+                              if (f > kStartPress + 5) {
+                                  keys.insert(kRight);
+                              }
+                              if (f == kPause) {
+                                  keys.insert(kEsc);
+                              }
+                              if (f >= kResume && f < 260) {
+                                  keys.insert(kZ);
+                              }
+                              return keys;
+                          }),
+                          run.tracePath());
     ASSERT_EQ(run.Run(player), 0);
 
     // The pause took every loop frame from its opening to the frame it closed.
@@ -181,31 +91,29 @@ TEST(PlayerShell, PauseHoldsTheClockAndNoKeyIsANewPressAfterIt) {
 
 TEST(PlayerShell, RecordedRunReplaysToTheSameTrace) {
     ShellRun run;
-    ScriptedPlayer player(
-        700,
-        [](int f) {
-            ScriptedPlayer::Keys keys;
-            if (f >= kStartPress && f < kStartPress + 3) {
-                keys.insert(kZ);
-            }
-            if (f > 150 && f % 90 < 60) {
-                keys.insert(kRight);
-            }
-            if (f % 70 == 0 && f > 150) {
-                keys.insert(kZ);
-            }
-            if (f == 300 || f == 330) {
-                keys.insert(kEsc); // a pause of 30 frames, closed by Esc
-            }
-            if (f == 500) {
-                keys.insert(kEsc);
-            }
-            if (f >= 520 && f < 560) {
-                keys.insert(kZ); // closed by Z, held on into play
-            }
-            return keys;
-        },
-        run.tracePath());
+    ScriptedPlayer player(700, Keys([](int f) {
+                              std::set<int> keys;
+                              if (f >= kStartPress && f < kStartPress + 3) {
+                                  keys.insert(kZ);
+                              }
+                              if (f > 150 && f % 90 < 60) {
+                                  keys.insert(kRight);
+                              }
+                              if (f % 70 == 0 && f > 150) {
+                                  keys.insert(kZ);
+                              }
+                              if (f == 300 || f == 330) {
+                                  keys.insert(kEsc); // a pause of 30 frames, closed by Esc
+                              }
+                              if (f == 500) {
+                                  keys.insert(kEsc);
+                              }
+                              if (f >= 520 && f < 560) {
+                                  keys.insert(kZ); // closed by Z, held on into play
+                              }
+                              return keys;
+                          }),
+                          run.tracePath());
     ASSERT_EQ(run.Run(player, 123456789), 0);
 
     const std::string recorded = ReadText(run.runPath());
@@ -232,22 +140,20 @@ TEST(PlayerShell, ReboundJumpIsTheOnlyJump) {
 
     // Z starts the game from the title (the title's own rule, under the key the game knows) only
     // when the player's jump is pressed: Space now.
-    ScriptedPlayer player(
-        220,
-        [](int f) {
-            ScriptedPlayer::Keys keys;
-            if (f >= kStartPress && f < kStartPress + 2) {
-                keys.insert(kSpace);
-            }
-            if (f >= 160 && f < 170) {
-                keys.insert(kZ);
-            }
-            if (f >= 180 && f < 190) {
-                keys.insert(kSpace);
-            }
-            return keys;
-        },
-        run.tracePath());
+    ScriptedPlayer player(220, Keys([](int f) {
+                              std::set<int> keys;
+                              if (f >= kStartPress && f < kStartPress + 2) {
+                                  keys.insert(kSpace);
+                              }
+                              if (f >= 160 && f < 170) {
+                                  keys.insert(kZ);
+                              }
+                              if (f >= 180 && f < 190) {
+                                  keys.insert(kSpace);
+                              }
+                              return keys;
+                          }),
+                          run.tracePath());
     ASSERT_EQ(run.Run(player), 0);
     ASSERT_EQ(player.frames.size(), 220u);
     EXPECT_EQ(player.frames[kStartPress].snapshot.keyCounts[kJumpEntry], 1);
@@ -260,16 +166,14 @@ TEST(PlayerShell, ReboundJumpIsTheOnlyJump) {
 
 TEST(PlayerShell, F12SavesThePresentedPictureAsPng) {
     ShellRun run;
-    ScriptedPlayer player(
-        60,
-        [](int f) {
-            ScriptedPlayer::Keys keys;
-            if (f == 50) {
-                keys.insert(kF12);
-            }
-            return keys;
-        },
-        run.tracePath());
+    ScriptedPlayer player(60, Keys([](int f) {
+                              std::set<int> keys;
+                              if (f == 50) {
+                                  keys.insert(kF12);
+                              }
+                              return keys;
+                          }),
+                          run.tracePath());
     ASSERT_EQ(run.Run(player), 0);
     ASSERT_EQ(run.note.rfind("Screenshot saved: velkaronde-", 0), 0u) << run.note;
     const std::string name = run.note.substr(std::string("Screenshot saved: ").size());
