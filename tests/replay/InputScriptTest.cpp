@@ -1,6 +1,7 @@
 // The replay tool's input script, command line and JSON writers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -134,6 +135,56 @@ TEST(InputScript, ProblemsNameTheLine) {
         // A failed parse leaves nothing of the old script behind.
         EXPECT_EQ(script.FrameCount(), 0);
         EXPECT_TRUE(StateOf(script, 0).keys.empty());
+    }
+}
+
+TEST(InputScript, WrittenRunsReadBackFrameForFrameWithTheirSeed) {
+    // Frames as a recorded run has them: runs of equal frames, named keys, other keys, the pad.
+    std::vector<FrameState> frames;
+    for (int f = 0; f < 400; ++f) {
+        FrameState state{{}, 0};
+        if (f % 50 < 20) {
+            state.keys.insert(0xCD);
+        }
+        if (f % 7 == 0) {
+            state.keys.insert(0x2C);
+            state.keys.insert(0x39);
+        }
+        if (f > 300) {
+            state.pad = f % 3 == 0 ? 0x41 : 0x200;
+        }
+        frames.push_back(state);
+    }
+    std::string text = InputScriptWriter::Header("1.2.3", 18446744073709551615u);
+    InputScriptWriter writer;
+    for (const FrameState& state : frames) {
+        unsigned char keys[256] = {};
+        for (int code : state.keys) {
+            keys[code] = 1;
+        }
+        text += writer.Add(keys, state.pad);
+    }
+    text += writer.Finish();
+    text += "*5\n"; // nothing down after the end, as the script says anyway
+
+    InputScript script;
+    InputScriptError error;
+    ASSERT_TRUE(script.Parse(text, error)) << error.line << ": " << error.message << "\n" << text;
+    ASSERT_TRUE(script.HasSeed());
+    EXPECT_EQ(script.Seed(), 18446744073709551615u);
+    ASSERT_EQ(script.FrameCount(), 405);
+    for (int f = 0; f < 400; ++f) {
+        const FrameState got = StateOf(script, f);
+        EXPECT_EQ(got.keys, frames[static_cast<std::size_t>(f)].keys) << "frame " << f;
+        EXPECT_EQ(got.pad, frames[static_cast<std::size_t>(f)].pad) << "frame " << f;
+    }
+    EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 300) << "equal frames share a line";
+
+    // Only a well-formed first header counts; other comments carry no seed.
+    for (const char* plain : {"# a comment\nz\n", "# velkaronde run: version 1, seed x\n",
+                              "# velkaronde run: seed 99999999999999999999\n"}) {
+        ASSERT_TRUE(script.Parse(plain, error));
+        EXPECT_FALSE(script.HasSeed()) << plain;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -228,6 +230,52 @@ TEST(ConfigFolder, FollowsTheXdgRules) {
     EXPECT_EQ(ConfigFolder(nullptr, "/home/p"), "/home/p/.config/velkaronde");
     EXPECT_EQ(ConfigFolder(nullptr, nullptr), "");
     EXPECT_EQ(ConfigFolder(nullptr, "not/absolute"), "");
+}
+
+TEST(UserFolders, DataHomeAndPicturesFollowTheXdgRules) {
+    EXPECT_EQ(DataHomeFolder("/x/data", "/home/p"), "/x/data/velkaronde");
+    EXPECT_EQ(DataHomeFolder("rel", "/home/p"), "/home/p/.local/share/velkaronde");
+    EXPECT_EQ(DataHomeFolder(nullptr, nullptr), "");
+
+    TempFolder home;
+    const std::string config = home.Path() + "/.config";
+    std::filesystem::create_directories(config);
+    std::filesystem::create_directories(home.Path() + "/Bilder");
+    const struct {
+        const char* line;
+        std::string folder;
+    } cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home.Path() + "/Bilder"},
+        {"XDG_PICTURES_DIR=\"$HOME/Missing\"\n", ""}, // not made: no Pictures folder
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},        // the home itself means none is set
+        {"XDG_PICTURES_DIR=\"relative\"\n", ""},
+        {"# nothing\n", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileAtomically(config + "/user-dirs.dirs", c.line));
+        EXPECT_EQ(PicturesFolder(nullptr, home.Path().c_str()), c.folder) << c.line;
+    }
+}
+
+TEST(UserFolders, StampedNamesAreUniqueAndRotationDropsTheOldest) {
+    const std::time_t when = 1797340314; // a fixed moment; its local time names the file
+    const std::string first = StampedName("run-", when, ".txt");
+    EXPECT_EQ(first.rfind("run-20", 0), 0u);
+    EXPECT_EQ(first.size(), std::string("run-2026-12-15_13-11-54.txt").size());
+    const std::string second =
+        StampedName("run-", when, ".txt", [&first](const std::string& n) { return n == first; });
+    EXPECT_EQ(second, first.substr(0, first.size() - 4) + "-2.txt");
+
+    TempFolder folder;
+    for (const char* name : {"run-2026-01-02_00-00-00.txt", "run-2025-12-31_23-59-59.txt",
+                             "run-2026-03-01_10-00-00.txt", "other.txt", "run-.txt"}) {
+        ASSERT_TRUE(WriteFileAtomically(folder.Path() + "/" + name, "x"));
+    }
+    EXPECT_EQ(
+        OldestBeyond(folder.Path(), "run-", ".txt", 1),
+        (std::vector<std::string>{"run-2025-12-31_23-59-59.txt", "run-2026-01-02_00-00-00.txt"}));
+    EXPECT_TRUE(OldestBeyond(folder.Path(), "run-", ".txt", 3).empty());
+    EXPECT_TRUE(OldestBeyond(folder.Path() + "/none", "run-", ".txt", 0).empty());
 }
 
 TEST(FirstStart, LargestWholeScaleWithinMostOfTheDesktop) {
