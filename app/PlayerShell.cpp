@@ -241,7 +241,10 @@ FrameShell::Verdict PlayerShell::Begin() {
     ReadKeyboard(keys_.data());
     pad_ = ReadPadButtons();
     const bool focused = HasFocus();
-    const auto pressed = [this](int code) { return keys_[code] != 0 && lastKeys_[code] == 0; };
+    const auto pressed = [this](int code) {
+        const auto at = static_cast<std::size_t>(code);
+        return keys_[at] != 0 && lastKeys_[at] == 0;
+    };
     const int padPressed = pad_ & ~lastPad_;
     const bool prompting = settingsMenu_ != nullptr && settingsMenu_->Waiting();
 

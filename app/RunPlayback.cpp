@@ -58,7 +58,8 @@ FrameShell::Verdict RunPlayback::Begin() {
     Verdict verdict;
     if (!first_) {
         for (int code = 0; code < 256; ++code) {
-            verdict.quit = verdict.quit || (keys[code] != 0 && lastKeys_[code] == 0);
+            const auto at = static_cast<std::size_t>(code);
+            verdict.quit = verdict.quit || (keys[at] != 0 && lastKeys_[at] == 0);
         }
         verdict.quit = verdict.quit || (pad & ~lastPad_) != 0;
     }

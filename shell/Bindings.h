@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,10 @@ struct Bindings {
         {{static_cast<int>(PadButton::South)},
          {static_cast<int>(PadButton::West), static_cast<int>(PadButton::East)}}};
 
-    std::vector<int>& Keys(Action a) { return keys[static_cast<int>(a)]; }
-    const std::vector<int>& Keys(Action a) const { return keys[static_cast<int>(a)]; }
-    std::vector<int>& Buttons(PadAction a) { return pad[static_cast<int>(a)]; }
-    const std::vector<int>& Buttons(PadAction a) const { return pad[static_cast<int>(a)]; }
+    std::vector<int>& Keys(Action a) { return keys[static_cast<std::size_t>(a)]; }
+    const std::vector<int>& Keys(Action a) const { return keys[static_cast<std::size_t>(a)]; }
+    std::vector<int>& Buttons(PadAction a) { return pad[static_cast<std::size_t>(a)]; }
+    const std::vector<int>& Buttons(PadAction a) const { return pad[static_cast<std::size_t>(a)]; }
     bool operator==(const Bindings& o) const { return keys == o.keys && pad == o.pad; }
     bool operator!=(const Bindings& o) const { return !(*this == o); }
 };

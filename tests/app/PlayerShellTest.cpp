@@ -30,7 +30,7 @@ constexpr int kRightEntry = 2;
 constexpr int kStartPress = 130;
 
 // Raw keys for the offscreen host, chosen per loop frame.
-std::function<void(int)> Keys(std::function<std::set<int>(int)> keysAt) {
+std::function<void(int)> Keys(const std::function<std::set<int>(int)>& keysAt) {
     return [keysAt](int frame) {
         unsigned char keys[256] = {};
         for (int code : keysAt(frame)) {
