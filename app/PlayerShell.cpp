@@ -432,12 +432,12 @@ void PlayerShell::AfterGame(const CGameMain& game) {
 
     if (settings_.overlays) {
         if (phase == CGameMain::Title && !game.ShowingLogo() && records_.hasBest) {
-            DrawCentred(440, kWhite, BestLine(records_));
+            DrawCentred(384, kWhite, BestLine(records_));
         }
         if (phase == CGameMain::Ending && finishedRun_) {
-            DrawCentred(404, kWhite,
+            DrawCentred(380, kWhite,
                         "This run: " + shell::FormatTimeLeft(finishedTimeLeft_) + " left");
-            DrawCentred(436, newBest_ ? kChosen : kWhite,
+            DrawCentred(408, newBest_ ? kChosen : kWhite,
                         newBest_ ? "A new best time!" : BestLine(records_));
         }
     }

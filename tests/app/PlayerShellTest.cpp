@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "ShellRun.h"
+#include "input/InputScript.h"
 #include "shell/KeyNames.h"
+#include "shell/Records.h"
 #include "shell/Settings.h"
 
 namespace {
@@ -182,6 +184,32 @@ TEST(PlayerShell, F12SavesThePresentedPictureAsPng) {
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     // IHDR: 640 x 480.
     EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));
+}
+
+TEST(PlayerShell, TheBossFallingKeepsTheBestTime) {
+    // The planned playthrough, played through the shell: the boss falls with 8865 frames left,
+    // on a route of 15 maps.
+    InputScript script;
+    InputScriptError error;
+    ASSERT_TRUE(script.Parse(
+        ReadText(std::string(VELK_SOURCE_DIR) + "/tests/replays/full_playthrough.txt"), error))
+        << error.message;
+    ShellRun run;
+    ScriptedPlayer player(
+        static_cast<int>(script.FrameCount()),
+        [&script](int f) {
+            unsigned char keys[256];
+            int pad = 0;
+            script.StateAt(f, keys, pad);
+            SetScriptedInput(keys, pad);
+        },
+        run.tracePath());
+    ASSERT_EQ(run.Run(player, 1), 0);
+    shell::LoadedRecords records = shell::LoadRecords(shell::RecordsPath(run.config()));
+    EXPECT_TRUE(records.warnings.empty());
+    EXPECT_TRUE(records.records.hasBest);
+    EXPECT_EQ(records.records.bestTimeLeft, 8865);
+    EXPECT_EQ(records.records.bestMaps, 15);
 }
 
 } // namespace
