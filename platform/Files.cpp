@@ -1,15 +1,9 @@
-// Files: the data folder through PhysicsFS.
+// Files: the game's paths, the open-file handles and line reads, over the build's file store
+// (store/FileStore.h: PhysicsFS with `.dat` archives on the desktop, the plain folder on the web).
 //
-// StartFiles mounts the folder that holds `file/` at the root of the game's paths: the one given to
+// StartFiles finds the folder that holds `file/` and hands it to the store: the one given to
 // SetDataFolder, or else the working directory when it has `file/` (or `file.dat`), else the
-// executable's folder. Every `<name>.dat`
-// beside or under that folder is then mounted at `<name>/`, so `file.dat` stands in for `file/`
-// and `file/graph.dat` for `file/graph/` (entries relative to that folder, as
-// `cd file && zip -r ../file.dat .` writes them). PhysicsFS answers from the earliest mount that
-// has a path, and the real folder is mounted before every archive, so a real file always wins over
-// the same file in an archive; between archives the deeper one (`file/graph.dat`) wins.
-#include <physfs.h>
-
+// executable's folder.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +15,7 @@
 #include <vector>
 
 #include "platform/PlatformInternal.h"
+#include "platform/store/FileStore.h"
 
 namespace fs = std::filesystem;
 
@@ -31,11 +26,11 @@ constexpr std::size_t kLineBufferSize = 4096;
 constexpr const char* kArchiveSuffix = ".dat";
 
 struct OpenFile {
-    PHYSFS_File* file = nullptr;
+    file_store::File* file = nullptr;
     std::vector<char> buffer; // read ahead, so that a line end can be looked at before it is taken
     std::size_t pos = 0;
     std::size_t end = 0;
-    bool drained = false; // PhysicsFS has nothing more to give
+    bool drained = false; // the store has nothing more to give
 };
 
 struct FilesState {
@@ -58,12 +53,7 @@ std::string& ChosenDataFolder() {
     return dir;
 }
 
-const char* LastPhysfsError() {
-    const PHYSFS_ErrorCode code = PHYSFS_getLastErrorCode();
-    return code == PHYSFS_ERR_OK ? "unknown error" : PHYSFS_getErrorByCode(code);
-}
-
-// Game paths look like "file/graph/player.png". PhysicsFS wants forward slashes, no empty, "." or
+// Game paths look like "file/graph/player.png". The stores want forward slashes, no empty, "." or
 // ".." parts and no leading slash; a ".." that would leave the data root makes the path invalid.
 bool NormalisePath(const char* path, std::string& out) {
     if (path == nullptr || *path == '\0') {
@@ -131,62 +121,6 @@ fs::path FindDataRoot(const std::string& suffix) {
     return ec ? fs::path(".") : cwd;
 }
 
-struct Archive {
-    fs::path file;
-    std::string mountPoint; // the folder it stands in for, e.g. "file/graph"
-    int depth;
-};
-
-// The archives beside the data folder (`file.dat`) and anywhere under the real `file/` folder.
-std::vector<Archive> FindArchives(const fs::path& root, const std::string& suffix) {
-    std::vector<Archive> found;
-    if (suffix.empty()) {
-        return found;
-    }
-    auto consider = [&](const fs::path& file, int depth) {
-        const std::string name = file.filename().string();
-        if (name.size() <= suffix.size() ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-            return;
-        }
-        // Lexically: fs::relative would follow a link to the archive's target, outside the data
-        // root, and PhysicsFS refuses such a mount point.
-        const std::string rel = file.lexically_relative(root).generic_string();
-        found.push_back({file, rel.substr(0, rel.size() - suffix.size()), depth});
-    };
-    std::error_code ec;
-    const fs::path top = root / ("file" + suffix);
-    if (fs::is_regular_file(top, ec)) {
-        consider(top, 0);
-    }
-    const fs::path data = root / "file";
-    if (fs::is_directory(data, ec)) {
-        fs::recursive_directory_iterator it(data, fs::directory_options::follow_directory_symlink,
-                                            ec);
-        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->is_regular_file(ec)) {
-                consider(it->path(), it.depth() + 1);
-            }
-        }
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Archive& a, const Archive& b) { return a.depth > b.depth; });
-    return found;
-}
-
-// Opens a file for reading; a folder or anything else that is not a plain file is refused.
-PHYSFS_File* OpenRegular(const std::string& name) {
-    PHYSFS_Stat stat;
-    if (PHYSFS_stat(name.c_str(), &stat) == 0) {
-        return nullptr;
-    }
-    if (stat.filetype != PHYSFS_FILETYPE_REGULAR) {
-        PHYSFS_setErrorCode(PHYSFS_ERR_NOT_A_FILE);
-        return nullptr;
-    }
-    return PHYSFS_openRead(name.c_str());
-}
-
 OpenFile* Find(FilesState& state, int handle) {
     auto it = state.open.find(handle);
     return it == state.open.end() ? nullptr : &it->second;
@@ -203,8 +137,9 @@ std::size_t Available(OpenFile& f, std::size_t want) {
         f.pos = 0;
     }
     while (f.end < want && !f.drained) {
-        const PHYSFS_sint64 got =
-            PHYSFS_readBytes(f.file, f.buffer.data() + f.end, f.buffer.size() - f.end);
+        std::string error;
+        const std::int64_t got =
+            file_store::Read(f.file, f.buffer.data() + f.end, f.buffer.size() - f.end, error);
         if (got <= 0) {
             f.drained = true;
         } else {
@@ -223,23 +158,9 @@ bool StartFiles() {
     FilesState& state = State();
     std::unique_lock<std::shared_mutex> exclusive(state.running);
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (PHYSFS_init(nullptr) == 0) {
-        LogWarning("cannot start the file system: %s", LastPhysfsError());
-        return false;
-    }
-    // The data folder may be assembled from links (a build tree pointing at the real assets).
-    PHYSFS_permitSymbolicLinks(1);
     const std::string suffix = kArchiveSuffix;
-    const fs::path root = FindDataRoot(suffix);
-    if (PHYSFS_mount(root.c_str(), nullptr, 1) == 0) {
-        LogWarning("cannot use the data folder %s: %s", root.c_str(), LastPhysfsError());
-        PHYSFS_deinit();
+    if (!file_store::Start(FindDataRoot(suffix), suffix)) {
         return false;
-    }
-    for (const Archive& archive : FindArchives(root, suffix)) {
-        if (PHYSFS_mount(archive.file.c_str(), archive.mountPoint.c_str(), 1) == 0) {
-            LogWarning("cannot open the archive %s: %s", archive.file.c_str(), LastPhysfsError());
-        }
     }
     state.started = true;
     return true;
@@ -250,12 +171,12 @@ void EndFiles() {
     std::unique_lock<std::shared_mutex> exclusive(state.running);
     std::lock_guard<std::mutex> lock(state.mutex);
     for (auto& entry : state.open) {
-        PHYSFS_close(entry.second.file);
+        file_store::Close(entry.second.file);
     }
     state.open.clear();
     state.nextHandle = 1;
     if (state.started) {
-        PHYSFS_deinit();
+        file_store::End();
         state.started = false;
     }
 }
@@ -273,31 +194,45 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::str
         error = "the file system is not started";
         return false;
     }
-    PHYSFS_File* file = OpenRegular(name);
+    file_store::File* file = file_store::Open(name, error);
     if (file == nullptr) {
-        error = LastPhysfsError();
         return false;
     }
-    const PHYSFS_sint64 length = PHYSFS_fileLength(file);
+    const std::int64_t length = file_store::Length(file);
     bool ok = true;
     if (length >= 0) {
         bytes.resize(static_cast<std::size_t>(length));
-        ok = PHYSFS_readBytes(file, bytes.data(), bytes.size()) == length;
+        const std::int64_t got = file_store::Read(file, bytes.data(), bytes.size(), error);
+        if (got >= 0 && got != length) {
+            error = "the file ended early";
+        }
+        ok = got == length;
     } else {
-        // A length PhysicsFS cannot tell up front: read until the end.
+        // A length the store cannot tell up front: read until the end.
         unsigned char chunk[65536];
-        PHYSFS_sint64 got;
-        while ((got = PHYSFS_readBytes(file, chunk, sizeof chunk)) > 0) {
+        std::int64_t got;
+        while ((got = file_store::Read(file, chunk, sizeof chunk, error)) > 0) {
             bytes.insert(bytes.end(), chunk, chunk + got);
         }
         ok = got == 0;
     }
     if (!ok) {
-        error = LastPhysfsError();
         bytes.clear();
     }
-    PHYSFS_close(file);
+    file_store::Close(file);
     return ok;
+}
+
+bool DataPathExists(const char* path) {
+    std::string name;
+    if (!NormalisePath(path, name)) {
+        return false;
+    }
+    FilesState& state = State();
+    std::shared_lock<std::shared_mutex> reading(state.running);
+    std::int64_t size = 0;
+    std::string error;
+    return state.started && file_store::Look(name, size, error) != file_store::Kind::Missing;
 }
 
 } // namespace platform_internal
@@ -315,20 +250,22 @@ long FileSize(const char* path) {
     }
     FilesState& state = State();
     std::shared_lock<std::shared_mutex> reading(state.running);
-    PHYSFS_Stat stat;
     if (!state.started) {
         LogWarning("cannot find %s: the file system is not started", shown);
         return -1;
     }
-    if (PHYSFS_stat(name.c_str(), &stat) == 0) {
-        LogWarning("cannot find %s: %s", shown, LastPhysfsError());
+    std::int64_t size = 0;
+    std::string error;
+    const file_store::Kind kind = file_store::Look(name, size, error);
+    if (kind == file_store::Kind::Missing) {
+        LogWarning("cannot find %s: %s", shown, error.c_str());
         return -1;
     }
-    if (stat.filetype != PHYSFS_FILETYPE_REGULAR) {
+    if (kind != file_store::Kind::File) {
         LogWarning("cannot find %s: not a file", shown);
         return -1;
     }
-    return static_cast<long>(stat.filesize);
+    return static_cast<long>(size);
 }
 
 int FileOpen(const char* path, int /*async: reads here are always immediate*/) {
@@ -344,9 +281,10 @@ int FileOpen(const char* path, int /*async: reads here are always immediate*/) {
         LogWarning("cannot open %s: the file system is not started", shown);
         return -1;
     }
-    PHYSFS_File* file = OpenRegular(name);
+    std::string error;
+    file_store::File* file = file_store::Open(name, error);
     if (file == nullptr) {
-        LogWarning("cannot open %s: %s", shown, LastPhysfsError());
+        LogWarning("cannot open %s: %s", shown, error.c_str());
         return -1;
     }
     int handle = state.nextHandle;
@@ -376,7 +314,8 @@ int FileRead(void* buffer, int size, int file) {
     }
     std::size_t done = buffered;
     if (done < want && !f->drained) {
-        const PHYSFS_sint64 got = PHYSFS_readBytes(f->file, out + done, want - done);
+        std::string error;
+        const std::int64_t got = file_store::Read(f->file, out + done, want - done, error);
         if (got < 0) {
             return done > 0 ? static_cast<int>(done) : -1;
         }
@@ -434,7 +373,7 @@ void FileClose(int file) {
     std::lock_guard<std::mutex> lock(state.mutex);
     auto it = state.open.find(file);
     if (it != state.open.end()) {
-        PHYSFS_close(it->second.file);
+        file_store::Close(it->second.file);
         state.open.erase(it);
     }
 }

@@ -24,11 +24,13 @@ inline PlatformObserver* Observer() {
     return gObserver;
 }
 
-// ---- Files: the data folder and .dat archives (Files.cpp) ----
+// ---- Files: the data folder, and .dat archives on the desktop (Files.cpp) ----
 bool StartFiles(); // false (with a message) when the file system cannot start
 void EndFiles();
 // The whole file at a game path such as "file/graph/player.png"; false with a reason.
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::string& error);
+// Whether a file or folder is at a game path.
+bool DataPathExists(const char* path);
 
 // ---- Images (Graphics.cpp) ----
 void StartImages();

@@ -23,7 +23,7 @@
 #include "platform/tools/PlatformTools.h"
 
 extern "C" const unsigned char velk_fallback_font[];
-extern "C" const unsigned char velk_fallback_font_end[];
+extern "C" const std::size_t velk_fallback_font_size;
 
 namespace {
 
@@ -169,7 +169,7 @@ bool StartText() {
     }
     auto fallback = std::make_shared<FontBytes>();
     fallback->data = velk_fallback_font;
-    fallback->size = static_cast<std::size_t>(velk_fallback_font_end - velk_fallback_font);
+    fallback->size = velk_fallback_font_size;
     state.fallback = fallback;
     std::string error;
     if (!fonts::ReadFontFaces(state.fallback, state.faces, error)) {

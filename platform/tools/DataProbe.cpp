@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
-#include <physfs.h>
 
 #include <cstdint>
 #include <string>
@@ -61,7 +60,7 @@ class ScopedMixer {
 namespace data_probe {
 
 bool Exists(const char* path) {
-    return path != nullptr && PHYSFS_isInit() != 0 && PHYSFS_exists(path) != 0;
+    return path != nullptr && platform_internal::DataPathExists(path);
 }
 
 bool InspectPicture(const char* path, int& width, int& height, std::string& error) {

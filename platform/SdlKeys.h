@@ -1,0 +1,18 @@
+// SDL's keyboard and controllers in the game's terms: DirectInput scan codes and the joypad mask
+// of Platform.h. Shared by the hosts that read a real keyboard (window/, web/).
+#pragma once
+
+#include <SDL.h>
+
+namespace sdl_keys {
+
+// The DirectInput scan code of an SDL scan code; 0 for a key without one.
+int DirectInputScanCode(int sdlScancode);
+// Marks every key SDL holds down (0x80) in a 256-byte table indexed by DirectInput scan code.
+void ReadKeyboard(unsigned char buffer[256]);
+// Joypad 1's mask from a controller: the d-pad or left stick, and the buttons.
+int ControllerMask(SDL_GameController* pad);
+// The same pad with a bit per button (kPadSouth...), the directions as ControllerMask has them.
+int ControllerButtons(SDL_GameController* pad);
+
+} // namespace sdl_keys
