@@ -145,6 +145,12 @@ Images gImages;
 int gNextFirstHandle = kFirstHandle;
 Decoder gDecoder;
 bool gAsync = false;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A WebAssembly build without threads decodes every picture as it loads.
+constexpr bool kBackgroundDecodes = false;
+#else
+constexpr bool kBackgroundDecodes = true;
+#endif
 Color gTransparentColor = 0x00FF00; // pure green unless the game says otherwise
 
 platform_host::Video* RunningVideo() {
@@ -219,7 +225,7 @@ long LoadSheet(const char* path) {
         LogWarning("cannot load image %s: %s", path, error.c_str());
         return -1;
     }
-    const bool queued = gAsync && png;
+    const bool queued = kBackgroundDecodes && gAsync && png;
     if (queued) {
         auto decode = std::make_shared<Decode>();
         decode->bytes = std::move(bytes);

@@ -1,7 +1,7 @@
 // The four parts a host gives the platform layer, each a small interface. The layer's own files
 // (PlatformCore, Graphics, Text, Sound) talk to the running host only through these; each host
-// lives in its own folder (window/, offscreen/) and is picked once, by StartPlatform, from the
-// table in Hosts.cpp. A new host is a new folder and one line in that table.
+// lives in its own folder (window/, offscreen/, web/) and is picked once, by StartPlatform, from
+// the table in Hosts.cpp. A new host is a new folder and one line in that table.
 #pragma once
 
 #include <SDL.h>
@@ -108,6 +108,11 @@ class Clock {
     virtual std::int64_t NowNs() = 0;
     virtual void WaitForFrame() = 0; // until the next frame may be shown
     virtual void FrameShown() = 0;
+    // The frame loop (RunFrames): here the host's own pacing does the waiting.
+    virtual void RunFrames(bool (*step)(void*), void* context) {
+        while (step(context)) {
+        }
+    }
 };
 
 struct Host {
@@ -131,5 +136,7 @@ const HostKind& FindHost(PlatformHost id);
 Host MakeWindowHost();
 void ShowWindowFatal(const char* title, const char* text);
 Host MakeOffscreenHost();
+Host MakeWebHost();
+void ShowWebFatal(const char* title, const char* text);
 
 } // namespace platform_host

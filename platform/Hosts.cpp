@@ -7,9 +7,14 @@ namespace {
 
 void NoBox(const char*, const char*) {}
 
-// The first entry is the fallback for a value outside the table.
+// The first entry is the fallback for a value outside the table. The WebAssembly build has the
+// web host where the desktop build has the window host.
 const HostKind kHosts[] = {
+#if defined(__EMSCRIPTEN__)
+    {PlatformHost::Web, "web", MakeWebHost, ShowWebFatal},
+#else
     {PlatformHost::Window, "window", MakeWindowHost, ShowWindowFatal},
+#endif
     {PlatformHost::Offscreen, "offscreen", MakeOffscreenHost, NoBox},
 };
 

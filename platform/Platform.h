@@ -16,7 +16,10 @@
 // ---- Hosts ---------------------------------------------------------------------------------
 // Window: a real window, audio device, keyboard and controllers, paced to 60 frames a second.
 // Offscreen: a 640 x 480 software surface, scripted input, a simulated sound clock, no pacing.
-enum class PlatformHost { Window, Offscreen };
+// Web: the page's 640 x 480 canvas, keyboard and gamepads, the browser's sound; the browser calls
+// each frame and the host holds the game to 60 frames a second (the WebAssembly build only, which
+// has no window host).
+enum class PlatformHost { Window, Offscreen, Web };
 void SetPlatformHost(PlatformHost host); // before StartPlatform
 
 // ---- Set-up (each setting holds from then on) -----------------------------------------------
@@ -45,6 +48,11 @@ void SetWindowIcon(const char* path);
 int PumpMessages(); // 0 while running, non-zero once the window is closing
 void ClearScreen();
 void PresentFrame(); // shows the back buffer and paces the loop to 60 frames a second
+// Calls step(context) once a frame until it returns false. The window and offscreen hosts loop
+// here and return after the last step. The web host returns at once: the browser calls the steps
+// from then on, as many as keep the game at 60 a second, so what `context` points at must outlive
+// this call.
+void RunFrames(bool (*step)(void* context), void* context);
 
 // ---- Input ----------------------------------------------------------------------------------
 // 256 bytes, non-zero per key down, indexed by DirectInput scan code (0xCB left, 0x2C Z, ...).

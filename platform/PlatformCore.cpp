@@ -194,6 +194,15 @@ void PresentFrame() {
     host.input->FramePresented();
 }
 
+void RunFrames(bool (*step)(void*), void* context) {
+    if (gCore.started) {
+        gCore.host.clock->RunFrames(step, context);
+        return;
+    }
+    while (step(context)) {
+    }
+}
+
 // ---- Input ----
 
 void ReadKeyboard(unsigned char buffer[256]) {

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs, when missing, the Debian 12 packages the project needs. This is the project's one
-# dependency list, in two groups:
+# dependency list, in three groups:
 #   tools/install-deps.sh game   what building and running the game needs (tools/play.sh)
 #   tools/install-deps.sh all    that, and the tests, benchmarks, asset pipeline and packaging
 #                                (tools/test.sh; the default)
+#   tools/install-deps.sh web    the build for the browser and its tests (tools/web/build.sh):
+#                                the WebAssembly compiler, what fetches and unpacks the SDL
+#                                sources, node and npm, and the browser the test drives
 set -euo pipefail
 
 GAME=(
@@ -26,11 +29,28 @@ REST=(
   scdoc dpkg-dev lintian appstream desktop-file-utils
 )
 
+WEB=(
+  emscripten nodejs
+  # apt-get source and the SDL source tarballs
+  dpkg-dev xz-utils
+  # header-only libraries the game's folders include
+  libtomlplusplus-dev libcli11-dev
+  # the browser test (tools/web/browser-test.mjs drives it with playwright-core from npm)
+  chromium fonts-dejavu-core
+)
+
 case "${1:-all}" in
   game) PACKAGES=("${GAME[@]}") ;;
   all) PACKAGES=("${GAME[@]}" "${REST[@]}") ;;
+  web)
+    PACKAGES=("${WEB[@]}")
+    # Debian's npm, unless a node that comes with its own npm is installed already.
+    if ! command -v npm >/dev/null; then
+      PACKAGES+=(npm)
+    fi
+    ;;
   *)
-    echo "usage: tools/install-deps.sh [game|all]" >&2
+    echo "usage: tools/install-deps.sh [game|all|web]" >&2
     exit 2
     ;;
 esac

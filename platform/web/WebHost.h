@@ -1,0 +1,51 @@
+// The web host: the page's canvas drawn through SDL's renderer (WebGL, or SDL's software renderer
+// when the browser gives no WebGL), the keyboard and gamepads through SDL, the browser's sound
+// through SDL_mixer, and frames called by the browser and held to 60 a second. No threads: sounds
+// are decoded on the page's own thread, one a frame, or at once when one is started before its
+// turn. What its files share.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Host.h"
+#include "platform/web/BrowserPacer.h"
+
+namespace web_host {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// The sound device, and the one decode it does at each frame.
+class WebAudio : public platform_host::Audio {
+  public:
+    virtual void DecodeOne() = 0;
+};
+
+// The page's clock; the browser calls the frames (RunFrames), the pacer decides how many run.
+class WebClock : public platform_host::Clock {
+  public:
+    explicit WebClock(WebAudio& audio) : audio_(audio) {}
+    std::int64_t NowNs() override;
+    void WaitForFrame() override {} // the browser decides when the page is called
+    void FrameShown() override;
+    void RunFrames(bool (*step)(void*), void* context) override;
+
+  private:
+    static void Tick(void* clock);
+
+    WebAudio& audio_;
+    BrowserPacer pacer_;
+    bool (*step_)(void*) = nullptr;
+    void* context_ = nullptr;
+    bool firstFrameShown_ = false;
+};
+
+std::unique_ptr<platform_host::Video> MakeWebVideo();
+std::unique_ptr<platform_host::Input> MakeWebInput();
+std::unique_ptr<WebAudio> MakeWebAudio();
+
+} // namespace web_host

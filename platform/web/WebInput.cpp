@@ -1,0 +1,86 @@
+// The web host's input: the page's keyboard in DirectInput scan codes and the first gamepad as
+// joypad 1, both through SDL. Gamepads start with the page (a browser lists them at once, and
+// only after the player touches one), and come and go at any time.
+#include "platform/SdlKeys.h"
+#include "platform/web/WebHost.h"
+
+namespace web_host {
+
+namespace {
+
+class WebInput : public platform_host::Input {
+  public:
+    ~WebInput() override { End(); }
+
+    void Start() override {
+        padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!padsReady_) {
+            LogWarning("no joypad: %s", SDL_GetError());
+        }
+        OpenFirstPad();
+    }
+
+    void End() override {
+        ClosePad();
+        if (padsReady_) {
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+            padsReady_ = false;
+        }
+    }
+
+    // A page is never closed from inside: it runs until the tab goes.
+    bool Pump() override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_CONTROLLERDEVICEADDED) {
+                OpenFirstPad();
+            } else if (event.type == SDL_CONTROLLERDEVICEREMOVED && pad_ != nullptr &&
+                       event.cdevice.which == padId_) {
+                ClosePad();
+                OpenFirstPad();
+            }
+        }
+        return true;
+    }
+
+    void ReadKeyboard(unsigned char buffer[256]) override { sdl_keys::ReadKeyboard(buffer); }
+
+    int PadMask() override { return pad_ != nullptr ? sdl_keys::ControllerMask(pad_) : 0; }
+    int PadButtons() override { return pad_ != nullptr ? sdl_keys::ControllerButtons(pad_) : 0; }
+
+  private:
+    void OpenFirstPad() {
+        if (pad_ != nullptr || !padsReady_) {
+            return;
+        }
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_IsGameController(i) == SDL_TRUE) {
+                pad_ = SDL_GameControllerOpen(i);
+                if (pad_ != nullptr) {
+                    padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+                    return;
+                }
+            }
+        }
+    }
+
+    void ClosePad() {
+        if (pad_ != nullptr) {
+            SDL_GameControllerClose(pad_);
+            pad_ = nullptr;
+            padId_ = -1;
+        }
+    }
+
+    bool padsReady_ = false;
+    SDL_GameController* pad_ = nullptr;
+    SDL_JoystickID padId_ = -1;
+};
+
+} // namespace
+
+std::unique_ptr<platform_host::Input> MakeWebInput() {
+    return std::make_unique<WebInput>();
+}
+
+} // namespace web_host

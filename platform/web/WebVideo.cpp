@@ -1,0 +1,135 @@
+// The web host's picture: SDL's renderer drawing straight into the page's 640 x 480 canvas. The
+// page scales the canvas (whole-number steps, crisp pixels) and has the full-screen button, so
+// the picture itself is never scaled here.
+#include "platform/web/WebHost.h"
+
+namespace web_host {
+
+namespace {
+
+void SetDrawColor(SDL_Renderer* renderer, Color color) {
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>((color >> 16) & 0xFF),
+                           static_cast<Uint8>((color >> 8) & 0xFF),
+                           static_cast<Uint8>(color & 0xFF), 0xFF);
+}
+
+struct TexturePicture : platform_host::Picture {
+    explicit TexturePicture(SDL_Texture* t) : texture(t) {}
+    ~TexturePicture() override { SDL_DestroyTexture(texture); }
+    SDL_Texture* texture;
+};
+
+SDL_Texture* PrepareTexture(platform_host::Picture& picture, bool transparent) {
+    SDL_Texture* texture = static_cast<TexturePicture&>(picture).texture;
+    SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    return texture;
+}
+
+class WebVideo : public platform_host::Video {
+  public:
+    ~WebVideo() override {
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+        }
+        if (sdlStarted_) {
+            SDL_Quit();
+        }
+    }
+
+    bool Start(const platform_host::Settings& settings) override {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            LogWarning("cannot start the video: %s", SDL_GetError());
+            return false;
+        }
+        sdlStarted_ = true;
+        window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                   SDL_WINDOWPOS_UNDEFINED, kScreenWidth, kScreenHeight, 0);
+        if (window_ == nullptr) {
+            LogWarning("cannot use the page's canvas: %s", SDL_GetError());
+            return false;
+        }
+        // WebGL when the browser has it; SDL's software renderer, drawn into the canvas with
+        // putImageData, when it has not.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ == nullptr) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (renderer_ == nullptr) {
+            LogWarning("cannot make a renderer: %s", SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+
+    SDL_Renderer* Renderer() override { return renderer_; }
+    // Full screen is the page's button: a browser grants it only from the player's own click.
+    void SetWindowed(bool) override {}
+    void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+
+    void Clear(Color color) override {
+        SetDrawColor(renderer_, color);
+        SDL_RenderClear(renderer_);
+    }
+
+    void FillRects(const SDL_Rect* rects, int count, Color color) override {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SetDrawColor(renderer_, color);
+        SDL_RenderFillRects(renderer_, rects, count);
+    }
+
+    std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* rgba, Color,
+                                                        std::string& error) override {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, rgba);
+        if (texture == nullptr) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        return std::make_unique<TexturePicture>(texture);
+    }
+
+    void Draw(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+              bool transparent) override {
+        SDL_RenderCopy(renderer_, PrepareTexture(picture, transparent), &cell, &at);
+    }
+
+    void DrawTurned(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+                    double degrees, bool mirrored, bool transparent) override {
+        SDL_RenderCopyEx(renderer_, PrepareTexture(picture, transparent), &cell, &at, degrees,
+                         nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+
+    void FinishFrame() override {}
+    // The browser shows the canvas once the page's call returns.
+    void ShowFrame() override { SDL_RenderPresent(renderer_); }
+
+    // Until the call returns the canvas still holds the frame just presented.
+    bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override {
+        if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB888, pixels, area.w * 4) !=
+            0) {
+            return false;
+        }
+        const std::size_t count =
+            static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+        for (std::size_t i = 0; i < count; ++i) {
+            pixels[i] &= 0xFFFFFF;
+        }
+        return true;
+    }
+
+  private:
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<platform_host::Video> MakeWebVideo() {
+    return std::make_unique<WebVideo>();
+}
+
+} // namespace web_host
