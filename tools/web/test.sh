@@ -3,7 +3,7 @@
 # leaves it):
 #   - the same game: each planned playthrough in tests/replays/ replayed by the WebAssembly replay
 #     tool in node gives the desktop replay tool's trace, byte for byte;
-#   - the browser: tools/web/browser-test.mjs in Debian's headless Chromium.
+#   - the browser: tools/web/browser-test.mjs in Debian's headless Chromium plays the page.
 # The last line counts what passed and failed.
 #   tools/web/test.sh [DESKTOP_BUILD_DIR]     default build/ci
 set -euo pipefail
@@ -39,5 +39,21 @@ for script in $(grep -l "^# [0-9]* frames in all\.$" tests/replays/*.txt); do
     failed=$((failed + 1))
   fi
 done
+# The browser test, with the one npm package package-lock.json pins (no browser download: it
+# drives Debian's /usr/bin/chromium). VELK_WEB_SCREENSHOT=PATH.png keeps its picture of the page.
+(cd tools/web && npm ci --no-audit --no-fund --silent)
+start=$SECONDS
+browser_status=0
+node tools/web/browser-test.mjs build/web/site ${VELK_WEB_SCREENSHOT:+"$VELK_WEB_SCREENSHOT"} |
+  tee "$scratch/browser.log" || browser_status=$?
+counts=$(sed -n 's/^browser: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$scratch/browser.log")
+if [ -z "$counts" ]; then
+  echo "FAIL the browser test stopped before its end (exit $browser_status)"
+  failed=$((failed + 1))
+else
+  passed=$((passed + ${counts% *}))
+  failed=$((failed + ${counts#* }))
+fi
+echo "(the browser test took $((SECONDS - start)) s)"
 echo "web: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
