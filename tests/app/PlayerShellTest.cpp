@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ShellRun.h"
+#include "app/RunPlayback.h"
 #include "input/InputScript.h"
 #include "shell/KeyNames.h"
 #include "shell/Records.h"
@@ -131,6 +132,52 @@ TEST(PlayerShell, RecordedRunReplaysToTheSameTrace) {
     ASSERT_FALSE(played.empty());
     EXPECT_EQ(ReadText(replayTrace), played);
     EXPECT_LT(player.frames.size(), 700u); // the pauses are not in it
+}
+
+TEST(RunPlayback, ShowsARecordedRunFrameForFrameAndAnyKeyStopsIt) {
+    TempFolder folder;
+    const std::string runPath = folder.Path() + "/run.txt";
+    {
+        std::ofstream run(runPath);
+        run << "# velkaronde run: version test, seed 42\n*130\nz *2\nright *60\nright z\nright "
+               "*40\n";
+    }
+    RunPlayback playback;
+    std::string problem;
+    ASSERT_TRUE(playback.Load(runPath, problem)) << problem;
+    EXPECT_EQ(playback.Seed(), 42u);
+
+    // Nothing pressed by the watcher: the whole run plays, then the playback ends by itself.
+    const auto play = [&](int pressAt, const std::string& tracePath) {
+        ScriptedPlayer watcher(1000, Keys([pressAt](int f) {
+                                   return f == pressAt ? std::set<int>{kEsc} : std::set<int>{};
+                               }),
+                               tracePath);
+        GameRunOptions options;
+        options.host = PlatformHost::Offscreen;
+        options.dataDir = VELK_SOURCE_DIR;
+        options.seed = playback.Seed();
+        RunPlayback fresh;
+        EXPECT_TRUE(fresh.Load(runPath, problem));
+        EXPECT_EQ(RunGame(options, &watcher, &fresh), 0);
+        watcher.Close();
+        return watcher.frames.size();
+    };
+    const std::string watched = folder.Path() + "/watched.jsonl";
+    EXPECT_EQ(play(-1, watched), 233u);
+    const std::string replayed = folder.Path() + "/replayed.jsonl";
+    ASSERT_TRUE(ReplayRun(runPath, replayed));
+    EXPECT_EQ(ReadText(watched), ReadText(replayed));
+    // A key pressed while it plays stops it there.
+    EXPECT_EQ(play(150, folder.Path() + "/stopped.jsonl"), 150u);
+
+    // A run that cannot be read says which file and why.
+    for (const std::string& bad : {folder.Path() + "/missing.txt", runPath + ".bad"}) {
+        std::ofstream(runPath + ".bad") << "z\nbogus\n";
+        RunPlayback none;
+        EXPECT_FALSE(none.Load(bad, problem));
+        EXPECT_NE(problem.find(bad), std::string::npos) << problem;
+    }
 }
 
 TEST(PlayerShell, ReboundJumpIsTheOnlyJump) {
