@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/PlatformInternal.h"
+#include "platform/formats/Printable.h"
 
 namespace {
 
@@ -227,18 +228,20 @@ void LogWarning(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    // One line, whatever the message holds.
+    // One line, whatever the message holds: line breaks become spaces, and any other control
+    // character (from a file name or a row of the data) is written out as \xNN.
     for (char* c = text; *c != '\0'; ++c) {
         if (*c == '\n' || *c == '\r') {
             *c = ' ';
         }
     }
-    std::fprintf(stderr, "velkaronde: warning: %s\n", text);
+    std::fprintf(stderr, "velkaronde: warning: %s\n", formats::PrintableText(text).c_str());
     std::fflush(stderr);
 }
 
 void ShowFatalError(const char* message) {
-    const char* text = message != nullptr ? message : "";
+    const std::string printable = formats::PrintableText(message != nullptr ? message : "");
+    const char* text = printable.c_str();
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
     platform_host::FindHost(gSetup.host).showFatal(gSetup.settings.title.c_str(), text);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "scene/GameMain.h"
 
@@ -10,6 +11,8 @@ class SceneTestAccess {
   public:
     // The list itself, to add or take out objects; what goes in is the scene's to destroy.
     static GameObjectList& Objects(CGameMain& scene) { return scene.objects_; }
+    // The maps as read; a map swapped in here is shown by the next SetMap (the fuzz targets).
+    static std::vector<CMapData>& Maps(CGameMain& scene) { return scene.maps_; }
     static void SetPhase(CGameMain& scene, std::int32_t phase, std::int32_t phaseFrames) {
         scene.phase_ = phase;
         scene.phaseFrames_ = phaseFrames;

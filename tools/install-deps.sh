@@ -21,6 +21,8 @@ GAME=(
 )
 REST=(
   clang-format clang-tidy
+  # the fuzz targets and the clang sanitizer build (libFuzzer comes with clang's runtime libraries)
+  clang libclang-rt-14-dev
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool zip unzip
   # the asset pipeline (Debian's own python3 and modules)

@@ -2,7 +2,16 @@
 // the window is not 640 x 480, F11 and Alt+Enter for full screen, and the frame pacing clock.
 #include <sys/prctl.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer, as GCC and clang each tell it.
+#if defined(VELK_ADDRESS_SANITIZER)
+#define VELK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(VELK_ADDRESS_SANITIZER)
 #include <dlfcn.h>
 #include <link.h>
 
@@ -65,7 +74,7 @@ SDL_Renderer* MakeWindowRenderer(SDL_Window* window, bool vsync) {
     return renderer;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELK_ADDRESS_SANITIZER)
 // Mesa's drivers leave a few bytes behind per display connection and are unloaded when SDL
 // closes the display, after which the leak checker cannot name them. Keeping them loaded lets
 // the suppressions in tests/lsan.supp recognise those leaks.
@@ -129,7 +138,7 @@ WindowVideo::~WindowVideo() {
     if (gRunning == this) {
         gRunning = nullptr;
     }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELK_ADDRESS_SANITIZER)
     KeepGraphicsDriversLoaded();
 #endif
     if (backBuffer_ != nullptr) {

@@ -84,9 +84,15 @@ TEST(Lifecycle, WarningsAndFatalErrorsAreOneLine) {
     testing::internal::CaptureStderr();
     LogWarning("two %s\nlines", "half");
     ShowFatalError("file/mapdata/map7.csv: row 3: the exit needs 4 fields, found 2");
+    // A terminal's escape sequences from the data are written out, not sent.
+    LogWarning("file/enemyData.csv: row 2: no sheet \"%s\"", "\x1b[2J\x1b]0;x\x07.png");
+    ShowFatalError("file/mapdata/\x1b[31mmap0.csv\tmissing");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "velkaronde: warning: two half lines\n"
-              "file/mapdata/map7.csv: row 3: the exit needs 4 fields, found 2\n");
+              "file/mapdata/map7.csv: row 3: the exit needs 4 fields, found 2\n"
+              "velkaronde: warning: file/enemyData.csv: row 2: no sheet "
+              "\"\\x1b[2J\\x1b]0;x\\x07.png\"\n"
+              "file/mapdata/\\x1b[31mmap0.csv\\x09missing\n");
 }
 
 TEST(Letterbox, ThePictureKeepsFourByThreeInWholeStepsWhenTheyFit) {

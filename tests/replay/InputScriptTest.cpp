@@ -244,6 +244,9 @@ TEST(ReplayArgs, ProblemsAreNamed) {
         {{"--screenshot", "x:a.png"}, "bad --screenshot \"x:a.png\""},
         {{"--frames", "3", "--screenshot", "3:a.png"}, "frame 3 is not run (--frames 3)"},
         {{"--screenshot", "600:a.png"}, "frame 600 is not run (--frames 600)"},
+        // A control character in a word is written out, not sent to the terminal (a fuzz find).
+        {{"--as\nh"}, "unknown argument \"--as\\x0ah\""},
+        {{"--frames", "\x1b[2J"}, "bad --frames \"\\x1b[2J\""},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.messagePart);

@@ -12,6 +12,7 @@
 
 #include "app/DataFolder.h"
 #include "platform/Platform.h"
+#include "platform/formats/Printable.h"
 #include "tools/check/DataCheck.h"
 #include "tools/check/EnemyLint.h"
 
@@ -113,14 +114,14 @@ int main(int argc, char** argv) {
     if (dir != nullptr) {
         std::string error;
         if (!root.Enter(dir, error)) {
-            std::fprintf(stderr, "velkaronde-check: %s\n", error.c_str());
+            std::fprintf(stderr, "velkaronde-check: %s\n", formats::PrintableText(error).c_str());
             return 2;
         }
     }
 
     std::string dataProblem;
     if (!UseGameData("", dataProblem)) {
-        std::fprintf(stderr, "velkaronde-check: %s\n", dataProblem.c_str());
+        std::fprintf(stderr, "velkaronde-check: %s\n", formats::PrintableText(dataProblem).c_str());
         return 2;
     }
     SetPlatformHost(PlatformHost::Offscreen);
@@ -135,9 +136,9 @@ int main(int argc, char** argv) {
     for (const SFinding& finding : CheckDataFolder(enemyFrames)) {
         if (finding.problem) {
             ++problems;
-            std::printf("%s\n", finding.line.c_str());
+            std::printf("%s\n", formats::PrintableText(finding.line).c_str());
         } else {
-            std::printf("note: %s\n", finding.line.c_str());
+            std::printf("note: %s\n", formats::PrintableText(finding.line).c_str());
         }
     }
     EndPlatform();

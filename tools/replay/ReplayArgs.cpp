@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/formats/Printable.h"
+
 namespace {
 
 // Decimal digits only, at most `max`.
@@ -26,9 +28,7 @@ bool ParseCount(const std::string& text, std::uint64_t max, std::uint64_t& value
 
 constexpr std::uint64_t kMaxFrames = std::numeric_limits<int>::max();
 
-} // namespace
-
-bool ParseReplayArgs(const std::vector<std::string>& args, ReplayArgs& out, std::string& error) {
+bool Parse(const std::vector<std::string>& args, ReplayArgs& out, std::string& error) {
     ReplayArgs result;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
@@ -99,4 +99,15 @@ bool ParseReplayArgs(const std::vector<std::string>& args, ReplayArgs& out, std:
     }
     out = result;
     return true;
+}
+
+} // namespace
+
+bool ParseReplayArgs(const std::vector<std::string>& args, ReplayArgs& out, std::string& error) {
+    if (Parse(args, out, error)) {
+        return true;
+    }
+    // The words are quoted as given; a control character in one must not reach the terminal.
+    error = formats::PrintableText(error);
+    return false;
 }

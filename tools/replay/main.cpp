@@ -11,6 +11,7 @@
 
 #include "app/Game.h"
 #include "input/InputScript.h"
+#include "platform/formats/Printable.h"
 #include "platform/tools/PlatformTools.h"
 #include "tools/replay/ReplayArgs.h"
 #include "tools/replay/TraceRecorder.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr int kBadUse = 2;
 
 int Fail(const std::string& problem) {
-    std::fprintf(stderr, "velkaronde-replay: %s\n", problem.c_str());
+    std::fprintf(stderr, "velkaronde-replay: %s\n", formats::PrintableText(problem).c_str());
     return kBadUse;
 }
 

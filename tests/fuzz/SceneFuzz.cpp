@@ -1,0 +1,75 @@
+// The scene on a fuzzed map with fuzzed keys. The input is a map file, a zero byte, then one byte
+// per frame whose low six bits hold left, right, up, down, Z and X. The map stands in for map 0
+// of the scene tests' plain data; play starts on it at once and runs for up to 600 frames, through
+// whatever exits, deaths and restarts the keys lead to. Maps the game would warn about as too
+// slow for a frame are skipped (the readers' own limits are what is under test there).
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "FuzzSupport.h"
+#include "input/Input.h"
+#include "platform/Platform.h"
+#include "scene/GameMain.h"
+#include "scene/SceneTestAccess.h"
+#include "stage/FrameCost.h"
+#include "stage/StageReaders.h"
+
+namespace {
+
+constexpr std::size_t kMaxFrames = 600;
+const unsigned char kScanCodes[6] = {0xCB, 0xCD, 0xC8, 0xD0, 0x2C, 0x2D};
+
+CGameMain* gScene = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartFuzzPlatform(VELK_SCENE_FIXTURE);
+    gScene = new CGameMain;
+    gScene->LoadAssets();
+    if (!gScene->FatalDataError().empty() || gScene->Maps().size() < 2) {
+        FuzzFailure("the scene fixture does not load: " + gScene->FatalDataError());
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto* zero = static_cast<const std::uint8_t*>(std::memchr(data, 0, size));
+    const std::size_t mapSize = zero != nullptr ? static_cast<std::size_t>(zero - data) : size;
+    WriteFuzzFile("file/mapdata/fuzz.csv", data, mapSize);
+    CMapData map;
+    std::string error;
+    if (!ReadMapFile("file/mapdata/fuzz.csv", map, error) ||
+        !FrameCostProblem("fuzz", map).empty()) {
+        return 0;
+    }
+
+    // Map 0's blocks leave the list (map 1 is shown) before the new map takes its place.
+    gScene->SetMap(1, 64, 64);
+    SceneTestAccess::Maps(*gScene)[0] = std::move(map);
+    ResetInput();
+    gScene->Init();
+    SceneTestAccess::SetPhase(*gScene, CGameMain::Play, 0);
+
+    const std::uint8_t* keys = zero != nullptr ? zero + 1 : data + size;
+    const std::size_t frames =
+        std::min<std::size_t>(kMaxFrames, static_cast<std::size_t>(data + size - keys));
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        unsigned char state[256] = {};
+        for (int bit = 0; bit < 6; ++bit) {
+            if ((keys[frame] >> bit) & 1) {
+                state[kScanCodes[bit]] = 0x80;
+            }
+        }
+        SetScriptedInput(state, 0);
+        ClearScreen();
+        UpdateKeys();
+        UpdateKeyTable();
+        gScene->Update();
+        PresentFrame();
+    }
+    return 0;
+}

@@ -1,0 +1,114 @@
+// The trace's JSON writers on any bytes: a line of strings and numbers built from the input is one
+// valid JSON value in valid UTF-8; well-formed text comes back as it went in, and every finite
+// float and double reads back as the same value.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "tests/replay/JsonReader.h"
+#include "tools/replay/TraceJson.h"
+
+namespace {
+
+// RFC 3629, written out separately from the writer's own check.
+bool ValidUtf8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::uint32_t code = 0;
+        std::size_t n = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            code = c & 0x1F;
+            n = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            code = c & 0x0F;
+            n = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            code = c & 0x07;
+            n = 3;
+        } else {
+            return false;
+        }
+        if (i + n >= s.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (d & 0x3F);
+        }
+        const std::uint32_t least[4] = {0, 0x80, 0x800, 0x10000};
+        if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += n + 1;
+    }
+    return true;
+}
+
+bool HasControl(const std::string& s) {
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    float f = 0.0f;
+    double d = 0.0;
+    std::memcpy(&f, data, std::min(size, sizeof f));
+    std::memcpy(&d, data, std::min(size, sizeof d));
+    const auto whole = static_cast<std::int64_t>(static_cast<std::uint64_t>(size) *
+                                                 0x9E3779B97F4A7C15ULL % 2000003) -
+                       1000001;
+
+    std::string line = "[";
+    AppendJsonString(line, text);
+    line += ',';
+    AppendJsonFloat(line, f);
+    line += ',';
+    AppendJsonDouble(line, d);
+    line += ',';
+    AppendJsonInt(line, whole);
+    line += ',';
+    AppendJsonColor(line, static_cast<std::uint32_t>(whole));
+    line += ']';
+
+    if (!ValidUtf8(line)) {
+        FuzzFailure("the line is not UTF-8: " + line);
+    }
+    JsonValue value;
+    if (!JsonReader::Parse(line, value) || value.type != JsonValue::Array ||
+        value.items.size() != 5) {
+        FuzzFailure("the line is not one JSON array of five: " + line);
+    }
+    if (ValidUtf8(text) && !HasControl(text) && value.items[0].text != text) {
+        FuzzFailure("well-formed text did not come back: " + line);
+    }
+    const JsonValue& fv = value.items[1];
+    if (std::isfinite(f) != (fv.type == JsonValue::Number) ||
+        (std::isfinite(f) && std::strtof(fv.text.c_str(), nullptr) != f)) {
+        FuzzFailure("the float did not come back: " + line);
+    }
+    const JsonValue& dv = value.items[2];
+    if (std::isfinite(d) != (dv.type == JsonValue::Number) ||
+        (std::isfinite(d) && std::strtod(dv.text.c_str(), nullptr) != d)) {
+        FuzzFailure("the double did not come back: " + line);
+    }
+    return 0;
+}
