@@ -1,9 +1,16 @@
-// The page's start-up (the web build's `velkaronde`): the game's loop, started here and then
-// called by the browser, frame by frame (RunFrames), for as long as the page is open.
+// The page's start-up (the web build's `velkaronde`): the game's loop inside the player's shell,
+// started here and then called by the browser, frame by frame (RunFrames), for as long as the page
+// is open. The settings and best times live in the config folder, which the page keeps in the
+// browser's IndexedDB between visits (platform/web/shell.html mounts it before this runs); runs
+// and screenshots are not kept on the page.
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "app/GameLoop.h"
+#include "app/PlayerShell.h"
+#include "app/Version.h"
+#include "shell/UserFiles.h"
 
 namespace {
 
@@ -24,8 +31,19 @@ int main() {
     options.host = PlatformHost::Web;
     options.seed =
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    // Outlives main: the browser goes on calling Step after main has returned.
-    static GameLoop loop(options, nullptr);
+
+    // These outlive main: the browser goes on calling Step after main has returned.
+    PlayerShellOptions shellOptions;
+    shellOptions.configFolder = shell::ConfigFolder();
+    shellOptions.version = VELK_VERSION;
+    shellOptions.seed = options.seed;
+    static PlayerShell playerShell(shellOptions);
+    std::string problem;
+    if (!playerShell.Prepare(options, problem)) {
+        ShowFatalError(problem.c_str());
+        return 1;
+    }
+    static GameLoop loop(options, nullptr, &playerShell);
     const int started = loop.Start();
     if (started != 0) {
         return started;

@@ -48,6 +48,7 @@ class MixerAudio : public WebAudio {
         }
         Mix_Init(MIX_INIT_OGG);
         channelsAllocated_ = Mix_AllocateChannels(kFirstChannelCount);
+        Mix_MasterVolume(volume_);
         mixerOpen_ = true;
     }
 
@@ -100,12 +101,36 @@ class MixerAudio : public WebAudio {
         if (sound->chunk == nullptr) {
             return true; // it did not decode: the frame clock times it from now on
         }
-        return Mix_PlayChannel(sound->channel, sound->chunk, looped ? -1 : 0) != -1;
+        if (Mix_PlayChannel(sound->channel, sound->chunk, looped ? -1 : 0) == -1) {
+            return false;
+        }
+        if (paused_) {
+            Mix_Pause(sound->channel); // started for a game that is paused now
+        }
+        return true;
     }
 
     void Stop(int handle) override {
         if (const MixerSound* sound = Find(handle)) {
             Mix_HaltChannel(sound->channel);
+        }
+    }
+
+    void SetVolume(int percent) override {
+        volume_ = percent * MIX_MAX_VOLUME / 100;
+        if (mixerOpen_) {
+            Mix_MasterVolume(volume_);
+        }
+    }
+
+    void Pause(bool paused) override {
+        paused_ = paused;
+        if (mixerOpen_) {
+            if (paused) {
+                Mix_Pause(-1);
+            } else {
+                Mix_Resume(-1);
+            }
         }
     }
 
@@ -148,6 +173,8 @@ class MixerAudio : public WebAudio {
     }
 
     bool mixerOpen_ = false;
+    int volume_ = MIX_MAX_VOLUME; // every sound's, set by the player
+    bool paused_ = false;
     int channelsAllocated_ = 0;
     std::unordered_map<int, MixerSound> sounds_;
     std::deque<int> waiting_;

@@ -5,7 +5,8 @@
 //
 // Checks: the title screen's colours; holding Z starts the game and holding Right walks into
 // play, where the status bar's dark-red frame stands at (30,30)-(49,171); over 5 seconds the game
-// runs 300 frames, give or take 3. Prints the load-to-first-frame time and the frame rate, and
+// runs 300 frames, give or take 3; a setting the player changes (M mutes) is still there when the
+// page is loaded again. Prints the load-to-first-frame time and the frame rate, and
 // saves the title screen's picture when a path is given. The last line says how many checks
 // passed and failed; the exit code is 1 when any failed.
 import { chromium } from "playwright-core";
@@ -97,9 +98,14 @@ const url = `http://127.0.0.1:${server.address().port}/velkaronde.html`;
 // ---- The test ------------------------------------------------------------------------------
 let passed = 0;
 let failed = 0;
+let skipped = 0;
 function check(ok, what) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
   ok ? ++passed : ++failed;
+}
+function skip(what) {
+  console.log(`skip ${what}`);
+  ++skipped;
 }
 
 const browser = await chromium.launch({
@@ -186,7 +192,14 @@ try {
   }
   console.log(`frames in ${pacing.ms.toFixed(0)} ms: ${pacing.frames} (${(pacing.frames * 1000 / pacing.ms).toFixed(2)} a second); ` +
               `the browser called ${pacing.calls} times, at most ${pacing.longest.toFixed(1)} ms apart`);
-  check(Math.abs(pacing.frames - expected) <= 3, `about 300 frames in 5 s (${pacing.frames}, expected ${expected.toFixed(1)} +- 3)`);
+  const paced = Math.abs(pacing.frames - expected) <= 3;
+  if (!paced && (pacing.calls < 285 || pacing.longest > 50)) {
+    // Three times over the browser itself was held up for several frames at a time: the machine
+    // is too busy to tell anything about the game's pacing (which BrowserPacerTest covers).
+    skip(`about 300 frames in 5 s: the browser called only ${pacing.calls} times, up to ${pacing.longest.toFixed(0)} ms apart`);
+  } else {
+    check(paced, `about 300 frames in 5 s (${pacing.frames}, expected ${expected.toFixed(1)} +- 3)`);
+  }
 
   // Into play: Z on the title, then Right, as a player would.
   await canvas.focus();
@@ -199,10 +212,26 @@ try {
   await page.keyboard.up("ArrowRight");
   await page.keyboard.up("z");
   check(inPlay(play), "the status bar's dark-red frame at (30,30)-(49,171) in play");
+
+  // The player's settings outlive the page: M mutes the music (the tab's title says so), and
+  // the page loaded again, from what it kept in IndexedDB, is still muted.
+  const before = await page.title();
+  await page.keyboard.down("m");
+  await page.waitForTimeout(200);
+  await page.keyboard.up("m");
+  const muted = await page.waitForFunction(() => document.title.includes("muted"), null,
+                                           { timeout: 5000 }).then(() => true, () => false);
+  check(!before.includes("muted") && muted, `M mutes the music ("${before}", then "${await page.title()}")`);
+  await page.waitForTimeout(3000); // the page keeps its files every 2 s
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.velkFirstFrameMs !== undefined,
+                             null, { timeout: 120000 });
+  await page.waitForTimeout(500);
+  check((await page.title()).includes("muted"), `still muted after a reload ("${await page.title()}")`);
   check(problems.length === 0, `no errors on the page${problems.length ? ": " + problems.join("; ") : ""}`);
 } finally {
   await browser.close();
   server.close();
 }
-console.log(`browser: ${passed} passed, ${failed} failed`);
+console.log(`browser: ${passed} passed, ${failed} failed` + (skipped ? `, ${skipped} skipped` : ""));
 process.exit(failed === 0 ? 0 : 1);

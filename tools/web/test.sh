@@ -46,14 +46,18 @@ start=$SECONDS
 browser_status=0
 node tools/web/browser-test.mjs build/web/site ${VELK_WEB_SCREENSHOT:+"$VELK_WEB_SCREENSHOT"} |
   tee "$scratch/browser.log" || browser_status=$?
-counts=$(sed -n 's/^browser: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$scratch/browser.log")
+counts=$(sed -n 's/^browser: \([0-9]*\) passed, \([0-9]*\) failed\(, \([0-9]*\) skipped\)\{0,1\}$/\1 \2 \4/p' \
+  "$scratch/browser.log")
+skipped=0
 if [ -z "$counts" ]; then
   echo "FAIL the browser test stopped before its end (exit $browser_status)"
   failed=$((failed + 1))
 else
-  passed=$((passed + ${counts% *}))
-  failed=$((failed + ${counts#* }))
+  read -r browser_passed browser_failed browser_skipped <<<"$counts"
+  passed=$((passed + browser_passed))
+  failed=$((failed + browser_failed))
+  skipped=${browser_skipped:-0}
 fi
 echo "(the browser test took $((SECONDS - start)) s)"
-echo "web: $passed passed, $failed failed"
+echo "web: $passed passed, $failed failed$([ "$skipped" -gt 0 ] && echo ", $skipped skipped")"
 [ "$failed" -eq 0 ]
