@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,6 +123,13 @@ void SetClearColor(int r, int g, int b) {
 int StartPlatform() {
     if (gCore.started) {
         return 0;
+    }
+    // Whatever calls exit() while the platform runs (a library's error handler, say), the
+    // platform ends first and in its own order: its worker threads are joined while what they use
+    // is still there, and no static is left holding a running thread when the statics go.
+    static bool endsAtExit = false;
+    if (!endsAtExit) {
+        endsAtExit = std::atexit(EndPlatform) == 0;
     }
     gCore = Core{};
     const platform_host::HostKind& kind = platform_host::FindHost(gSetup.host);

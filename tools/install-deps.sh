@@ -14,6 +14,7 @@ GAME=(
   build-essential cmake pkg-config
   # the game's libraries
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libphysfs-dev libfreetype-dev
+  libx11-dev
   # the player's settings and records
   libtomlplusplus-dev
   # its command line

@@ -76,6 +76,10 @@ class WindowVideo : public platform_host::Video {
 std::unique_ptr<platform_host::Input> MakeWindowInput(WindowVideo& video);
 std::unique_ptr<platform_host::Audio> MakeWindowAudio();
 
+// After the window is open: a lost display ends the game with one line on stderr and this code.
+constexpr int kDisplayLostExitCode = 1;
+void WatchForLostDisplay();
+
 // The running window host's parts; null when it is not running.
 WindowVideo* RunningVideo();
 bool ControllersReady();

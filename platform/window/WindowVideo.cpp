@@ -184,6 +184,7 @@ bool WindowVideo::Start(const platform_host::Settings& settings) {
         LogWarning("cannot open the window: %s", SDL_GetError());
         return false;
     }
+    WatchForLostDisplay();
     renderer_ = MakeWindowRenderer(window_, vsync_);
     if (renderer_ == nullptr) {
         LogWarning("cannot make a renderer: %s", SDL_GetError());

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The X server goes away under the running game: the game must end with one line saying so and
+exit code 1 (not Xlib's three lines, not an abort from a sound thread left running).
+
+usage: display_lost.py GAME FIXTURE   (FIXTURE holds the data folder `file/`)
+
+Starts its own Xvfb, runs the game on it with SDL's silent audio driver (so the mixer and its
+decode thread run as with a sound card), waits for the window, then kills the server.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+MESSAGE = "velkaronde: the display went away"
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
+                               "-nolisten", "tcp"], pass_fds=[write_end],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        server.kill()
+        raise SystemExit("Xvfb did not start")
+    return server, ":" + number
+
+
+def wait_for_window(env, deadline):
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Velkaronde$"],
+                               env=env, capture_output=True, text=True, check=False)
+        if found.stdout.split():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def main():
+    game, fixture = sys.argv[1], sys.argv[2]
+    work = tempfile.mkdtemp(prefix="velk-display-lost-")
+    server = None
+    process = None
+    try:
+        shutil.copytree(os.path.join(fixture, "file"), os.path.join(work, "file"))
+        server, display = start_xvfb()
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", HOME=work,
+                   XDG_CONFIG_HOME=os.path.join(work, "config"),
+                   XDG_DATA_HOME=os.path.join(work, "data"))
+        err_path = os.path.join(work, "stderr.txt")
+        with open(err_path, "w") as err:
+            process = subprocess.Popen([game, "--data", work], cwd=work, env=env,
+                                       stdout=subprocess.DEVNULL, stderr=err)
+            if not wait_for_window(env, time.time() + 20):
+                print("no window titled Velkaronde appeared")
+                return 1
+            time.sleep(1.0)  # past the first frames: the sounds are loaded and decoding
+            server.send_signal(signal.SIGTERM)
+            server.wait(timeout=10)
+            try:
+                code = process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                print("the game went on for 20 s without its display")
+                return 1
+        with open(err_path) as err:
+            lines = err.read().splitlines()
+        said = [line for line in lines if line.startswith(MESSAGE)]
+        print("exit code %d; stderr:\n  %s" % (code, "\n  ".join(lines)))
+        if code != 1:
+            print("FAIL: exit code %d, not 1" % code)
+            return 1
+        if len(said) != 1:
+            print("FAIL: %d lines start with %r, not one" % (len(said), MESSAGE))
+            return 1
+        # After the line nothing more: no Xlib report, no abort, no sanitizer report.
+        if lines[-1] != said[0]:
+            print("FAIL: more was written after the line")
+            return 1
+        return 0
+    finally:
+        for child in (process, server):
+            if child is not None and child.poll() is None:
+                child.kill()
+                child.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
