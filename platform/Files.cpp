@@ -149,6 +149,11 @@ std::size_t Available(OpenFile& f, std::size_t want) {
     return f.end - f.pos;
 }
 
+std::string TooLarge() {
+    return "larger than " + std::to_string(platform_internal::kMaxFileBytes / (1024 * 1024)) +
+           " MB, which no file of the game is";
+}
+
 } // namespace
 
 namespace platform_internal {
@@ -200,7 +205,10 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::str
     }
     const std::int64_t length = file_store::Length(file);
     bool ok = true;
-    if (length >= 0) {
+    if (length > kMaxFileBytes) {
+        error = TooLarge();
+        ok = false;
+    } else if (length >= 0) {
         bytes.resize(static_cast<std::size_t>(length));
         const std::int64_t got = file_store::Read(file, bytes.data(), bytes.size(), error);
         if (got >= 0 && got != length) {
@@ -212,6 +220,11 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::str
         unsigned char chunk[65536];
         std::int64_t got;
         while ((got = file_store::Read(file, chunk, sizeof chunk, error)) > 0) {
+            if (static_cast<std::int64_t>(bytes.size()) + got > kMaxFileBytes) {
+                error = TooLarge();
+                got = -1;
+                break;
+            }
             bytes.insert(bytes.end(), chunk, chunk + got);
         }
         ok = got == 0;
@@ -285,6 +298,11 @@ int FileOpen(const char* path, int /*async: reads here are always immediate*/) {
     file_store::File* file = file_store::Open(name, error);
     if (file == nullptr) {
         LogWarning("cannot open %s: %s", shown, error.c_str());
+        return -1;
+    }
+    if (file_store::Length(file) > platform_internal::kMaxFileBytes) {
+        file_store::Close(file);
+        LogWarning("cannot open %s: %s", shown, TooLarge().c_str());
         return -1;
     }
     int handle = state.nextHandle;

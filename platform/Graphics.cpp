@@ -274,11 +274,14 @@ SDL_Surface* DecodePicture(const std::vector<unsigned char>& bytes, Color key, s
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* raw = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* raw = stream != nullptr ? IMG_LoadPNG_RW(stream) : nullptr;
+    if (stream != nullptr) {
+        SDL_RWclose(stream);
+    }
     if (raw == nullptr) {
         error = IMG_GetError();
         if (error.empty()) {
-            error = "not a picture SDL_image can read";
+            error = "not a PNG picture the image library can read";
         }
         return nullptr;
     }
@@ -316,11 +319,19 @@ std::string CheckPicture(const std::vector<unsigned char>& bytes, int& width, in
     if (bytes.empty()) {
         return "the file is empty";
     }
-    // A cut-off or damaged PNG is refused here, the same way with or without background decoding,
+    // Only PNG is read (the image library would decode other formats too, whatever the name). A
+    // cut-off or damaged PNG is refused here, the same way with or without background decoding,
     // and with a reason of our own (the decoder would print its own line as well).
-    return formats::IsPng(bytes.data(), bytes.size())
-               ? formats::CheckPng(bytes.data(), bytes.size(), width, height)
-               : "";
+    if (!formats::IsPng(bytes.data(), bytes.size())) {
+        return "not a PNG file";
+    }
+    std::string problem = formats::CheckPng(bytes.data(), bytes.size(), width, height);
+    if (problem.empty() && (width > kMaxPictureSide || height > kMaxPictureSide)) {
+        // Refused by its header: a small file can hold a picture of gigabytes.
+        problem = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels, larger than " + std::to_string(kMaxPictureSide) + " on a side";
+    }
+    return problem;
 }
 
 void StartImages() {

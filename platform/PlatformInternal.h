@@ -27,6 +27,9 @@ inline PlatformObserver* Observer() {
 // ---- Files: the data folder, and .dat archives on the desktop (Files.cpp) ----
 bool StartFiles(); // false (with a message) when the file system cannot start
 void EndFiles();
+// No file of the game is near this size; a larger one is refused before it is read (FileOpen and
+// ReadWholeFile), so a hostile file costs no memory.
+constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
 // The whole file at a game path such as "file/graph/player.png"; false with a reason.
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::string& error);
 // Whether a file or folder is at a game path.
@@ -39,8 +42,9 @@ void UploadFinishedImages(); // turns finished background decodes into pictures
 // Checks (a PNG's chunks) and decodes a picture file as the image loader does, into RGBA with
 // the key colour's alpha cleared. Null with a reason.
 SDL_Surface* DecodePicture(const std::vector<unsigned char>& bytes, Color key, std::string& error);
-// What the loader demands of a file before it decodes it (a PNG's chunks); "" and the size when
-// the header gives it, or why the file is refused.
+// What the loader demands of a file before it decodes it: a PNG, its chunks whole, at most
+// kMaxPictureSide pixels on a side; "" and the size, or why the file is refused.
+constexpr int kMaxPictureSide = 4096;
 std::string CheckPicture(const std::vector<unsigned char>& bytes, int& width, int& height);
 // The file an image handle was cut from and its cell number; false for an invalid handle.
 bool ImageSource(int image, std::string& path, int& cell);

@@ -133,6 +133,10 @@ int LoadSoundFile(const char* path, int /*buffers*/, int /*unionHandle*/) {
         LogWarning("cannot load the sound %s: %s", shown, error.c_str());
         return -1;
     }
+    const std::string cut = formats::OggCutShort(bytes.data(), bytes.size());
+    if (!cut.empty()) {
+        LogWarning("the sound %s: %s; it plays up to the cut", shown, cut.c_str());
+    }
     std::lock_guard<std::mutex> lock(gSounds.mutex);
     const int handle = gSounds.nextHandle++;
     SoundEntry entry;

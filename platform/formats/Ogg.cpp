@@ -68,4 +68,43 @@ bool ReadOggLength(const unsigned char* bytes, std::size_t size, std::uint32_t& 
     return true;
 }
 
+std::string OggCutShort(const unsigned char* bytes, std::size_t size) {
+    constexpr std::size_t kPageHeader = 27;
+    constexpr unsigned char kEndOfStream = 0x04;
+    std::size_t pos = 0;
+    bool first = true;
+    bool ended = false;
+    std::uint32_t serial = 0;
+    while (pos < size) {
+        if (pos + kPageHeader > size) {
+            return "the file is cut short (it ends inside an Ogg page)";
+        }
+        if (std::memcmp(bytes + pos, "OggS", 4) != 0 || bytes[pos + 4] != 0) {
+            return ""; // damaged rather than cut: decoding tells
+        }
+        const std::size_t segments = bytes[pos + 26];
+        if (pos + kPageHeader + segments > size) {
+            return "the file is cut short (it ends inside an Ogg page)";
+        }
+        std::size_t bodySize = 0;
+        for (std::size_t i = 0; i < segments; ++i) {
+            bodySize += bytes[pos + kPageHeader + i];
+        }
+        const std::size_t body = pos + kPageHeader + segments;
+        if (body + bodySize > size) {
+            return "the file is cut short (it ends inside an Ogg page)";
+        }
+        const std::uint32_t pageSerial = ReadLe32(bytes + pos + 14);
+        if (first) {
+            serial = pageSerial;
+            first = false;
+        }
+        if (pageSerial == serial && (bytes[pos + 5] & kEndOfStream) != 0) {
+            ended = true;
+        }
+        pos = body + bodySize;
+    }
+    return ended ? "" : "the file is cut short (the sound's last Ogg page is missing)";
+}
+
 } // namespace formats

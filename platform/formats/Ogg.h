@@ -14,4 +14,10 @@ namespace formats {
 bool ReadOggLength(const unsigned char* bytes, std::size_t size, std::uint32_t& rate,
                    std::uint64_t& samples, std::string& error);
 
+// "" when the first logical stream ends properly (its last page complete and marked as the end
+// of the stream, nothing but whole pages after it); else why the file is cut short. A cut file
+// still plays up to the cut, so the game warns and the data checker reports it. Damage inside the
+// file is left to the decoder.
+std::string OggCutShort(const unsigned char* bytes, std::size_t size);
+
 } // namespace formats

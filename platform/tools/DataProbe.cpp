@@ -92,6 +92,11 @@ bool InspectSound(const char* path, double& seconds, std::string& error) {
     if (!formats::ReadOggLength(bytes.data(), bytes.size(), rate, samples, error)) {
         return false;
     }
+    // The game plays a cut file up to the cut, with a warning: the checker reports it.
+    error = formats::OggCutShort(bytes.data(), bytes.size());
+    if (!error.empty()) {
+        return false;
+    }
     ScopedMixer mixer;
     if (!mixer.Ready()) {
         error = std::string("no mixer to decode with: ") + Mix_GetError();

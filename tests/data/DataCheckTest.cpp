@@ -244,6 +244,12 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
         {"a sound that is not Ogg",
          [&](const fs::path& d) { WriteAll(d / "audio/gameover.ogg", "RIFF and nothing else"); },
          "file/audio/gameover.ogg: cannot be decoded: not an Ogg Vorbis file"},
+        {"a sound cut short between two pages",
+         [&](const fs::path& d) {
+             const std::string whole = ReadAll(d / "audio/gameover.ogg");
+             WriteAll(d / "audio/gameover.ogg", whole.substr(0, whole.rfind("OggS")));
+         },
+         "file/audio/gameover.ogg: the file is cut short (the sound's last Ogg page is missing)"},
         {"a font with another family",
          [&](const fs::path& d) {
              fs::copy_file(VELK_OTHER_FONT, d / "font1.otf", fs::copy_options::overwrite_existing);
@@ -263,10 +269,12 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
 }
 
 TEST_F(DataCheck, ABrokenOggBodyIsCaughtByDecoding) {
-    // A real Ogg header with the rest of the file cut away: the length can still be read from the
-    // header, but the sound cannot be decoded.
+    // A real Ogg header with the rest of the file overwritten: the length can still be read from
+    // the header, but the sound cannot be decoded. (Cut away instead, the file is reported as cut
+    // short.)
     const std::string whole = ReadAll(world_ / "audio/ending.ogg");
-    WriteAll(world_ / "audio/ending.ogg", whole.substr(0, 200));
+    WriteAll(world_ / "audio/ending.ogg",
+             whole.substr(0, 200) + std::string(whole.size() - 200, 'x'));
     const SRun run = RunCheck(world_);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.problems.size(), 1u);

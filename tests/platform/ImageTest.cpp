@@ -1,6 +1,7 @@
 // Images: the colour key and PNG alpha, cells, scaled / turned / mirrored draws, background
 // decoding, failed loads, and the sprites' truncation toward zero.
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "TestSupport.h"
@@ -161,6 +162,50 @@ TEST_F(ImageTest, CutOrDamagedFilesFailAtLoadTimeEitherWay) {
             EXPECT_NE(err.find(path), std::string::npos) << err;
         }
     }
+}
+
+// What the loader refuses before decoding, with one line naming the file and why: a picture
+// beyond 4096 pixels on a side (by its header), a picture in another format named .png, a file
+// over 64 MB (by its size, unread).
+TEST_F(ImageTest, HostileFilesAreRefusedBeforeDecoding) {
+    ASSERT_TRUE(
+        testsupport::WriteBytes("file/wide.png", testsupport::EncodePng(4097, 1, Pixels(4097, R))));
+    ASSERT_TRUE(
+        testsupport::WriteBytes("file/tall.png", testsupport::EncodePng(1, 4097, Pixels(4097, R))));
+    ASSERT_TRUE(
+        testsupport::WriteBytes("file/edge.png", testsupport::EncodePng(4096, 1, Pixels(4096, R))));
+    // A 1 x 1 BMP, which the image library reads happily whatever the file is called.
+    std::vector<unsigned char> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                      0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24, 0};
+    bmp.resize(58, 0);
+    bmp[56] = 0xFF;
+    ASSERT_TRUE(testsupport::WriteBytes("file/bitmap.png", bmp));
+    ASSERT_TRUE(testsupport::WriteBytes("file/huge.png", {}));
+    std::filesystem::resize_file("file/huge.png", 65 * 1024 * 1024); // sparse: no disk used
+
+    const struct {
+        const char* path;
+        const char* why;
+    } refused[] = {
+        {"file/wide.png", "4097 x 1 pixels, larger than 4096 on a side"},
+        {"file/tall.png", "1 x 4097 pixels, larger than 4096 on a side"},
+        {"file/bitmap.png", "not a PNG file"},
+        {"file/huge.png", "larger than 64 MB"},
+    };
+    for (bool async : {false, true}) {
+        SetAsyncLoading(async);
+        for (const auto& c : refused) {
+            SCOPED_TRACE(std::string(c.path) + (async ? " (background)" : ""));
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(LoadImageFile(c.path), -1);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find(c.path), std::string::npos) << err;
+            EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        }
+        EXPECT_GE(LoadImageFile("file/edge.png"), 0);
+    }
+    SetAsyncLoading(false);
 }
 
 TEST_F(ImageTest, PictureDataThatFailsToDecodeInTheBackgroundDrawsNothing) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +115,32 @@ TEST_F(SoundTest, FailedLoadsReturnMinusOneAndNameTheFile) {
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     }
+}
+
+// A file cut off part way (a broken copy or download) still plays up to the cut, but the game
+// says so: one line naming the file, whether the cut falls inside a page or between two.
+TEST_F(SoundTest, ACutFilePlaysWithOneWarning) {
+    std::ifstream in(std::string(VELK_MEDIA_FIXTURES) + "/tone-30f.ogg", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 200u);
+    // The last page starts at the last "OggS": cutting there leaves whole pages and no end.
+    const std::size_t lastPage = whole.rfind("OggS");
+    ASSERT_NE(lastPage, std::string::npos);
+    folder_.Write("file/audio/inside.ogg", whole.substr(0, whole.size() - 10));
+    folder_.Write("file/audio/between.ogg", whole.substr(0, lastPage));
+    Start();
+    for (const char* path : {"file/audio/inside.ogg", "file/audio/between.ogg"}) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        EXPECT_GE(LoadSoundFile(path, 3, -1), 0);
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find("cut short"), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_GE(LoadSoundFile("file/audio/half.ogg", 3, -1), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace

@@ -142,7 +142,8 @@ class CChecker {
             double seconds = 0.0;
             std::string error;
             if (!data_probe::InspectSound(path, seconds, error)) {
-                Problem(std::string(path) + ": cannot be decoded: " + error);
+                const bool cut = error.rfind("the file is cut short", 0) == 0;
+                Problem(std::string(path) + (cut ? ": " : ": cannot be decoded: ") + error);
             }
         }
     }
