@@ -95,7 +95,10 @@ void SetWindowIcon(const char* path) {
         return;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* icon = stream != nullptr ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* icon = stream != nullptr ? IMG_LoadPNG_RW(stream) : nullptr; // PNG only
+    if (stream != nullptr) {
+        SDL_RWclose(stream);
+    }
     if (icon != nullptr) {
         gCore.host.video->SetIcon(icon);
         SDL_FreeSurface(icon);
