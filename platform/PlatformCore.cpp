@@ -251,7 +251,7 @@ void LogWarning(const char* format, ...) {
 }
 
 void ShowFatalError(const char* message) {
-    const std::string printable = formats::PrintableText(message != nullptr ? message : "");
+    const std::string printable = formats::PrintableText(message != nullptr ? message : "", true);
     const char* text = printable.c_str();
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);

@@ -5,8 +5,11 @@
 
 #include "platform/Platform.h"
 
-void CCsvFile::Read(const char* path, const char* separator) {
+bool CCsvFile::Read(const char* path, const char* separator) {
     const int file = FileOpen(path, 0);
+    if (file == -1) {
+        return false;
+    }
     // The whole file first, then its lines.
     std::string text;
     char buffer[4096];
@@ -19,10 +22,11 @@ void CCsvFile::Read(const char* path, const char* separator) {
     }
     FileClose(file);
     ReadText(text, separator);
+    return true;
 }
 
-void CCsvFile::Read(const std::string& path, const char* separator) {
-    Read(path.c_str(), separator);
+bool CCsvFile::Read(const std::string& path, const char* separator) {
+    return Read(path.c_str(), separator);
 }
 
 void CCsvFile::ReadText(const std::string& text, const char* separator) {

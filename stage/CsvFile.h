@@ -10,9 +10,10 @@
 class CCsvFile {
   public:
     // Appends one row per non-empty line of the file (lines end with LF or CR LF and may be of any
-    // length). A file that cannot be opened gives no rows.
-    void Read(const char* path, const char* separator);
-    void Read(const std::string& path, const char* separator);
+    // length). False for a file that cannot be opened (the platform's warning names why); it gives
+    // no rows.
+    bool Read(const char* path, const char* separator);
+    bool Read(const std::string& path, const char* separator);
     // The same from a file's text.
     void ReadText(const std::string& text, const char* separator);
 

@@ -146,7 +146,10 @@ bool ReadMapFile(const std::string& path, CMapData& map, std::string& error) {
         return false;
     }
     CCsvFile csv;
-    csv.Read(path, ",");
+    if (!csv.Read(path, ",")) {
+        error = path + ": the map file cannot be read";
+        return false;
+    }
     return BuildMap(csv, path, map, error);
 }
 

@@ -45,14 +45,14 @@ std::size_t SequenceLength(const std::string& text, std::size_t i) {
 
 } // namespace
 
-std::string PrintableText(const std::string& text) {
+std::string PrintableText(const std::string& text, bool keepLineBreaks) {
     static const char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7F) {
+        if ((byte >= 0x20 && byte < 0x7F) || (keepLineBreaks && byte == '\n')) {
             out += text[i];
             ++i;
             continue;

@@ -9,6 +9,7 @@ namespace formats {
 
 // `text` with every control character (C0, DEL and the C1 range) and every byte that is not part
 // of well-formed UTF-8 written as \xNN; everything else, other languages included, as it is.
-std::string PrintableText(const std::string& text);
+// With `keepLineBreaks`, a newline stays one (for a message of several lines of our own).
+std::string PrintableText(const std::string& text, bool keepLineBreaks = false);
 
 } // namespace formats

@@ -89,9 +89,17 @@ bool Start(const fs::path& root, const std::string& archiveSuffix) {
         PHYSFS_deinit();
         return false;
     }
+    std::error_code ec;
+    const bool dataFolder = fs::is_directory(root / "file", ec);
     for (const Archive& archive : FindArchives(root, archiveSuffix)) {
         if (PHYSFS_mount(archive.file.c_str(), archive.mountPoint.c_str(), 1) == 0) {
             LogWarning("cannot open the archive %s: %s", archive.file.c_str(), LastPhysfsError());
+            if (archive.depth == 0 && !dataFolder) {
+                // It was all the data there is: the files cannot start, rather than every
+                // file of the game being reported missing one by one.
+                PHYSFS_deinit();
+                return false;
+            }
         }
     }
     gStarted = true;

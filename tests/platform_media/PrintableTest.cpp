@@ -33,4 +33,7 @@ TEST(PrintableTest, ControlCharactersAndBrokenUtf8AreWrittenOut) {
         // Written out once, the text stays as it is.
         EXPECT_EQ(formats::PrintableText(printed), printed);
     }
+    // A message of several lines of our own keeps its line breaks, and only them.
+    EXPECT_EQ(formats::PrintableText("looked in:\n  /a\x1b[2J\r\n", true),
+              "looked in:\n  /a\\x1b[2J\\x0d\n");
 }

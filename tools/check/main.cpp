@@ -114,14 +114,16 @@ int main(int argc, char** argv) {
     if (dir != nullptr) {
         std::string error;
         if (!root.Enter(dir, error)) {
-            std::fprintf(stderr, "velkaronde-check: %s\n", formats::PrintableText(error).c_str());
+            std::fprintf(stderr, "velkaronde-check: %s\n",
+                         formats::PrintableText(error, true).c_str());
             return 2;
         }
     }
 
     std::string dataProblem;
     if (!UseGameData("", dataProblem)) {
-        std::fprintf(stderr, "velkaronde-check: %s\n", formats::PrintableText(dataProblem).c_str());
+        std::fprintf(stderr, "velkaronde-check: %s\n",
+                     formats::PrintableText(dataProblem, true).c_str());
         return 2;
     }
     SetPlatformHost(PlatformHost::Offscreen);

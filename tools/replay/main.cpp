@@ -21,7 +21,7 @@ namespace {
 constexpr int kBadUse = 2;
 
 int Fail(const std::string& problem) {
-    std::fprintf(stderr, "velkaronde-replay: %s\n", formats::PrintableText(problem).c_str());
+    std::fprintf(stderr, "velkaronde-replay: %s\n", formats::PrintableText(problem, true).c_str());
     return kBadUse;
 }
 
