@@ -31,8 +31,11 @@ TEST(WindowHost, OpensPacesAndCloses) {
     EXPECT_EQ(ReadPresentedPixel(10, 10), 0xFF0000u);
     EXPECT_EQ(ReadPresentedPixel(20, 20), 0x000040u);
 
-    // 30 frames timed from the return of a present: paced, never quicker than 60 a second
-    // (half a period of slack for a first present that woke a little late).
+    // 30 frames timed from the return of a present: paced, never quicker than 60 a second. The
+    // frames keep to a fixed grid, so when the present before the timing went out late (by up to
+    // a whole period on a busy machine), the first timed frame is due sooner than a period after
+    // it; the 30th is due at least 29 periods after it. Half a period more covers the moment
+    // between that present and the start of the timing.
     ClearScreen();
     PresentFrame();
     const auto start = std::chrono::steady_clock::now();
@@ -43,7 +46,7 @@ TEST(WindowHost, OpensPacesAndCloses) {
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(ms, 29.5 * 1000.0 / 60.0);
+    EXPECT_GE(ms, 28.5 * 1000.0 / 60.0);
     EXPECT_LT(ms, 30 * 16.667 * 2) << "a loaded machine may be slow, but not this slow";
     EXPECT_EQ(platform_probe::FramesPresented(), 32u);
 
