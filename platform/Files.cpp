@@ -150,7 +150,8 @@ std::size_t Available(OpenFile& f, std::size_t want) {
 }
 
 std::string TooLarge() {
-    return "larger than " + std::to_string(platform_internal::kMaxFileBytes / (1024 * 1024)) +
+    return "larger than " +
+           std::to_string(platform_internal::kMaxFileBytes / (std::int64_t{1024} * 1024)) +
            " MB, which no file of the game is";
 }
 

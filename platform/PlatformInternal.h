@@ -29,7 +29,7 @@ bool StartFiles(); // false (with a message) when the file system cannot start
 void EndFiles();
 // No file of the game is near this size; a larger one is refused before it is read (FileOpen and
 // ReadWholeFile), so a hostile file costs no memory.
-constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
+constexpr std::int64_t kMaxFileBytes = std::int64_t{64} * 1024 * 1024;
 // The whole file at a game path such as "file/graph/player.png"; false with a reason.
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes, std::string& error);
 // Whether a file or folder is at a game path.

@@ -1,6 +1,7 @@
 // Images: the colour key and PNG alpha, cells, scaled / turned / mirrored draws, background
 // decoding, failed loads, and the sprites' truncation toward zero.
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 
@@ -181,7 +182,8 @@ TEST_F(ImageTest, HostileFilesAreRefusedBeforeDecoding) {
     bmp[56] = 0xFF;
     ASSERT_TRUE(testsupport::WriteBytes("file/bitmap.png", bmp));
     ASSERT_TRUE(testsupport::WriteBytes("file/huge.png", {}));
-    std::filesystem::resize_file("file/huge.png", 65 * 1024 * 1024); // sparse: no disk used
+    std::filesystem::resize_file("file/huge.png",
+                                 std::uintmax_t{65} * 1024 * 1024); // sparse: no disk used
 
     const struct {
         const char* path;
