@@ -252,4 +252,18 @@ int DirectInputScanCode(int sdlScancode) {
     return KeyTable().code[sdlScancode];
 }
 
+SDL_GameController* OpenFirstController(SDL_JoystickID& id) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i) == SDL_TRUE) {
+            SDL_GameController* pad = SDL_GameControllerOpen(i);
+            if (pad != nullptr) {
+                id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                return pad;
+            }
+        }
+    }
+    id = -1;
+    return nullptr;
+}
+
 } // namespace sdl_keys

@@ -14,5 +14,8 @@ void ReadKeyboard(unsigned char buffer[256]);
 int ControllerMask(SDL_GameController* pad);
 // The same pad with a bit per button (kPadSouth...), the directions as ControllerMask has them.
 int ControllerButtons(SDL_GameController* pad);
+// Opens the first attached device SDL knows as a game controller, giving its instance id; null
+// (and id -1) when there is none.
+SDL_GameController* OpenFirstController(SDL_JoystickID& id);
 
 } // namespace sdl_keys

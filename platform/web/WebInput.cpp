@@ -53,15 +53,7 @@ class WebInput : public platform_host::Input {
         if (pad_ != nullptr || !padsReady_) {
             return;
         }
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_IsGameController(i) == SDL_TRUE) {
-                pad_ = SDL_GameControllerOpen(i);
-                if (pad_ != nullptr) {
-                    padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
-                    return;
-                }
-            }
-        }
+        pad_ = sdl_keys::OpenFirstController(padId_);
     }
 
     void ClosePad() {

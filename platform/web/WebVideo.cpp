@@ -1,29 +1,16 @@
 // The web host's picture: SDL's renderer drawing straight into the page's 640 x 480 canvas. The
 // page scales the canvas (whole-number steps, crisp pixels) and has the full-screen button, so
 // the picture itself is never scaled here.
+#include "platform/RendererPictures.h"
 #include "platform/web/WebHost.h"
 
 namespace web_host {
 
 namespace {
 
-void SetDrawColor(SDL_Renderer* renderer, Color color) {
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>((color >> 16) & 0xFF),
-                           static_cast<Uint8>((color >> 8) & 0xFF),
-                           static_cast<Uint8>(color & 0xFF), 0xFF);
-}
-
-struct TexturePicture : platform_host::Picture {
-    explicit TexturePicture(SDL_Texture* t) : texture(t) {}
-    ~TexturePicture() override { SDL_DestroyTexture(texture); }
-    SDL_Texture* texture;
-};
-
-SDL_Texture* PrepareTexture(platform_host::Picture& picture, bool transparent) {
-    SDL_Texture* texture = static_cast<TexturePicture&>(picture).texture;
-    SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    return texture;
-}
+using renderer_pictures::PrepareTexture;
+using renderer_pictures::SetDrawColor;
+using renderer_pictures::TexturePicture;
 
 class WebVideo : public platform_host::Video {
   public:

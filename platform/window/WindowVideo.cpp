@@ -22,12 +22,17 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/RendererPictures.h"
 #include "platform/window/Letterbox.h"
 #include "platform/window/WindowHost.h"
 
 namespace window_host {
 
 namespace {
+
+using renderer_pictures::PrepareTexture;
+using renderer_pictures::SetDrawColor;
+using renderer_pictures::TexturePicture;
 
 // The last stretch before a deadline is spun rather than slept: a sleep wakes up to a tenth of a
 // millisecond late even on an idle machine. Spinning this long costs about 1% of a core.
@@ -55,12 +60,6 @@ void WaitUntil(std::int64_t deadline) {
     }
     while (MonotonicNs() < deadline) {
     }
-}
-
-void SetDrawColor(SDL_Renderer* renderer, Color color) {
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>((color >> 16) & 0xFF),
-                           static_cast<Uint8>((color >> 8) & 0xFF),
-                           static_cast<Uint8>(color & 0xFF), 0xFF);
 }
 
 SDL_Renderer* MakeWindowRenderer(SDL_Window* window, bool vsync) {
@@ -94,18 +93,6 @@ void KeepGraphicsDriversLoaded() {
     }
 }
 #endif
-
-struct TexturePicture : platform_host::Picture {
-    explicit TexturePicture(SDL_Texture* t) : texture(t) {}
-    ~TexturePicture() override { SDL_DestroyTexture(texture); }
-    SDL_Texture* texture;
-};
-
-SDL_Texture* PrepareTexture(platform_host::Picture& picture, bool transparent) {
-    SDL_Texture* texture = static_cast<TexturePicture&>(picture).texture;
-    SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    return texture;
-}
 
 } // namespace
 
