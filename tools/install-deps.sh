@@ -68,10 +68,29 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
-echo "installing: ${missing[*]}"
-SUDO=""
+SUDO=()
 if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
+  SUDO=(sudo)
 fi
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# apt and dpkg print hundreds of lines (each package fetched, unpacked and set up): they go to a
+# log, and each step shows one line; a step that fails shows the end of the log and keeps it.
+log=$(mktemp --tmpdir velk-install-deps-XXXXXX.log)
+step() { # step WHAT COMMAND...
+  local what=$1
+  shift
+  echo "install-deps: $what"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "install-deps: that step failed; apt's log is $log:" >&2
+    # Its errors and warnings, else its last lines.
+    if ! grep -E '^(E|W|Err):|^dpkg: |^sudo: ' "$log" | tail -n 20 | sed 's/^/  /' >&2; then
+      tail -n 20 "$log" | sed 's/^/  /' >&2
+    fi
+    exit 1
+  fi
+}
+step "updating the package lists" "${SUDO[@]}" apt-get update -q
+step "installing ${#missing[@]} packages: ${missing[*]}" "${SUDO[@]}" \
+  env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+rm -f "$log"
+echo "install-deps: done"
