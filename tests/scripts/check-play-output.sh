@@ -4,6 +4,8 @@
 # tools/install-deps.sh in a scratch tree, with apt-get, dpkg-query, id and cmake stood in for by
 # stubs that print as much as the real ones:
 #   check-play-output.sh SOURCE_DIR
+# The stubs' bodies are single-quoted: they expand when the stubs run.
+# shellcheck disable=SC2016
 set -euo pipefail
 source=$(realpath "$1")
 work=$(mktemp -d /tmp/velk-play-output-XXXXXX)
