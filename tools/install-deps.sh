@@ -30,6 +30,8 @@ REST=(
   python3 python3-pil python3-fonttools python3-numpy vorbis-tools
   # the manual page, the Debian package and its checks
   scdoc dpkg-dev lintian appstream desktop-file-utils
+  # hardening-check, on the programs in the package
+  devscripts
 )
 
 WEB=(

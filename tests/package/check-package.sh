@@ -12,7 +12,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: installing a package into a scratch root needs root"
   exit 77
 fi
-for tool in cpack lintian desktop-file-validate appstreamcli dpkg-shlibdeps scdoc; do
+for tool in cpack lintian desktop-file-validate appstreamcli dpkg-shlibdeps scdoc hardening-check; do
   command -v "$tool" >/dev/null || { echo "missing $tool (tools/install-deps.sh all installs it)"; exit 1; }
 done
 
@@ -42,6 +42,18 @@ touch "$root/var/lib/dpkg/status"
 # Dependencies are the machine's, not the scratch root's.
 dpkg --root="$root" --force-depends --force-script-chrootless -i "$deb" >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log"; fail "dpkg -i"; }
+
+# Debian's hardening on every program (stack protector, fortified libc calls, read-only relocations
+# bound at start-up, PIE): no 'no'. Debian 12's check for control-flow protection finds none in
+# any program (/usr/bin/ls included), so it is left out.
+programs=(velkaronde velkaronde-replay velkaronde-check velkaronde-atlas)
+hardening_status=0
+hardening-check --nocfprotection "${programs[@]/#/$root/usr/games/}" >"$work/hardening.log" 2>&1 ||
+  hardening_status=$?
+sed "s|^|  hardening-check: |; s|$root||" "$work/hardening.log"
+if [ "$hardening_status" -ne 0 ] || grep -v '(ignored)$' "$work/hardening.log" | grep -q ': no'; then
+  fail "hardening-check reports a missing protection"
+fi
 
 desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml \
