@@ -434,8 +434,10 @@ toml::table ParseLeniently(const std::string& text, const std::string& name,
                 why = "expected a key or a table";
             } else if (s.header) {
                 why = TakeHeader(shape, path, leaf->is_array(), raw, &current);
+                why = why.empty() ? why : "Error while parsing table header: " + why;
             } else {
                 why = TakeKeyValue(current, path, *leaf, raw);
+                why = why.empty() ? why : "Error while parsing key-value pair: " + why;
             }
         } catch (const toml::parse_error& e) {
             line = std::min<std::size_t>(s.first + std::max<std::size_t>(e.source().begin.line, 1),
