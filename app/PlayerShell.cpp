@@ -96,7 +96,8 @@ bool PlayerShell::Prepare(GameRunOptions& run, std::string& problem) {
             LogWarning("%s", warning.c_str());
         }
         settings_ = loaded.settings;
-        settingsFound_ = loaded.found;
+        // A file there that cannot be read is no first start: it is left for the player.
+        settingsFound_ = loaded.found || !loaded.warnings.empty();
         shell::LoadedRecords records =
             shell::LoadRecords(shell::RecordsPath(options_.configFolder));
         for (const std::string& warning : records.warnings) {
