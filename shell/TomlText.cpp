@@ -1,5 +1,7 @@
 #include "shell/TomlText.h"
 
+#include "shell/TomlNoThrow.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -425,8 +427,11 @@ toml::table ParseLeniently(const std::string& text, const std::string& name,
         underBrokenHeader = false;
         std::size_t line = s.first + 1;
         std::string why;
-        try {
-            const toml::table alone = toml::parse(Join(lines, s.first, s.last), name);
+        toml::table alone;
+        std::size_t at = 0;
+        if (!TryParse(Join(lines, s.first, s.last), name, &alone, &at, &why)) {
+            line = std::min<std::size_t>(s.first + std::max<std::size_t>(at, 1), s.last + 1);
+        } else {
             const toml::node* leaf = nullptr;
             const std::vector<std::string> path = KeyPath(alone, &leaf);
             const std::string raw = RawKey(lines[s.first], s.header);
@@ -439,10 +444,6 @@ toml::table ParseLeniently(const std::string& text, const std::string& name,
                 why = TakeKeyValue(current, path, *leaf, raw);
                 why = why.empty() ? why : "Error while parsing key-value pair: " + why;
             }
-        } catch (const toml::parse_error& e) {
-            line = std::min<std::size_t>(s.first + std::max<std::size_t>(e.source().begin.line, 1),
-                                         s.last + 1);
-            why = std::string(e.description());
         }
         if (why.empty()) {
             continue;
