@@ -21,6 +21,7 @@ constexpr int kScreenHeight = 480;
 constexpr int kNoteFrames = 150; // a note stays up two and a half seconds
 constexpr int kFlushFrames = 60; // the run file is flushed once a second
 constexpr std::size_t kKeptRuns = 5;
+constexpr int kStaleSeconds = 60; // a save's temporary file older than this was left by a kill
 
 constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kChosen = 0xFFD040; // the cursor's line
@@ -85,13 +86,18 @@ PlayerShell::~PlayerShell() {
 
 bool PlayerShell::Prepare(GameRunOptions& run, std::string& problem) {
     if (!options_.configFolder.empty()) {
-        shell::LoadedSettings loaded =
-            shell::LoadSettings(shell::SettingsPath(options_.configFolder));
+        const std::string settingsPath = shell::SettingsPath(options_.configFolder);
+        // Left by a game killed while saving; a fresh one may be another game's save.
+        shell::RemoveStaleTemporaryFiles(settingsPath, kStaleSeconds);
+        shell::RemoveStaleTemporaryFiles(shell::RecordsPath(options_.configFolder), kStaleSeconds);
+        settingsFile_ = shell::SettingsFile(settingsPath);
+        shell::LoadedSettings loaded = settingsFile_.Load();
         for (const std::string& warning : loaded.warnings) {
             LogWarning("%s", warning.c_str());
         }
         settings_ = loaded.settings;
-        settingsFound_ = loaded.found;
+        // A file there that cannot be read is no first start: it is left for the player.
+        settingsFound_ = loaded.found || !loaded.warnings.empty();
         shell::LoadedRecords records =
             shell::LoadRecords(shell::RecordsPath(options_.configFolder));
         for (const std::string& warning : records.warnings) {
@@ -99,17 +105,23 @@ bool PlayerShell::Prepare(GameRunOptions& run, std::string& problem) {
         }
         records_ = records.records;
     }
+    TakeCommandLine();
+    run.fullscreen = settings_.fullscreen;
+    run.scale = settings_.scale;
+    run.vsync = settings_.vsync;
+    run.seed = options_.seed;
+    return StartRunFile(problem);
+}
+
+void PlayerShell::TakeCommandLine() {
     if (options_.scale >= 0) {
         settings_.scale = options_.scale;
     }
     if (options_.fullscreen >= 0) {
         settings_.fullscreen = options_.fullscreen != 0;
     }
-    run.fullscreen = settings_.fullscreen;
-    run.scale = settings_.scale;
-    run.vsync = settings_.vsync;
-    run.seed = options_.seed;
-    return StartRunFile(problem);
+    // For this run only: never saved as the player's choice.
+    settingsFile_.Unchanged(settings_);
 }
 
 bool PlayerShell::StartRunFile(std::string& problem) {
@@ -159,13 +171,10 @@ void PlayerShell::Started() {
         int width = 0;
         int height = 0;
         GetDesktopSize(&width, &height);
-        shell::Settings first = shell::FirstStartSettings(width, height);
-        first.fullscreen = settings_.fullscreen;
-        if (options_.scale >= 0) {
-            first.scale = options_.scale;
-        }
-        settings_ = first;
+        settingsFile_.Unchanged(shell::Settings{});
+        settings_ = shell::FirstStartSettings(width, height);
         SaveSettingsFile();
+        TakeCommandLine();
         SetWindowScale(settings_.scale);
     }
     font_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, -1, 0, -1);
@@ -184,7 +193,7 @@ void PlayerShell::ApplySettings(const shell::Settings& next, bool save, bool for
     if (next.fullscreen != IsFullscreen()) {
         SetWindowed(!next.fullscreen);
     }
-    fullscreenSeen_ = next.fullscreen;
+    fullscreenSeen_ = IsFullscreen(); // a host that cannot go full screen changes nothing
     if (!force && next.scale != before.scale) {
         SetWindowScale(next.scale);
     }
@@ -203,7 +212,7 @@ void PlayerShell::SaveSettingsFile() {
     }
     std::string error;
     const std::string path = shell::SettingsPath(options_.configFolder);
-    if (!shell::SaveSettings(path, settings_, &error)) {
+    if (!settingsFile_.Save(settings_, &error)) {
         LogWarning("cannot save the settings in %s: %s", path.c_str(), error.c_str());
     }
 }
@@ -423,8 +432,13 @@ void PlayerShell::AfterGame(const CGameMain& game) {
         if (newBest_ && !options_.configFolder.empty()) {
             std::string error;
             const std::string path = shell::RecordsPath(options_.configFolder);
-            if (!shell::SaveRecords(path, records_, &error)) {
+            shell::Records kept;
+            if (!shell::SaveBestRecords(path, records_, &kept, &error)) {
                 LogWarning("cannot save the best time in %s: %s", path.c_str(), error.c_str());
+            } else {
+                // Another game may have kept a better run in the meantime.
+                newBest_ = kept == records_;
+                records_ = kept;
             }
         }
     }

@@ -57,6 +57,7 @@ class PlayerShell : public FrameShell {
   private:
     void ApplySettings(const shell::Settings& next, bool save, bool force = false);
     void SaveSettingsFile();
+    void TakeCommandLine();
     void Note(const std::string& text);
     void TakeScreenshot();
     bool StartRunFile(std::string& problem);
@@ -68,6 +69,7 @@ class PlayerShell : public FrameShell {
 
     PlayerShellOptions options_;
     shell::Settings settings_;
+    shell::SettingsFile settingsFile_;
     bool settingsFound_ = false;
     shell::Records records_;
     shell::PauseGate gate_;

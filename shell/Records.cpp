@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "shell/TomlText.h"
 #include "shell/UserFiles.h"
@@ -14,7 +15,8 @@ namespace {
 // The longest play clock a run can have: 14450 frames to start with and 2400 for each time
 // item; far beyond anything a real run shows, but it keeps the figures in int.
 constexpr std::int64_t kMostFrames = std::int64_t{100} * 60 * 60;
-constexpr std::int64_t kMostMaps = 100000;
+// The world has 25 maps; no route goes through more.
+constexpr std::int64_t kMostMaps = 25;
 
 } // namespace
 
@@ -104,9 +106,11 @@ LoadedRecords LoadRecords(const std::string& path) {
     LoadedRecords loaded;
     std::string text;
     int err = 0;
-    if (!ReadWholeFile(path, &text, &err)) {
+    std::string problem;
+    if (!ReadWholeFile(path, &text, &err, kMostPlayerFileBytes, &problem)) {
         if (err != ENOENT) {
-            loaded.warnings.push_back(path + ": cannot be read (" + std::strerror(err) + ")");
+            loaded.warnings.push_back(path + ": cannot be read (" + problem +
+                                      "); no best run is kept");
         }
         return loaded;
     }
@@ -116,6 +120,25 @@ LoadedRecords LoadRecords(const std::string& path) {
 
 bool SaveRecords(const std::string& path, const Records& records, std::string* error) {
     return WriteFileAtomically(path, RecordsText(records), error);
+}
+
+bool SaveBestRecords(const std::string& path, const Records& records, Records* kept,
+                     std::string* error) {
+    const std::filesystem::path file(path);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const FolderLock lock(file.parent_path().string());
+    Records best = LoadRecords(path).records;
+    if (records.hasBest) {
+        RecordFinish(best, records.bestTimeLeft, records.bestMaps);
+    }
+    if (!SaveRecords(path, best, error)) {
+        return false;
+    }
+    if (kept != nullptr) {
+        *kept = best;
+    }
+    return true;
 }
 
 std::string RecordsPath(const std::string& configFolder) {

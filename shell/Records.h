@@ -36,6 +36,12 @@ struct LoadedRecords {
 LoadedRecords LoadRecords(const std::string& path);
 bool SaveRecords(const std::string& path, const Records& records, std::string* error);
 
+// Saves the better of `records` and the best run in the file as it is now (another game may
+// have finished a better run since this one read it), under the folder's lock; *kept (if
+// given) is what the file holds afterwards. False with the error when it cannot be written.
+bool SaveBestRecords(const std::string& path, const Records& records, Records* kept,
+                     std::string* error);
+
 // records.toml in the folder.
 std::string RecordsPath(const std::string& configFolder);
 

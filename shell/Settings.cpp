@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -321,9 +322,10 @@ LoadedSettings LoadSettings(const std::string& path) {
     LoadedSettings loaded;
     std::string text;
     int err = 0;
-    if (!ReadWholeFile(path, &text, &err)) {
+    std::string problem;
+    if (!ReadWholeFile(path, &text, &err, kMostPlayerFileBytes, &problem)) {
         if (err != ENOENT) {
-            loaded.warnings.push_back(path + ": cannot be read (" + std::strerror(err) +
+            loaded.warnings.push_back(path + ": cannot be read (" + problem +
                                       "); every entry keeps its default");
         }
         return loaded;
@@ -335,6 +337,49 @@ LoadedSettings LoadSettings(const std::string& path) {
 
 bool SaveSettings(const std::string& path, const Settings& settings, std::string* error) {
     return WriteFileAtomically(path, SettingsText(settings), error);
+}
+
+Settings MergeChanges(const Settings& onDisk, const Settings& before, const Settings& now) {
+    Settings out = onDisk;
+    const auto take = [](auto& field, const auto& was, const auto& is) {
+        if (is != was) {
+            field = is;
+        }
+    };
+    take(out.bindings.keys, before.bindings.keys, now.bindings.keys);
+    take(out.bindings.pad, before.bindings.pad, now.bindings.pad);
+    take(out.musicVolume, before.musicVolume, now.musicVolume);
+    take(out.mute, before.mute, now.mute);
+    take(out.scale, before.scale, now.scale);
+    take(out.fullscreen, before.fullscreen, now.fullscreen);
+    take(out.vsync, before.vsync, now.vsync);
+    take(out.pauseOnFocusLoss, before.pauseOnFocusLoss, now.pauseOnFocusLoss);
+    take(out.overlays, before.overlays, now.overlays);
+    return out;
+}
+
+LoadedSettings SettingsFile::Load() {
+    LoadedSettings loaded = LoadSettings(path_);
+    before_ = loaded.settings;
+    return loaded;
+}
+
+bool SettingsFile::Save(const Settings& now, std::string* error, Settings* written) {
+    const std::filesystem::path path(path_);
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const FolderLock lock(path.parent_path().string());
+    // The file as another game may have left it; its warnings were given at the start (a
+    // broken entry is written back as its default, as in any save).
+    const Settings merged = MergeChanges(LoadSettings(path_).settings, before_, now);
+    if (!SaveSettings(path_, merged, error)) {
+        return false;
+    }
+    before_ = now;
+    if (written != nullptr) {
+        *written = merged;
+    }
+    return true;
 }
 
 std::string SettingsPath(const std::string& configFolder) {

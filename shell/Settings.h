@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/Bindings.h"
@@ -48,6 +49,35 @@ struct LoadedSettings {
 LoadedSettings LoadSettings(const std::string& path);
 // Atomically (see WriteFileAtomically).
 bool SaveSettings(const std::string& path, const Settings& settings, std::string* error);
+
+// What a save writes when another game may have saved since this one read the file: the
+// settings on disk, with every entry this game changed (from `before` to `now`) taken from
+// `now`. The keys go as one, and so do the pad buttons (a key moved from one action to another
+// changes two).
+Settings MergeChanges(const Settings& onDisk, const Settings& before, const Settings& now);
+
+// settings.toml as one running game keeps it. Each save writes only what this game changed
+// since it read the file or last saved, on top of what the file holds at that moment, so two
+// games on one config folder keep each other's changes.
+class SettingsFile {
+  public:
+    SettingsFile() = default;
+    explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+
+    // Reads the file; what it holds counts as unchanged.
+    LoadedSettings Load();
+    // What the game runs with now counts as unchanged: settings given for this run only (the
+    // command line's) are never saved.
+    void Unchanged(const Settings& now) { before_ = now; }
+    // Writes the changes from the last Unchanged, Load or Save to `now` over the file as it is
+    // now, under the folder's lock; false with the error when it cannot be written.
+    // *written (if given) is the whole of what the file holds afterwards.
+    bool Save(const Settings& now, std::string* error, Settings* written = nullptr);
+
+  private:
+    std::string path_;
+    Settings before_;
+};
 
 // settings.toml in the folder.
 std::string SettingsPath(const std::string& configFolder);

@@ -1,16 +1,17 @@
 #include "shell/UserFiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -43,7 +44,43 @@ bool WriteAll(int fd, const std::string& contents) {
     return true;
 }
 
+std::string SizeText(std::size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) {
+        return std::to_string(bytes >> 20) + " MB";
+    }
+    if (bytes >= 1024 && bytes % 1024 == 0) {
+        return std::to_string(bytes >> 10) + " KB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
 } // namespace
+
+FolderLock::FolderLock(const std::string& folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        return;
+    }
+    // Another game holds it for the few milliseconds of a save; one that hangs on to it for
+    // longer is not waited for.
+    for (int tries = 0; tries < 200; ++tries) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            break;
+        }
+        ::usleep(10000);
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) {
+        ::close(fd_); // lets go of the lock
+    }
+}
 
 std::string ConfigFolder(const char* xdgConfigHome, const char* home) {
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
@@ -195,18 +232,93 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* contents, int* errorNumber) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+bool ReadWholeFile(const std::string& path, std::string* contents, int* errorNumber,
+                   std::size_t maxBytes, std::string* problem) {
+    const auto fail = [&](int err, const std::string& why) {
         if (errorNumber != nullptr) {
-            *errorNumber = errno;
+            *errorNumber = err;
+        }
+        if (problem != nullptr) {
+            *problem = why;
         }
         return false;
+    };
+    // Non-blocking: opening a FIFO with no writer would wait for one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        return fail(err, std::strerror(err));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    *contents = text.str();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(err, std::strerror(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(st.st_mode) ? fail(EISDIR, "a folder, not a file")
+                                   : fail(EINVAL, "not a regular file");
+    }
+    const std::string tooLarge = "larger than " + SizeText(maxBytes);
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(EFBIG, tooLarge);
+    }
+    // The size may change while it is read: at most one byte beyond the limit is read.
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    while (got <= maxBytes) {
+        if (got == text.size()) {
+            text.resize(std::min(maxBytes + 1, text.size() * 2 + 4096));
+        }
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0) {
+            const int err = errno;
+            if (err == EINTR) {
+                continue;
+            }
+            ::close(fd);
+            return fail(err, std::strerror(err));
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got > maxBytes) {
+        return fail(EFBIG, tooLarge);
+    }
+    text.resize(got);
+    *contents = std::move(text);
     return true;
+}
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& path, int maxAgeSeconds) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    // mkstemp's pattern: the six X become letters and digits.
+    const std::string prefix = "." + target.filename().string() + ".";
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            now - st.st_mtime < maxAgeSeconds) {
+            continue;
+        }
+        if (::unlink(it->path().c_str()) == 0) {
+            removed.push_back(name);
+        }
+    }
+    return removed;
 }
 
 } // namespace shell

@@ -2,6 +2,7 @@
 // never written; these files may be deleted at any time and the game starts with defaults.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -43,7 +44,35 @@ using RenameFunction = int (*)(const char* from, const char* to);
 bool WriteFileAtomically(const std::string& path, const std::string& contents,
                          std::string* error = nullptr, RenameFunction rename = nullptr);
 
-// The whole file; false when it cannot be read (missing is ENOENT in *errorNumber).
-bool ReadWholeFile(const std::string& path, std::string* contents, int* errorNumber = nullptr);
+// The most the game reads of a player's file (settings, records): far beyond any real one.
+constexpr std::size_t kMostPlayerFileBytes = std::size_t{1} << 20;
+
+// The whole of a regular file of at most maxBytes; false when it cannot be read, with the
+// reason in *errorNumber (ENOENT: there is no file) and, worded for a warning, in *problem.
+// Anything but a regular file (a folder, a FIFO, a device such as /dev/zero) is refused
+// without waiting or reading (EISDIR for a folder, EINVAL otherwise), and so is a file larger
+// than maxBytes (EFBIG), after reading at most one byte beyond it.
+bool ReadWholeFile(const std::string& path, std::string* contents, int* errorNumber = nullptr,
+                   std::size_t maxBytes = kMostPlayerFileBytes, std::string* problem = nullptr);
+
+// While it lives, no other game holding one on the same folder reads and rewrites the
+// player's files there (flock on the folder). A lock not had within two seconds, or on a
+// folder that cannot be opened, is done without.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+// Removes the temporary files WriteFileAtomically leaves when the game is killed in the middle
+// of writing path (".settings.toml.XXXXXX" beside it) that are older than maxAgeSeconds: a
+// younger one may be another running game's save in progress. The names removed.
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& path, int maxAgeSeconds);
 
 } // namespace shell

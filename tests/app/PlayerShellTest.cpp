@@ -213,6 +213,33 @@ TEST(PlayerShell, ReboundJumpIsTheOnlyJump) {
     EXPECT_EQ(player.frames[185].snapshot.keyCounts[kJumpEntry], 6);
 }
 
+// `--scale 2 --fullscreen`, then M: the file gains the mute and keeps the player's window, on
+// a first start (the desktop's scale) as on any other.
+TEST(PlayerShell, TheCommandLinesWindowIsNotSaved) {
+    for (const bool firstStart : {false, true}) {
+        SCOPED_TRACE(firstStart ? "first start" : "later start");
+        ShellRun run;
+        const std::string path = shell::SettingsPath(run.config());
+        shell::Settings chosen;
+        chosen.scale = shell::kScaleFit;
+        if (!firstStart) {
+            ASSERT_TRUE(shell::SaveSettings(path, chosen, nullptr));
+        }
+        run.scale = 2;
+        run.fullscreen = 1;
+        ScriptedPlayer player(
+            40, Keys([](int f) { return f == 20 ? std::set<int>{shell::kKeyM} : std::set<int>{}; }),
+            run.tracePath());
+        ASSERT_EQ(run.Run(player), 0);
+        const shell::LoadedSettings saved = shell::LoadSettings(path);
+        EXPECT_TRUE(saved.warnings.empty());
+        EXPECT_TRUE(saved.settings.mute);
+        EXPECT_FALSE(saved.settings.fullscreen);
+        // The offscreen host's desktop is one screen: scale 1 on a first start.
+        EXPECT_EQ(saved.settings.scale, firstStart ? 1 : shell::kScaleFit);
+    }
+}
+
 TEST(PlayerShell, F12SavesThePresentedPictureAsPng) {
     ShellRun run;
     ScriptedPlayer player(60, Keys([](int f) {

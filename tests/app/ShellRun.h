@@ -95,6 +95,8 @@ struct ShellRun {
         options.recordPath = runPath();
         options.version = "test";
         options.seed = seed;
+        options.scale = scale;
+        options.fullscreen = fullscreen;
         PlayerShell shell(options);
         GameRunOptions run;
         run.host = host;
@@ -108,6 +110,9 @@ struct ShellRun {
         return code;
     }
     std::string note;
+    // --scale and --fullscreen; -1 when not given.
+    int scale = -1;
+    int fullscreen = -1;
 };
 
 // The replay tool on a recorded run (it finds the data in its working directory).

@@ -52,6 +52,9 @@ TEST(Records, FileRoundTripsAndBadEntriesWarnOnce) {
     for (const Case c :
          {Case{"[best]\ntime_left_frames = -4\nmaps = 17\n", "r.toml:2: best.time_left_frames"},
           Case{"[best]\ntime_left_frames = 8123\nmaps = \"many\"\n", "r.toml:3: best.maps"},
+          Case{"[best]\ntime_left_frames = 8123\nmaps = 0\n", "r.toml:3: best.maps"},
+          Case{"[best]\ntime_left_frames = 8123\nmaps = 26\n", "r.toml:3: best.maps"},
+          Case{"[best]\ntime_left_frames = -1\nmaps = 25\n", "r.toml:2: best.time_left_frames"},
           Case{"[best]\ntime_left_frames = 8123\n", "r.toml:1: best: needs"},
           Case{"[best]\ntime_left_frames = 8123\nmaps = 17\nlaps = 2\n",
                "r.toml:4: unknown entry best.laps"},

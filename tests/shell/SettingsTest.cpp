@@ -21,7 +21,7 @@ namespace {
 
 std::string Slurp(const std::string& path) {
     std::string text;
-    ReadWholeFile(path, &text);
+    ReadWholeFile(path, &text, nullptr, std::size_t{64} << 20);
     return text;
 }
 
