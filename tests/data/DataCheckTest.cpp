@@ -151,8 +151,24 @@ TEST(DataCheckShipped, TheShippedDataPackedIntoAnArchiveHasNoProblem) {
     EXPECT_TRUE(run.problems.empty()) << run.problems.front();
 }
 
+// An archive that cannot be opened is one problem naming the archive as it was given (it was
+// "the platform cannot start", after a warning naming the checker's own link to it in /tmp).
+TEST(DataCheckShipped, ABrokenArchiveIsNamedAsGiven) {
+    const fs::path archive =
+        fs::temp_directory_path() / ("velk-data-check-" + std::to_string(::getpid()) + "-bad.dat");
+    WriteAll(archive, "not a zip");
+    const SRun run = RunCheck(archive);
+    fs::remove(archive);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.problems.size(), 1u);
+    EXPECT_EQ(run.problems[0],
+              archive.string() +
+                  ": cannot open the game's data: not a zip archive, or a damaged one");
+}
+
 TEST(DataCheckShipped, AMissingFolderOrABadOptionCannotBeChecked) {
     EXPECT_EQ(RunCheck("/nonexistent/velkaronde/file").exitCode, 2);
+    EXPECT_EQ(RunCheck("/dev/null").exitCode, 2); // neither a folder nor an archive
     for (const char* options : {"--enemy-frames", "--enemy-frames -5", "--enemy-frames 9x",
                                 "--enemy-frames 36001", "--frames 10"}) {
         SCOPED_TRACE(options);

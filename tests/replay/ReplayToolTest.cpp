@@ -369,6 +369,30 @@ TEST_F(ReplayTool, BrokenMapStopsWithItsMessage) {
     EXPECT_TRUE(run.out.empty());
 }
 
+// A file.dat that is all the data and cannot be opened is the player's to mend: exit 1 and one
+// line naming it (it was exit 255, as for a platform that cannot start).
+TEST_F(ReplayTool, ABrokenArchiveAloneIsNamedAndExitsWithOne) {
+    const fs::path data = work_ / "data";
+    fs::create_directories(data);
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    for (const Case& c : {Case{"", "the file is empty"},
+                          Case{"PK\x03\x04 not really", "not a zip archive, or a damaged one"}}) {
+        SCOPED_TRACE(c.why);
+        WriteFile(data / "file.dat", c.bytes);
+        const std::string want =
+            (data / "file.dat").string() + ": cannot open the game's data: " + c.why;
+        RunResult run = Run("--frames 1", data);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, want + "\n");
+        run = Run("--classic", data, VELK_GAME_EXE, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, want + "\n");
+    }
+}
+
 TEST_F(ReplayTool, WindowGameReportsAPlatformThatCannotStart) {
     const RunResult run =
         Run("", VELK_REPLAY_FIXTURES, VELK_GAME_EXE, "SDL_VIDEODRIVER=nonexistent");
