@@ -238,6 +238,21 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
          },
          "file/enemyData.csv: row 1: the hit points are 2147483648, must be -1000000000 to "
          "1000000000"},
+        // The game reads a number up to its first other character; the checker says so.
+        {"a block's y with trailing text", setRow(9, 6, "block,0,14abc,20,1"),
+         "file/mapdata/map9.csv: row 6: the block's y \"14abc\" is read as 14 (want a whole "
+         "number)"},
+        {"an exit's y written with an exponent", setRow(8, 3, "top,9,5,5e1"),
+         "file/mapdata/map8.csv: row 3: the top exit's y \"5e1\" is read as 5 (want a whole "
+         "number)"},
+        {"a whole number with a decimal part", setRow(0, 7, "enemy,10.5,13,teki1"),
+         "file/mapdata/map0.csv: row 7: the enemy's x \"10.5\" is read as 10 (want a whole "
+         "number)"},
+        {"a box size with trailing text",
+         [](const fs::path& d) {
+             WriteRows(d / "enemyData.csv", {kEnemyRows[0], "teki1,32px,32,3,enemy.png"});
+         },
+         "file/enemyData.csv: row 1: the box width \"32px\" is read as 32 (want a number)"},
         {"an enemy kind with four fields",
          [](const fs::path& d) {
              WriteRows(d / "enemyData.csv", {kEnemyRows[0], "teki1,32,32,3"});
