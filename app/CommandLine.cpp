@@ -3,6 +3,31 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Version.h"
+#include "platform/formats/Printable.h"
+
+namespace {
+
+// Decimal digits only, at most 2^64 - 1: what a recorded run's header can hold.
+bool ParseSeed(const std::string& text, std::uint64_t& seed) {
+    if (text.empty() || text.size() > 20) {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) {
+            return false;
+        }
+        value = value * 10 + digit;
+    }
+    seed = value;
+    return true;
+}
+
+} // namespace
 
 int ParseGameCommandLine(int argc, const char* const* argv, GameCommandLine& out,
                          std::ostream& text, std::ostream& problems) {
@@ -24,10 +49,11 @@ int ParseGameCommandLine(int argc, const char* const* argv, GameCommandLine& out
     app.add_option("--scale", scale, "The window's size: 1 to 4 times 640 x 480, or fit")
         ->type_name("1-4|fit")
         ->check(CLI::IsMember({"1", "2", "3", "4", "fit"}));
-    app.add_option("--seed", result.seed,
-                   "The random seed (default: from the clock; a recorded run keeps it)")
-        ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
+    std::string seed;
+    app.add_option("--seed", seed,
+                   "The random seed, 0 to 18446744073709551615 (default: from the clock; a\n"
+                   "recorded run keeps it)")
+        ->type_name("N");
     auto* record = app.add_option("--record", result.recordPath,
                                   "Record the run to FILE (the replay tool's input script)")
                        ->type_name("FILE");
@@ -60,9 +86,15 @@ int ParseGameCommandLine(int argc, const char* const* argv, GameCommandLine& out
             return 2;
         }
     }
+    result.hasSeed = app.count("--seed") > 0;
+    if (result.hasSeed && !ParseSeed(seed, result.seed)) {
+        problems << "velkaronde: --seed wants a whole number from 0 to 18446744073709551615, not \""
+                 << formats::PrintableText(seed) << "\"\n"
+                 << kGameUsage << "\n";
+        return 2;
+    }
     result.fullscreen = fullscreen ? 1 : windowed ? 0 : -1;
     result.scale = scale.empty() ? -1 : scale == "fit" ? 0 : std::stoi(scale);
-    result.hasSeed = app.count("--seed") > 0;
     out = result;
     return kRunGame;
 }

@@ -54,23 +54,38 @@ std::vector<DataPlace> DataPlaces(const DataSearch& search) {
     return places;
 }
 
-bool HoldsGameData(const fs::path& dir) {
+bool HoldsGameData(const fs::path& dir, std::string* lack) {
     std::error_code ec;
-    return fs::is_directory(dir / "file", ec) || fs::is_regular_file(dir / "file.dat", ec);
+    if (fs::is_regular_file(dir / "file.dat", ec) ||
+        fs::is_regular_file(dir / "file/mapdata/map0.csv", ec) ||
+        fs::is_regular_file(dir / "file/mapdata.dat", ec)) {
+        return true;
+    }
+    if (lack != nullptr) {
+        if (!fs::is_directory(dir, ec)) {
+            *lack = fs::exists(dir, ec) ? "not a folder" : "no such folder";
+        } else if (fs::is_directory(dir / "file", ec)) {
+            *lack = "its file/ has no mapdata/map0.csv";
+        } else {
+            *lack = "no file/ and no file.dat";
+        }
+    }
+    return false;
 }
 
 bool FindDataFolder(const DataSearch& search, fs::path& found, std::string& error) {
     const std::vector<DataPlace> places = DataPlaces(search);
+    std::string looked;
     for (const DataPlace& place : places) {
-        if (HoldsGameData(place.dir)) {
+        std::string lack;
+        if (HoldsGameData(place.dir, &lack)) {
             found = place.dir;
             return true;
         }
+        looked += "\n  " + place.dir.string() + " (" + place.why + "): " + lack;
     }
-    error = "cannot find the game's data (a folder holding file/ or file.dat); looked in:";
-    for (const DataPlace& place : places) {
-        error += "\n  " + place.dir.string() + " (" + place.why + ")";
-    }
+    error = "cannot find the game's data (file/ with mapdata/map0.csv, or file.dat); looked in:" +
+            looked;
     return false;
 }
 

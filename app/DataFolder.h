@@ -1,5 +1,5 @@
 // Where the game's data (a folder holding `file/`, or `file.dat` standing in for it) is looked up,
-// in this order:
+// in this order, taking the first place that holds it (HoldsGameData):
 //   1. the folder given with --data, and then nowhere else;
 //   2. the working directory;
 //   3. the executable's folder;
@@ -28,11 +28,13 @@ struct DataSearch {
 // The places to try, in order, each once (a later duplicate of a folder is dropped).
 std::vector<DataPlace> DataPlaces(const DataSearch& search);
 
-// True when dir holds `file/` or `file.dat`.
-bool HoldsGameData(const std::filesystem::path& dir);
+// True when dir holds the game's data: `file.dat`, or a `file/` folder with the first map
+// (`file/mapdata/map0.csv`, or `file/mapdata.dat` standing in for its folder). A stray `file/`
+// folder of something else does not count. When false, `lack` (if given) says what is missing.
+bool HoldsGameData(const std::filesystem::path& dir, std::string* lack = nullptr);
 
-// The first place that holds the data. When none does, returns false and sets `error` to one
-// message naming every place tried.
+// The first place that holds the data: the game's and every tool's one search. When none does,
+// returns false and sets `error` to one message naming every place tried and what it lacked.
 bool FindDataFolder(const DataSearch& search, std::filesystem::path& found, std::string& error);
 
 // The search as this process sees it: the working directory, /proc/self/exe, XDG_DATA_DIRS and the

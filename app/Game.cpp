@@ -20,7 +20,13 @@ int StartGamePlatform(const GameRunOptions& options) {
     SetArchiveExtension("dat");
     SetScreenMode(640, 480, 60);
     if (StartPlatform() == -1) {
+        // Data that cannot be opened is the player's to mend, not a platform that cannot start.
+        const std::string problem = DataProblem();
         SetDataFolder(nullptr);
+        if (!problem.empty()) {
+            ShowFatalError(problem.c_str());
+            return 1;
+        }
         return -1;
     }
     SetWindowIcon("file/graph/icon.png");

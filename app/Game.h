@@ -31,7 +31,8 @@ struct GameRunOptions {
 
 // Configures and starts the platform as the game runs it (640 x 480, archives, black clear colour,
 // green transparent colour, the random seed, the window icon). 0; 1 when the data folder is not
-// found (the places tried are shown); -1 when the platform cannot start.
+// found (the places tried are shown) or its data cannot be opened (a broken file.dat, named);
+// -1 when the platform cannot start.
 int StartGamePlatform(const GameRunOptions& options);
 
 // Returns the process exit code: 0 after a normal end, -1 when the platform cannot start,

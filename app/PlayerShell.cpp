@@ -153,9 +153,7 @@ bool PlayerShell::StartRunFile(std::string& problem) {
         return true;
     }
     runPath_ = path;
-    const std::string header = InputScriptWriter::Header(options_.version, options_.seed);
-    std::fwrite(header.data(), 1, header.size(), run_);
-    std::fflush(run_);
+    WriteRun(InputScriptWriter::Header(options_.version, options_.seed), true);
     if (!runs.empty()) {
         for (const std::string& old : shell::OldestBeyond(runs, "run-", ".txt", kKeptRuns)) {
             std::error_code ec;
@@ -163,6 +161,32 @@ bool PlayerShell::StartRunFile(std::string& problem) {
         }
     }
     return true;
+}
+
+void PlayerShell::WriteRun(const std::string& text, bool flush) {
+    if (run_ == nullptr) {
+        return;
+    }
+    errno = 0;
+    if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), run_) != text.size()) ||
+        (flush && std::fflush(run_) != 0)) {
+        const int cause = errno;
+        std::fclose(run_);
+        run_ = nullptr;
+        RunNotWritten(cause);
+    }
+}
+
+void PlayerShell::RunNotWritten(int cause) {
+    const std::string why = cause != 0 ? std::strerror(cause) : "write error";
+    if (options_.recordPath.empty()) {
+        // The runs folder is a convenience: one warning, and the game goes on.
+        LogWarning("cannot keep the run in %s: %s", runPath_.c_str(), why.c_str());
+        return;
+    }
+    recordFailed_ = true;
+    LogWarning("cannot record the run to %s: %s", runPath_.c_str(), why.c_str());
+    Note("Cannot record the run: " + why);
 }
 
 void PlayerShell::Started() {
@@ -401,14 +425,11 @@ void PlayerShell::CountKeys() {
     UpdateKeysFrom(game, pad);
 
     if (run_ != nullptr) {
-        const std::string lines = runWriter_.Add(game, pad);
-        if (!lines.empty()) {
-            std::fwrite(lines.data(), 1, lines.size(), run_);
-        }
-        if (++framesSinceFlush_ >= kFlushFrames) {
+        const bool flush = ++framesSinceFlush_ >= kFlushFrames;
+        if (flush) {
             framesSinceFlush_ = 0;
-            std::fflush(run_);
         }
+        WriteRun(runWriter_.Add(game, pad), flush);
     }
 }
 
@@ -471,12 +492,14 @@ void PlayerShell::DrawPaused() {
 
 void PlayerShell::End() {
     if (run_ != nullptr) {
-        const std::string last = runWriter_.Finish();
-        std::fwrite(last.data(), 1, last.size(), run_);
-        if (std::fclose(run_) != 0) {
-            LogWarning("cannot finish the run file %s", runPath_.c_str());
-        }
+        WriteRun(runWriter_.Finish(), true);
+    }
+    if (run_ != nullptr) {
+        std::FILE* run = run_;
         run_ = nullptr;
+        if (std::fclose(run) != 0) {
+            RunNotWritten(errno);
+        }
     }
     if (wasPaused_) {
         PauseSounds(false);

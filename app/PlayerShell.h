@@ -51,6 +51,9 @@ class PlayerShell : public FrameShell {
     bool Paused() const { return gate_.Paused(); }
     bool SettingsOpen() const { return settingsMenu_ != nullptr; }
     const std::string& RunPath() const { return runPath_; }
+    // The run --record asked for could not be written (shown and warned at once); the game
+    // exits with 1 at its end.
+    bool RecordFailed() const { return recordFailed_; }
     // The last note shown ("Screenshot saved: ..."), for tests.
     const std::string& LastNote() const { return note_; }
 
@@ -61,6 +64,9 @@ class PlayerShell : public FrameShell {
     void Note(const std::string& text);
     void TakeScreenshot();
     bool StartRunFile(std::string& problem);
+    // Writes to the run file (flushing it when asked); a failure closes it and reports it.
+    void WriteRun(const std::string& text, bool flush);
+    void RunNotWritten(int cause);
     void DrawNotes();
     void DrawPauseMenu();
     void DrawSettingsMenu();
@@ -91,6 +97,7 @@ class PlayerShell : public FrameShell {
     std::string runPath_;
     InputScriptWriter runWriter_;
     int framesSinceFlush_ = 0;
+    bool recordFailed_ = false;
 
     // Best times: the maps this run has been through, and where the last frame was.
     std::int32_t lastPhase_ = 0;

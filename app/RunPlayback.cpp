@@ -1,42 +1,20 @@
 #include "app/RunPlayback.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "input/Input.h"
 #include "objects/AssetCatalogue.h"
 #include "platform/Platform.h"
 
 namespace {
 
-constexpr long kMaxRunBytes = 64L * 1024 * 1024; // as the replay tool takes
 constexpr int kTagFrames = 180;
 
 } // namespace
 
 bool RunPlayback::Load(const std::string& path, std::string& problem) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        problem = "cannot read the run " + path + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    std::size_t got = 0;
-    bool tooLong = false;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-        if (static_cast<long>(text.size()) > kMaxRunBytes) {
-            tooLong = true;
-            break;
-        }
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed || tooLong) {
-        problem = "cannot read the run " + path + ": " +
-                  (tooLong ? std::string("larger than 64 MB") : std::string("read error"));
+    std::string why;
+    if (!ReadScriptFile(path, text, why)) {
+        problem = "cannot read the run " + path + ": " + why;
         return false;
     }
     InputScriptError error;

@@ -62,5 +62,7 @@ int main(int argc, char** argv) {
         ShowFatalError(problem.c_str());
         return 1;
     }
-    return RunGame(options, nullptr, &playerShell);
+    const int code = RunGame(options, nullptr, &playerShell);
+    // The run file is finished with the loop (PlayerShell::End).
+    return code == 0 && playerShell.RecordFailed() ? 1 : code;
 }

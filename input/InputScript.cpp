@@ -1,6 +1,11 @@
 #include "input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -98,31 +103,49 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// "# velkaronde run: version V, seed N": N, when the line is one.
-bool ParseRunHeader(const std::string& line, std::uint64_t& seed) {
+enum class RunHeader { NotOne, Seed, BadSeed };
+
+// "# velkaronde run: version V, seed N": N, when the line is one. A header whose seed cannot be
+// read (none, not digits, past 64 bits, more after it) is BadSeed, with the word in `word`.
+RunHeader ParseRunHeader(const std::string& line, std::uint64_t& seed, std::string& word) {
     static const char kHeader[] = "# velkaronde run:";
     if (!StartsWith(line, kHeader)) {
-        return false;
+        return RunHeader::NotOne;
     }
-    const std::size_t at = line.find("seed ", sizeof kHeader - 1);
+    const std::size_t at = line.find("seed", sizeof kHeader - 1);
     if (at == std::string::npos) {
-        return false;
+        word.clear();
+        return RunHeader::BadSeed;
+    }
+    std::size_t first = at + 4;
+    while (first < line.size() && IsBlank(line[first])) {
+        ++first;
+    }
+    std::size_t last = first;
+    while (last < line.size() && !IsBlank(line[last])) {
+        ++last;
+    }
+    word = line.substr(first, last - first);
+    std::size_t rest = last;
+    while (rest < line.size() && IsBlank(line[rest])) {
+        ++rest;
+    }
+    if (word.empty() || rest != line.size()) {
+        return RunHeader::BadSeed;
     }
     std::uint64_t value = 0;
-    std::size_t i = at + 5;
-    const std::size_t first = i;
-    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
-        const auto digit = static_cast<std::uint64_t>(line[i] - '0');
+    for (char c : word) {
+        if (c < '0' || c > '9') {
+            return RunHeader::BadSeed;
+        }
+        const auto digit = static_cast<std::uint64_t>(c - '0');
         if (value > (UINT64_MAX - digit) / 10) {
-            return false;
+            return RunHeader::BadSeed;
         }
         value = value * 10 + digit;
     }
-    if (i == first) {
-        return false;
-    }
     seed = value;
-    return true;
+    return RunHeader::Seed;
 }
 
 } // namespace
@@ -135,6 +158,8 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
 
     std::vector<Run> runs;
     std::int64_t frames = 0;
+    bool hasSeed = false;
+    std::uint64_t seed = 0;
     int lineNumber = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -151,10 +176,24 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
 
         const std::vector<std::string> words = SplitWords(line);
         if (!words.empty() && words[0][0] == '#') {
-            std::uint64_t seed = 0;
-            if (!hasSeed_ && ParseRunHeader(line, seed)) {
-                hasSeed_ = true;
-                seed_ = seed;
+            if (hasSeed) {
+                continue; // only the first header of a run counts
+            }
+            std::string word;
+            switch (ParseRunHeader(line, seed, word)) {
+            case RunHeader::NotOne:
+                break;
+            case RunHeader::Seed:
+                hasSeed = true;
+                break;
+            case RunHeader::BadSeed:
+                // Played with another seed the run would show other frames without a word.
+                error.line = lineNumber;
+                error.message = word.empty() ? "the run header names no seed"
+                                             : "bad seed \"" + word +
+                                                   "\" in the run header (want 0 to "
+                                                   "18446744073709551615)";
+                return false;
             }
             continue;
         }
@@ -206,6 +245,8 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
 
     runs_ = std::move(runs);
     frameCount_ = frames;
+    hasSeed_ = hasSeed;
+    seed_ = seed;
     return true;
 }
 
@@ -224,6 +265,54 @@ void InputScript::StateAt(std::int64_t frame, unsigned char keys[256], int& padM
         keys[code] = 1;
     }
     padMask = run.padMask;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    // Not blocking: opening a pipe with no writer would otherwise wait for one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) {
+        error = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        error = "a folder, not a file";
+        ok = false;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = "not a regular file (a pipe or a device)";
+        ok = false;
+    } else if (info.st_size > kMaxScriptBytes) {
+        error = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB, which no run is";
+        ok = false;
+    }
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = std::strerror(errno);
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else if (static_cast<std::int64_t>(text.size()) + got > kMaxScriptBytes) {
+            // It grew while being read.
+            error = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB, which no run is";
+            ok = false;
+        } else {
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    if (!ok) {
+        text.clear();
+    }
+    return ok;
 }
 
 std::string InputScriptWriter::Header(const std::string& version, std::uint64_t seed) {

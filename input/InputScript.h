@@ -8,7 +8,9 @@
 //   # ...                    a comment line: takes no frame
 //   # velkaronde run: version V, seed N
 //                            a comment as well; a recorded run starts with it, and N is the
-//                            random seed the run was played with
+//                            random seed the run was played with (0 to 2^64 - 1). A header
+//                            whose seed cannot be read is an error, not a comment: the run
+//                            would play with another seed and show other frames
 //
 // An empty (or blank) line is a frame with nothing down; after the last line nothing is down.
 #pragma once
@@ -51,6 +53,13 @@ class InputScript {
     bool hasSeed_ = false;
     std::uint64_t seed_ = 0;
 };
+
+// A script or recorded run read from disk: a regular file (a pipe or a device is refused at once,
+// without waiting for it) of at most kMaxScriptBytes. False with the reason in `error`.
+// Two hours of play, a line for every frame, is under 11 MB; a real run folds equal frames and is
+// far smaller.
+constexpr std::int64_t kMaxScriptBytes = std::int64_t{16} * 1024 * 1024;
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // Writes frames as script lines, a run of equal frames as one line ending in *N.
 class InputScriptWriter {

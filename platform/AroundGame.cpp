@@ -2,7 +2,11 @@
 // volume and pause, shading, the kept frame under a menu and saving the presented picture.
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/PlatformInternal.h"
@@ -152,22 +156,65 @@ void DropKeptFrame() {
 
 } // namespace platform_internal
 
-int SavePresentedFrame(const char* path) {
+namespace platform_internal {
+
+bool WritePng(SDL_Surface* picture, const char* path, std::string& error) {
+    // Through our own FILE, closed here: SDL closes its own without looking at the result, and a
+    // full disk shows only when the last bytes are written out.
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    SDL_RWops* out = SDL_RWFromFP(file, SDL_FALSE);
+    if (out == nullptr) {
+        error = SDL_GetError();
+        std::fclose(file);
+        return false;
+    }
+    errno = 0;
+    bool ok = IMG_SavePNG_RW(picture, out, 1) == 0; // frees `out`, leaves `file` open
+    if (!ok) {
+        // A write that failed on the way names its cause better than the encoder does.
+        const int cause = errno;
+        error = std::ferror(file) != 0 && cause != 0 ? std::strerror(cause) : IMG_GetError();
+    }
+    if (std::fflush(file) != 0 && ok) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+bool SavePresentedPicture(const char* path, std::string& error) {
     std::vector<std::uint32_t> pixels;
     if (path == nullptr || !ReadWholeFrame(pixels)) {
-        LogWarning("cannot save the picture %s: nothing has been shown", path ? path : "(no path)");
-        return -1;
+        error = "nothing has been shown";
+        return false;
     }
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
         pixels.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
     if (picture == nullptr) {
-        LogWarning("cannot save the picture %s: %s", path, SDL_GetError());
+        error = SDL_GetError();
+        return false;
+    }
+    const bool saved = WritePng(picture, path, error);
+    SDL_FreeSurface(picture);
+    return saved;
+}
+
+} // namespace platform_internal
+
+int SavePresentedFrame(const char* path) {
+    std::string error;
+    if (!platform_internal::SavePresentedPicture(path, error)) {
+        LogWarning("cannot save the picture %s: %s", path != nullptr ? path : "(no path)",
+                   error.c_str());
         return -1;
     }
-    const bool saved = IMG_SavePNG(picture, path) == 0;
-    if (!saved) {
-        LogWarning("cannot save the picture %s: %s", path, IMG_GetError());
-    }
-    SDL_FreeSurface(picture);
-    return saved ? 0 : -1;
+    return 0;
 }

@@ -1,9 +1,9 @@
 // Files: the game's paths, the open-file handles and line reads, over the build's file store
 // (store/FileStore.h: PhysicsFS with `.dat` archives on the desktop, the plain folder on the web).
 //
-// StartFiles finds the folder that holds `file/` and hands it to the store: the one given to
-// SetDataFolder, or else the working directory when it has `file/` (or `file.dat`), else the
-// executable's folder.
+// StartFiles hands the store the folder given to SetDataFolder, or else the working directory. The
+// game and its tools look for their data first, in one search with one rule (app/DataFolder.h);
+// a test or a bench that starts the platform on its own runs in the folder that holds its data.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -93,32 +93,18 @@ bool NormalisePath(const char* path, std::string& out) {
     return true;
 }
 
-bool HoldsDataFolder(const fs::path& dir, const std::string& suffix) {
-    std::error_code ec;
-    if (fs::is_directory(dir / "file", ec)) {
-        return true;
-    }
-    return !suffix.empty() && fs::is_regular_file(dir / ("file" + suffix), ec);
-}
-
-fs::path FindDataRoot(const std::string& suffix) {
+fs::path DataRoot() {
     if (!ChosenDataFolder().empty()) {
         return ChosenDataFolder();
     }
     std::error_code ec;
-    fs::path cwd = fs::current_path(ec);
-    if (!ec && HoldsDataFolder(cwd, suffix)) {
-        return cwd;
-    }
-    if (char* base = SDL_GetBasePath()) {
-        fs::path exeDir(base);
-        SDL_free(base);
-        if (HoldsDataFolder(exeDir, suffix)) {
-            return exeDir;
-        }
-    }
-    // Neither has the data: stay in the working directory; every load then names its file.
+    const fs::path cwd = fs::current_path(ec);
     return ec ? fs::path(".") : cwd;
+}
+
+std::string& LastDataProblem() {
+    static std::string problem;
+    return problem;
 }
 
 OpenFile* Find(FilesState& state, int handle) {
@@ -164,8 +150,8 @@ bool StartFiles() {
     FilesState& state = State();
     std::unique_lock<std::shared_mutex> exclusive(state.running);
     std::lock_guard<std::mutex> lock(state.mutex);
-    const std::string suffix = kArchiveSuffix;
-    if (!file_store::Start(FindDataRoot(suffix), suffix)) {
+    LastDataProblem().clear();
+    if (!file_store::Start(DataRoot(), kArchiveSuffix, LastDataProblem())) {
         return false;
     }
     state.started = true;
@@ -253,6 +239,11 @@ bool DataPathExists(const char* path) {
 
 void SetDataFolder(const char* dir) {
     ChosenDataFolder() = dir != nullptr ? dir : "";
+    LastDataProblem().clear();
+}
+
+std::string DataProblem() {
+    return LastDataProblem();
 }
 
 long FileSize(const char* path) {

@@ -29,11 +29,14 @@ void SetLogOutput(bool on);
 void SetRunWhenInactive(bool on);
 void SetArchiveLookup(bool on);
 void SetArchiveExtension(const char* extension);
-// The folder holding `file/` (or `file.dat`); nullptr or "" for the working directory when it has
-// the data, else the executable's folder.
+// The folder holding `file/` (or `file.dat`); nullptr or "" for the working directory.
 void SetDataFolder(const char* dir);
 int SetScreenMode(int width, int height, int refreshRate);
 int StartPlatform(); // 0, or -1 when the platform cannot start
+// After StartPlatform returned -1 because of the data (the data folder is none, or the file.dat
+// that is all the data cannot be opened): that problem in one line naming the file. "" when the
+// data was not the cause.
+std::string DataProblem();
 void EndPlatform();
 
 constexpr int kBackBuffer = -2;

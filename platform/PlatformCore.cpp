@@ -240,9 +240,10 @@ void LogWarning(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     // One line, whatever the message holds: line breaks become spaces, and any other control
-    // character (from a file name or a row of the data) is written out as \xNN.
+    // character (from a file name or a row of the data) is written out as \xNN. A carriage
+    // return too: in a name from the data ("teki1\r") it is why the name is not found.
     for (char* c = text; *c != '\0'; ++c) {
-        if (*c == '\n' || *c == '\r') {
+        if (*c == '\n') {
             *c = ' ';
         }
     }

@@ -75,9 +75,22 @@ std::vector<Archive> FindArchives(const fs::path& root, const std::string& suffi
     return found;
 }
 
+// Why PhysicsFS would not open an archive, in words for the player.
+std::string ArchiveProblem(const fs::path& file) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) == 0 && !ec) {
+        return "the file is empty";
+    }
+    const PHYSFS_ErrorCode code = PHYSFS_getLastErrorCode();
+    if (code == PHYSFS_ERR_UNSUPPORTED || code == PHYSFS_ERR_CORRUPT) {
+        return "not a zip archive, or a damaged one";
+    }
+    return code == PHYSFS_ERR_OK ? "unknown error" : PHYSFS_getErrorByCode(code);
+}
+
 } // namespace
 
-bool Start(const fs::path& root, const std::string& archiveSuffix) {
+bool Start(const fs::path& root, const std::string& archiveSuffix, std::string& problem) {
     if (PHYSFS_init(nullptr) == 0) {
         LogWarning("cannot start the file system: %s", LastPhysfsError());
         return false;
@@ -85,7 +98,7 @@ bool Start(const fs::path& root, const std::string& archiveSuffix) {
     // The data folder may be assembled from links (a build tree pointing at the real assets).
     PHYSFS_permitSymbolicLinks(1);
     if (PHYSFS_mount(root.c_str(), nullptr, 1) == 0) {
-        LogWarning("cannot use the data folder %s: %s", root.c_str(), LastPhysfsError());
+        problem = "cannot use the data folder " + root.string() + ": " + LastPhysfsError();
         PHYSFS_deinit();
         return false;
     }
@@ -93,13 +106,15 @@ bool Start(const fs::path& root, const std::string& archiveSuffix) {
     const bool dataFolder = fs::is_directory(root / "file", ec);
     for (const Archive& archive : FindArchives(root, archiveSuffix)) {
         if (PHYSFS_mount(archive.file.c_str(), archive.mountPoint.c_str(), 1) == 0) {
-            LogWarning("cannot open the archive %s: %s", archive.file.c_str(), LastPhysfsError());
+            const std::string why = ArchiveProblem(archive.file);
             if (archive.depth == 0 && !dataFolder) {
                 // It was all the data there is: the files cannot start, rather than every
                 // file of the game being reported missing one by one.
+                problem = archive.file.string() + ": cannot open the game's data: " + why;
                 PHYSFS_deinit();
                 return false;
             }
+            LogWarning("cannot open the archive %s: %s", archive.file.c_str(), why.c_str());
         }
     }
     gStarted = true;

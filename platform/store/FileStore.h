@@ -12,8 +12,11 @@
 
 namespace file_store {
 
-// The data root, and on the desktop every archive beside or under it. False with a warning line.
-bool Start(const std::filesystem::path& root, const std::string& archiveSuffix);
+// The data root, and on the desktop every archive beside or under it. False when the files cannot
+// start: with `problem` (one line naming the file) when the data cannot be used (the root is no
+// folder, or `file.dat` is all the data and cannot be opened), else with a warning line.
+bool Start(const std::filesystem::path& root, const std::string& archiveSuffix,
+           std::string& problem);
 void End();
 
 enum class Kind { Missing, File, Other };

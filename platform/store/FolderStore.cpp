@@ -24,11 +24,11 @@ fs::path gRoot;
 
 } // namespace
 
-bool Start(const fs::path& root, const std::string& /*archiveSuffix*/) {
+bool Start(const fs::path& root, const std::string& /*archiveSuffix*/, std::string& problem) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
-        LogWarning("cannot use the data folder %s: %s", root.c_str(),
-                   ec ? ec.message().c_str() : "not a folder");
+        problem = "cannot use the data folder " + root.string() + ": " +
+                  (ec ? ec.message() : std::string("not a folder"));
         return false;
     }
     gRoot = root;

@@ -145,10 +145,7 @@ bool SavePicture(const char* diskPath, const std::vector<std::uint32_t>& pixels,
         error = SDL_GetError();
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, diskPath) == 0;
-    if (!saved) {
-        error = IMG_GetError();
-    }
+    const bool saved = platform_internal::WritePng(surface, diskPath, error);
     SDL_FreeSurface(surface);
     return saved;
 }

@@ -20,8 +20,15 @@ platform_host::Video* RunningVideo() {
 
 } // namespace
 
-bool SaveScreenshot(const char* path) {
-    return path != nullptr && RunningVideo() != nullptr && SavePresentedFrame(path) == 0;
+bool SaveScreenshot(const char* path, std::string* error) {
+    if (error == nullptr) {
+        return path != nullptr && RunningVideo() != nullptr && SavePresentedFrame(path) == 0;
+    }
+    if (RunningVideo() == nullptr) {
+        *error = "the platform is not started";
+        return false;
+    }
+    return platform_internal::SavePresentedPicture(path, *error);
 }
 
 Color ReadPresentedPixel(int x, int y) {

@@ -6,8 +6,9 @@
 
 #include "platform/Platform.h"
 
-// Saves the picture last presented as a 640 x 480 PNG. false on failure.
-bool SaveScreenshot(const char* path);
+// Saves the picture last presented as a 640 x 480 PNG. false on failure: with the cause in
+// `error` when given, else with a warning.
+bool SaveScreenshot(const char* path, std::string* error = nullptr);
 // Reads the pixel at (x, y) of the picture last presented, as 0x00RRGGBB (tests).
 Color ReadPresentedPixel(int x, int y);
 // "file/graph/player.png#12" for a cell, "#0" for a whole image; "" for an invalid handle.

@@ -89,6 +89,26 @@ TEST(CommandLine, BadUseGivesTheUsageLineAndTwo) {
     }
 }
 
+// A seed is what a run's header can hold, 0 to 2^64 - 1: anything else is refused in one short
+// line (it was once a range of 300 digits, or a large number saturated and recorded as 2^64 - 1).
+TEST(CommandLine, OutOfRangeSeedsAreRefusedInOneShortLine) {
+    for (const char* seed : {"abc", "99999999999999999999999", "18446744073709551616", "-5", "+5",
+                             "0x10", "1e3", "", " 7"}) {
+        SCOPED_TRACE(seed);
+        const Parsed parsed = Parse({"--seed", seed});
+        EXPECT_EQ(parsed.code, 2);
+        const std::string first = parsed.problems.substr(0, parsed.problems.find('\n'));
+        EXPECT_NE(first.find("--seed"), std::string::npos) << first;
+        EXPECT_LT(first.size(), 120u) << first;
+        EXPECT_EQ(parsed.problems.find("(--seed) "), std::string::npos) << parsed.problems;
+    }
+    for (const char* seed : {"0", "007", "18446744073709551615"}) {
+        const Parsed parsed = Parse({"--seed", seed});
+        ASSERT_EQ(parsed.code, kRunGame) << parsed.problems;
+        EXPECT_EQ(parsed.line.seed, std::stoull(seed));
+    }
+}
+
 } // namespace
 
 TEST(CommandLine, PlayerOptionsAreTaken) {

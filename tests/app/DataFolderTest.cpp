@@ -102,6 +102,12 @@ class DataFolderOnDisk : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(root_); }
 
+    // A data folder as the game has it, down to its first map.
+    static void MakeData(const fs::path& dir) {
+        fs::create_directories(dir / "file/mapdata");
+        std::ofstream(dir / "file/mapdata/map0.csv") << "width,20\n";
+    }
+
     fs::path root_;
     DataSearch search_;
     std::string xdg_;
@@ -111,7 +117,7 @@ TEST_F(DataFolderOnDisk, FirstPlaceHoldingTheDataWins) {
     fs::path found;
     std::string error;
     // Only the installed data: found through the path relative to the program.
-    fs::create_directories(root_ / "prefix/share/velkaronde/file");
+    MakeData(root_ / "prefix/share/velkaronde");
     ASSERT_TRUE(FindDataFolder(search_, found, error)) << error;
     EXPECT_EQ(found, root_ / "prefix/share/velkaronde");
 
@@ -137,11 +143,48 @@ TEST_F(DataFolderOnDisk, MissingDataNamesEveryPlaceOnce) {
     ASSERT_FALSE(FindDataFolder(search_, found, error));
     EXPECT_EQ(found, "unchanged");
     const std::string want =
-        "cannot find the game's data (a folder holding file/ or file.dat); looked in:\n  " +
-        (root_ / "cwd").string() + " (working directory)\n  " + (root_ / "prefix/games").string() +
-        " (beside the program)\n  " + (root_ / "prefix/share/velkaronde").string() +
-        " (installed data)\n  " + (root_ / "xdg/velkaronde").string() + " (XDG_DATA_DIRS)";
+        "cannot find the game's data (file/ with mapdata/map0.csv, or file.dat); looked in:\n  " +
+        (root_ / "cwd").string() + " (working directory): no file/ and no file.dat\n  " +
+        (root_ / "prefix/games").string() + " (beside the program): no file/ and no file.dat\n  " +
+        (root_ / "prefix/share/velkaronde").string() +
+        " (installed data): no file/ and no file.dat\n  " + (root_ / "xdg/velkaronde").string() +
+        " (XDG_DATA_DIRS): no such folder";
     EXPECT_EQ(error, want);
+}
+
+// A stray file/ folder in the working directory (a project of the player's own) once stopped the
+// installed game with "file/mapdata/map0.csv: the map file is missing". A place counts only when
+// it holds the game's data; the search goes on past it, and says what each place lacked.
+TEST_F(DataFolderOnDisk, AStrayFileFolderIsPassedOver) {
+    fs::create_directories(root_ / "cwd/file/notes");
+    fs::create_directories(root_ / "prefix/games/file/mapdata"); // the maps' folder, but no map
+    std::ofstream(root_ / "prefix/games/file.dat/x") << "a folder named file.dat";
+    MakeData(root_ / "prefix/share/velkaronde");
+    fs::path found;
+    std::string error;
+    ASSERT_TRUE(FindDataFolder(search_, found, error)) << error;
+    EXPECT_EQ(found, root_ / "prefix/share/velkaronde");
+
+    // The maps packed into file/mapdata.dat stand in for their folder.
+    std::ofstream(root_ / "cwd/file/mapdata.dat") << "zip";
+    ASSERT_TRUE(FindDataFolder(search_, found, error)) << error;
+    EXPECT_EQ(found, root_ / "cwd");
+    fs::remove(root_ / "cwd/file/mapdata.dat");
+
+    fs::remove_all(root_ / "prefix/share/velkaronde/file");
+    ASSERT_FALSE(FindDataFolder(search_, found, error));
+    for (const std::string& line :
+         {(root_ / "cwd").string() + " (working directory): its file/ has no mapdata/map0.csv",
+          (root_ / "prefix/games").string() +
+              " (beside the program): its file/ has no mapdata/map0.csv"}) {
+        EXPECT_NE(error.find("\n  " + line + "\n"), std::string::npos) << error;
+    }
+
+    // --data is held to the same rule.
+    search_.requested = (root_ / "cwd").string();
+    ASSERT_FALSE(FindDataFolder(search_, found, error));
+    EXPECT_NE(error.find("(--data): its file/ has no mapdata/map0.csv"), std::string::npos)
+        << error;
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // and the keys, rebinding changes what the game sees, a recorded run replays to the same trace,
 // and F12 saves the presented picture.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -134,6 +136,39 @@ TEST(PlayerShell, RecordedRunReplaysToTheSameTrace) {
     EXPECT_LT(player.frames.size(), 700u); // the pauses are not in it
 }
 
+// A run the player asked to record that cannot be written (a full disk) is reported at once, with
+// its cause, on the screen and on stderr, and the game ends with 1. It was once found only at the
+// end, as "cannot finish the run file /dev/full" with no cause, and the game ended with 0.
+TEST(PlayerShell, ARecordThatCannotBeWrittenIsReportedAtOnce) {
+    TempFolder home;
+    PlayerShellOptions options;
+    options.configFolder = home.Path() + "/config";
+    options.dataHome = home.Path() + "/data";
+    options.recordPath = "/dev/full";
+    options.version = "test";
+    PlayerShell shell(options);
+    GameRunOptions run;
+    run.host = PlatformHost::Offscreen;
+    run.dataDir = VELK_SOURCE_DIR;
+    std::string problem;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(shell.Prepare(run, problem)) << problem;
+    const std::string warned = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warned,
+              "velkaronde: warning: cannot record the run to /dev/full: No space left on device\n");
+    EXPECT_TRUE(shell.RecordFailed());
+    EXPECT_EQ(shell.LastNote(), "Cannot record the run: No space left on device");
+
+    ScriptedPlayer player(30, Keys([](int) { return std::set<int>{kRight}; }),
+                          home.Path() + "/trace.jsonl");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(run, &player, &shell), 0);
+    shell.End();
+    // Said once, not again at the end.
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("record"), std::string::npos);
+    EXPECT_TRUE(shell.RecordFailed());
+}
+
 TEST(RunPlayback, ShowsARecordedRunFrameForFrameAndAnyKeyStopsIt) {
     TempFolder folder;
     const std::string runPath = folder.Path() + "/run.txt";
@@ -177,6 +212,29 @@ TEST(RunPlayback, ShowsARecordedRunFrameForFrameAndAnyKeyStopsIt) {
         RunPlayback none;
         EXPECT_FALSE(none.Load(bad, problem));
         EXPECT_NE(problem.find(bad), std::string::npos) << problem;
+    }
+}
+
+// --play refuses at once what it cannot show as it was played: a pipe (it once waited for a
+// writer), a run past the size cap, and a header whose seed cannot be read (it once played the
+// run with seed 1, other frames).
+TEST(RunPlayback, UnusableRunsAreRefusedAtOnce) {
+    TempFolder folder;
+    const std::string fifo = folder.Path() + "/run.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = folder.Path() + "/big.txt";
+    std::ofstream(big) << "";
+    std::filesystem::resize_file(big, (std::uintmax_t{16} << 20) + 1);
+    const std::string badSeed = folder.Path() + "/seed.txt";
+    std::ofstream(badSeed) << "# velkaronde run: version 0.1, seed abc\nz *20\n";
+    for (const auto& [path, why] :
+         {std::pair<std::string, std::string>{fifo, ": not a regular file"},
+          {big, ": larger than 16 MB"},
+          {badSeed, ":1: bad seed \"abc\""}}) {
+        RunPlayback playback;
+        std::string problem;
+        EXPECT_FALSE(playback.Load(path, problem));
+        EXPECT_NE(problem.find(path + why), std::string::npos) << problem;
     }
 }
 

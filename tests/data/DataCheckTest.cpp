@@ -151,8 +151,24 @@ TEST(DataCheckShipped, TheShippedDataPackedIntoAnArchiveHasNoProblem) {
     EXPECT_TRUE(run.problems.empty()) << run.problems.front();
 }
 
+// An archive that cannot be opened is one problem naming the archive as it was given (it was
+// "the platform cannot start", after a warning naming the checker's own link to it in /tmp).
+TEST(DataCheckShipped, ABrokenArchiveIsNamedAsGiven) {
+    const fs::path archive =
+        fs::temp_directory_path() / ("velk-data-check-" + std::to_string(::getpid()) + "-bad.dat");
+    WriteAll(archive, "not a zip");
+    const SRun run = RunCheck(archive);
+    fs::remove(archive);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.problems.size(), 1u);
+    EXPECT_EQ(run.problems[0],
+              archive.string() +
+                  ": cannot open the game's data: not a zip archive, or a damaged one");
+}
+
 TEST(DataCheckShipped, AMissingFolderOrABadOptionCannotBeChecked) {
     EXPECT_EQ(RunCheck("/nonexistent/velkaronde/file").exitCode, 2);
+    EXPECT_EQ(RunCheck("/dev/null").exitCode, 2); // neither a folder nor an archive
     for (const char* options : {"--enemy-frames", "--enemy-frames -5", "--enemy-frames 9x",
                                 "--enemy-frames 36001", "--frames 10"}) {
         SCOPED_TRACE(options);
@@ -222,6 +238,21 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
          },
          "file/enemyData.csv: row 1: the hit points are 2147483648, must be -1000000000 to "
          "1000000000"},
+        // The game reads a number up to its first other character; the checker says so.
+        {"a block's y with trailing text", setRow(9, 6, "block,0,14abc,20,1"),
+         "file/mapdata/map9.csv: row 6: the block's y \"14abc\" is read as 14 (want a whole "
+         "number)"},
+        {"an exit's y written with an exponent", setRow(8, 3, "top,9,5,5e1"),
+         "file/mapdata/map8.csv: row 3: the top exit's y \"5e1\" is read as 5 (want a whole "
+         "number)"},
+        {"a whole number with a decimal part", setRow(0, 7, "enemy,10.5,13,teki1"),
+         "file/mapdata/map0.csv: row 7: the enemy's x \"10.5\" is read as 10 (want a whole "
+         "number)"},
+        {"a box size with trailing text",
+         [](const fs::path& d) {
+             WriteRows(d / "enemyData.csv", {kEnemyRows[0], "teki1,32px,32,3,enemy.png"});
+         },
+         "file/enemyData.csv: row 1: the box width \"32px\" is read as 32 (want a number)"},
         {"an enemy kind with four fields",
          [](const fs::path& d) {
              WriteRows(d / "enemyData.csv", {kEnemyRows[0], "teki1,32,32,3"});

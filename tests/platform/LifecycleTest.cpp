@@ -95,6 +95,16 @@ TEST(Lifecycle, WarningsAndFatalErrorsAreOneLine) {
               "file/mapdata/\\x1b[31mmap0.csv\\x09missing\n");
 }
 
+// A carriage return in a name from the data was printed as a space, and "teki1\r" looked like
+// "teki1 ": the author could not see why it was not found.
+TEST(Lifecycle, ACarriageReturnInAWarningIsShownEscaped) {
+    SetPlatformHost(PlatformHost::Offscreen);
+    testing::internal::CaptureStderr();
+    LogWarning("enemy \"%s\" has no row", "teki1\r");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "velkaronde: warning: enemy \"teki1\\x0d\" has no row\n");
+}
+
 TEST(Letterbox, ThePictureKeepsFourByThreeInWholeStepsWhenTheyFit) {
     struct Case {
         int outWidth, outHeight;

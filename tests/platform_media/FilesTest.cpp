@@ -1,5 +1,6 @@
 // The data folder: line reading, failed opens, and a real folder winning over .dat archives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -129,6 +130,27 @@ TEST_F(FilesTest, FailedOpenReportsOnceAndReadsAsEnded) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(FileSize("file/font1.otf"), -1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("file/font1.otf"), std::string::npos);
+}
+
+// A pipe or a link to a device among the data is refused with one warning naming it, at once: the
+// game must not wait on a pipe nobody writes, nor read a device without end.
+TEST_F(FilesTest, PipesAndDevicesAreRefusedWithoutWaiting) {
+    folder_.Write("file/mapdata/keep.txt", "");
+    const std::filesystem::path root = folder_.Path();
+    ASSERT_EQ(mkfifo((root / "file/mapdata/map0.csv").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", root / "file/endless.png");
+    std::filesystem::create_symlink("map0.csv", root / "file/mapdata/map1.csv");
+    Start();
+    for (const char* path :
+         {"file/mapdata/map0.csv", "file/endless.png", "file/mapdata/map1.csv"}) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(FileOpen(path, 0), -1);
+        EXPECT_EQ(FileSize(path), -1);
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find("not a file"), std::string::npos) << message;
+    }
 }
 
 TEST_F(FilesTest, ReadMixesWithReadLineAndStopsAtTheEnd) {

@@ -180,12 +180,41 @@ TEST(InputScript, WrittenRunsReadBackFrameForFrameWithTheirSeed) {
     }
     EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 300) << "equal frames share a line";
 
-    // Only a well-formed first header counts; other comments carry no seed.
-    for (const char* plain : {"# a comment\nz\n", "# velkaronde run: version 1, seed x\n",
-                              "# velkaronde run: seed 99999999999999999999\n"}) {
+    // Other comments carry no seed; only the first header counts.
+    for (const char* plain :
+         {"# a comment\nz\n", " # velkaronde run: seed 5\n", "# velkaronde: seed 5\n"}) {
         ASSERT_TRUE(script.Parse(plain, error));
         EXPECT_FALSE(script.HasSeed()) << plain;
     }
+    ASSERT_TRUE(
+        script.Parse("# velkaronde run: version 1, seed 7\r\n# velkaronde run: seed x\n", error));
+    EXPECT_EQ(script.Seed(), 7u);
+}
+
+// A header naming a seed that cannot be read was once a plain comment, and the run played with
+// seed 1: other frames, without a word.
+TEST(InputScript, AHeaderWithAnUnreadableSeedIsAnError) {
+    for (const char* header :
+         {"# velkaronde run: version 0.1, seed abc", "# velkaronde run: version 0.1, seed -5",
+          "# velkaronde run: version 0.1, seed 100000000000000000000000",
+          "# velkaronde run: version 0.1, seed 18446744073709551616",
+          "# velkaronde run: version 0.1, seed 12abc", "# velkaronde run: version 0.1, seed 1 2",
+          "# velkaronde run: version 0.1, seed", "# velkaronde run: version 0.1"}) {
+        SCOPED_TRACE(header);
+        InputScript script;
+        InputScriptError error;
+        EXPECT_FALSE(script.Parse(std::string("# made by hand\n") + header + "\nz *3\n", error));
+        EXPECT_EQ(error.line, 2);
+        EXPECT_NE(error.message.find("seed"), std::string::npos) << error.message;
+        EXPECT_FALSE(script.HasSeed());
+        EXPECT_EQ(script.FrameCount(), 0);
+    }
+    InputScript script;
+    InputScriptError error;
+    ASSERT_TRUE(script.Parse("# velkaronde run: version 0.1, seed 0 \t\r\nz\n", error))
+        << error.message;
+    EXPECT_TRUE(script.HasSeed());
+    EXPECT_EQ(script.Seed(), 0u);
 }
 
 TEST(ReplayArgs, ValidCommandLines) {
@@ -220,6 +249,25 @@ TEST(ReplayArgs, ValidCommandLines) {
     EXPECT_EQ(args.seed, 0u);
 }
 
+// Without --frames, a recorded run plays to its own end: its screenshots are checked against
+// that length once the run is read, not against the 600 frames of a run without one.
+TEST(ReplayArgs, ScreenshotsOfARunAreCheckedAgainstItsLength) {
+    ReplayArgs args;
+    std::string error;
+    ASSERT_TRUE(ParseReplayArgs({"--input", "run.txt", "--screenshot", "913:x.png"}, args, error))
+        << error;
+    args.frames = 914;
+    args.framesFromRun = true;
+    EXPECT_TRUE(CheckScreenshotFrames(args, error)) << error;
+    args.frames = 913;
+    EXPECT_FALSE(CheckScreenshotFrames(args, error));
+    EXPECT_NE(error.find("frame 913 is not run (the run is 913 frames)"), std::string::npos)
+        << error;
+
+    ASSERT_TRUE(ParseReplayArgs({"--help"}, args, error)) << error;
+    EXPECT_TRUE(args.help);
+}
+
 TEST(ReplayArgs, ProblemsAreNamed) {
     struct ErrorCase {
         std::vector<std::string> args;
@@ -244,6 +292,8 @@ TEST(ReplayArgs, ProblemsAreNamed) {
         {{"--screenshot", "x:a.png"}, "bad --screenshot \"x:a.png\""},
         {{"--frames", "3", "--screenshot", "3:a.png"}, "frame 3 is not run (--frames 3)"},
         {{"--screenshot", "600:a.png"}, "frame 600 is not run (--frames 600)"},
+        {{"--input", "run.txt", "--frames", "600", "--screenshot", "600:a.png"},
+         "frame 600 is not run (--frames 600)"},
         // A control character in a word is written out, not sent to the terminal (a fuzz find).
         {{"--as\nh"}, "unknown argument \"--as\\x0ah\""},
         {{"--frames", "\x1b[2J"}, "bad --frames \"\\x1b[2J\""},

@@ -2,6 +2,7 @@
 // floor, one enemy on map 0, a one-row enemy table, two short sounds and no images.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,7 +275,7 @@ TEST_F(ReplayTool, BadUseExitsWithTwoAndOneLine) {
         {"--frames 5 --screenshot 5:x.png", "frame 5 is not run"},
         {"--input '" + badScript + "'", badScript + ":3: unknown word \"jump\""},
         {"--input '" + (work_ / "none.txt").string() + "'", "cannot read the input script"},
-        {"--input /dev/zero", "cannot read the input script /dev/zero: larger than 64 MB"},
+        {"--input /dev/zero", "cannot read the input script /dev/zero: not a regular file"},
         {"--trace '" + (work_ / "no/such/dir/t.jsonl").string() + "'", "cannot write the trace"},
         {"--frames 2 --screenshot 1:'" + (work_ / "no/such/dir/s.png").string() + "'",
          "cannot write the picture"},
@@ -290,6 +291,71 @@ TEST_F(ReplayTool, BadUseExitsWithTwoAndOneLine) {
     EXPECT_EQ(Lines(Run("--frames x").err).size(), 1u);
 }
 
+// Run files the tool cannot take: a pipe (it once waited for a writer for ever), a file past the
+// size cap, a header whose seed cannot be read (it once played with seed 1), and a picture that
+// cannot be written (it was once lost without a word, exit 0).
+TEST_F(ReplayTool, UnusableRunsAndPicturesAreErrorsWithTheirCause) {
+    const fs::path fifo = work_ / "run.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path big = work_ / "big.txt";
+    WriteFile(big, "");
+    fs::resize_file(big, (std::uintmax_t{16} << 20) + 1);
+    const fs::path badSeed = work_ / "bad-seed.txt";
+    WriteFile(badSeed, "# velkaronde run: version 0.1, seed 100000000000000000000000\nz *3\n");
+    struct Case {
+        std::string args;
+        std::string messagePart;
+    };
+    const std::vector<Case> cases = {
+        {"--input '" + fifo.string() + "'", fifo.string() + ": not a regular file"},
+        {"--input '" + work_.string() + "'", work_.string() + ": a folder"},
+        {"--input '" + big.string() + "'", big.string() + ": larger than 16 MB"},
+        {"--input '" + badSeed.string() + "'",
+         badSeed.string() + ":1: bad seed \"100000000000000000000000\""},
+        {"--frames 6 --screenshot 5:/dev/full",
+         "--screenshot 5:/dev/full: cannot write the picture: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult run = Run(c.args, VELK_REPLAY_FIXTURES, VELK_REPLAY_EXE, "timeout 20");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
+        // The fixture has no pictures: the game warns of each once it starts.
+        const std::vector<std::string> lines = Lines(run.err);
+        EXPECT_TRUE(lines.size() == 1u || c.args.find("--screenshot") != std::string::npos)
+            << run.err;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind("velkaronde-replay: ", 0), 0u) << run.err;
+    }
+}
+
+// Without --frames a recorded run plays to its end, and its screenshots are taken up to there,
+// not up to the 600 frames of a run without a header.
+TEST_F(ReplayTool, ARunsOwnLengthHoldsForItsScreenshots) {
+    const fs::path runFile = work_ / "run.txt";
+    WriteFile(runFile, "# velkaronde run: version 0.1, seed 3\nz *700\n");
+    const fs::path shot = work_ / "last.png";
+    RunResult run =
+        Run("--input '" + runFile.string() + "' --screenshot 699:'" + shot.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
+    run = Run("--input '" + runFile.string() + "' --screenshot 700:'" + shot.string() + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("frame 700 is not run (the run is 700 frames)"), std::string::npos)
+        << run.err;
+}
+
+TEST_F(ReplayTool, HelpPrintsTheOptions) {
+    const RunResult run = Run("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("usage: velkaronde-replay", 0), 0u) << run.out;
+    for (const char* option :
+         {"--input", "--frames", "--trace", "--trace-draws", "--seed", "--screenshot"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(run.err, "");
+}
+
 TEST_F(ReplayTool, BrokenMapStopsWithItsMessage) {
     const fs::path data = work_ / "data";
     fs::create_directories(data);
@@ -301,6 +367,30 @@ TEST_F(ReplayTool, BrokenMapStopsWithItsMessage) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("file/mapdata/map7.csv"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
+}
+
+// A file.dat that is all the data and cannot be opened is the player's to mend: exit 1 and one
+// line naming it (it was exit 255, as for a platform that cannot start).
+TEST_F(ReplayTool, ABrokenArchiveAloneIsNamedAndExitsWithOne) {
+    const fs::path data = work_ / "data";
+    fs::create_directories(data);
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    for (const Case& c : {Case{"", "the file is empty"},
+                          Case{"PK\x03\x04 not really", "not a zip archive, or a damaged one"}}) {
+        SCOPED_TRACE(c.why);
+        WriteFile(data / "file.dat", c.bytes);
+        const std::string want =
+            (data / "file.dat").string() + ": cannot open the game's data: " + c.why;
+        RunResult run = Run("--frames 1", data);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, want + "\n");
+        run = Run("--classic", data, VELK_GAME_EXE, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, want + "\n");
+    }
 }
 
 TEST_F(ReplayTool, WindowGameReportsAPlatformThatCannotStart) {

@@ -359,10 +359,11 @@ int main(int argc, char** argv) {
     GameRunOptions options;
     options.host = PlatformHost::Offscreen;
     const int started = StartGamePlatform(options);
+    if (started == 1) {
+        return 1; // data that is missing or cannot be opened, reported already
+    }
     if (started != 0) {
-        if (started == -1) { // a missing data folder has been reported already
-            std::fprintf(stderr, "velkaronde-atlas: the platform cannot start\n");
-        }
+        std::fprintf(stderr, "velkaronde-atlas: the platform cannot start\n");
         return 2;
     }
     int code = 0;

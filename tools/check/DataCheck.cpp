@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,45 @@ struct SMap {
     std::vector<SBox> blocks;
 };
 
+bool IsBlankChar(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Whether a cell is a plain number as written: blanks, a sign, digits (with a decimal part when
+// `decimal`), blanks. The game's reading stops at the first other character and keeps what came
+// before it, so "40abc" is 40 and "4e1" is 4 where a whole number is meant.
+bool PlainNumber(const std::string& cell, bool decimal) {
+    std::size_t i = 0;
+    while (i < cell.size() && IsBlankChar(cell[i])) {
+        ++i;
+    }
+    if (i < cell.size() && (cell[i] == '+' || cell[i] == '-')) {
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < cell.size() && cell[i] >= '0' && cell[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    if (decimal && i < cell.size() && cell[i] == '.') {
+        ++i;
+        while (i < cell.size() && cell[i] >= '0' && cell[i] <= '9') {
+            ++i;
+            ++digits;
+        }
+    }
+    while (i < cell.size() && IsBlankChar(cell[i])) {
+        ++i;
+    }
+    return digits > 0 && i == cell.size();
+}
+
+struct SNumberCell {
+    std::size_t column;
+    const char* what; // "the block's x"
+    bool decimal;
+};
+
 class CChecker {
   public:
     explicit CChecker(int enemyFrames) : enemyFrames_(enemyFrames) {}
@@ -124,6 +164,60 @@ class CChecker {
         if (width > 0 && (w != width || h != height)) {
             Problem(where + path + ": " + std::to_string(w) + " x " + std::to_string(h) +
                     " pixels, must be " + std::to_string(width) + " x " + std::to_string(height));
+        }
+    }
+
+    // A problem for each of `cells` in `row` that is not a plain number, with what the game
+    // reads from it.
+    void CheckNumbers(const std::string& path, const CCsvFile& csv, std::size_t row,
+                      std::initializer_list<SNumberCell> cells) {
+        for (const SNumberCell& cell : cells) {
+            if (cell.column >= csv.FieldCount(row)) {
+                continue;
+            }
+            const std::string text = csv.GetString(row, cell.column);
+            if (PlainNumber(text, cell.decimal)) {
+                continue;
+            }
+            std::string read;
+            if (cell.decimal) {
+                char number[32];
+                std::snprintf(number, sizeof number, "%g",
+                              static_cast<double>(csv.GetFloat(row, cell.column)));
+                read = number;
+            } else {
+                read = std::to_string(csv.GetWholeNumber(row, cell.column));
+            }
+            Problem(path + ": row " + std::to_string(row) + ": " + cell.what + " \"" + text +
+                    "\" is read as " + read +
+                    (cell.decimal ? " (want a number)" : " (want a whole number)"));
+        }
+    }
+
+    void CheckMapNumbers(const std::string& path, const CCsvFile& csv) {
+        CheckNumbers(path, csv, 0, {{1, "the width", false}});
+        static const char* const kExitCells[4][3] = {
+            {"the left exit's map", "the left exit's x", "the left exit's y"},
+            {"the right exit's map", "the right exit's x", "the right exit's y"},
+            {"the top exit's map", "the top exit's x", "the top exit's y"},
+            {"the bottom exit's map", "the bottom exit's x", "the bottom exit's y"}};
+        for (std::size_t row = 1; row <= 4; ++row) {
+            const auto& names = kExitCells[row - 1];
+            CheckNumbers(path, csv, row,
+                         {{1, names[0], false}, {2, names[1], false}, {3, names[2], false}});
+        }
+        for (std::size_t row = 6; row < csv.RowCount(); ++row) {
+            const std::string keyword = csv.GetWord(row, 0);
+            if (keyword == "block") {
+                CheckNumbers(path, csv, row,
+                             {{1, "the block's x", false},
+                              {2, "the block's y", false},
+                              {3, "the block's width", false},
+                              {4, "the block's height", false}});
+            } else if (keyword == "enemy") {
+                CheckNumbers(path, csv, row,
+                             {{1, "the enemy's x", false}, {2, "the enemy's y", false}});
+            }
         }
     }
 
@@ -187,6 +281,12 @@ class CChecker {
             return;
         }
         tableRead_ = true;
+        for (std::size_t row = 1; row < csv.RowCount(); ++row) {
+            CheckNumbers(kEnemyTable, csv, row,
+                         {{1, "the box width", true},
+                          {2, "the box height", true},
+                          {3, "the hit points", false}});
+        }
         for (std::size_t i = 0; i < table_.size(); ++i) {
             const std::size_t row = i + 1;
             const std::string where =
@@ -221,6 +321,7 @@ class CChecker {
             }
             CCsvFile csv;
             csv.Read(map.path, ",");
+            CheckMapNumbers(map.path, csv);
             for (std::size_t row = 6; row < csv.RowCount(); ++row) {
                 const std::string keyword = csv.GetWord(row, 0);
                 if (keyword == "block") {

@@ -32,6 +32,11 @@ class CDataRoot {
             return false;
         }
         const bool archive = fs::is_regular_file(target, ec);
+        if (!archive && !fs::is_directory(target, ec)) {
+            error = dir + ": not a folder or a .dat archive";
+            return false;
+        }
+        given_ = dir;
         char pattern[] = "/tmp/velkaronde-check-XXXXXX";
         if (mkdtemp(pattern) == nullptr) {
             error = std::string("cannot make a working folder: ") + std::strerror(errno);
@@ -56,6 +61,24 @@ class CDataRoot {
         return true;
     }
 
+    // The working folder, to hand to the platform.
+    const fs::path& Root() const { return root_; }
+
+    // `message` with the link in the working folder named as the player gave it.
+    std::string Shown(std::string message) const {
+        if (root_.empty()) {
+            return message;
+        }
+        for (const char* name : {"file.dat", "file"}) {
+            const std::string link = (root_ / name).string();
+            for (std::size_t at = message.find(link); at != std::string::npos;
+                 at = message.find(link, at + given_.size())) {
+                message.replace(at, link.size(), given_);
+            }
+        }
+        return message;
+    }
+
     ~CDataRoot() {
         if (root_.empty()) {
             return;
@@ -72,6 +95,7 @@ class CDataRoot {
   private:
     fs::path root_;
     fs::path previous_;
+    std::string given_;
 };
 
 int Usage() {
@@ -121,7 +145,10 @@ int main(int argc, char** argv) {
     }
 
     std::string dataProblem;
-    if (!UseGameData("", dataProblem)) {
+    if (dir != nullptr) {
+        // The folder given is the data, whatever it holds: each missing file is a finding.
+        SetDataFolder(root.Root().c_str());
+    } else if (!UseGameData("", dataProblem)) {
         std::fprintf(stderr, "velkaronde-check: %s\n",
                      formats::PrintableText(dataProblem, true).c_str());
         return 2;
@@ -131,6 +158,14 @@ int main(int argc, char** argv) {
     SetArchiveExtension("dat");
     SetScreenMode(640, 480, 60);
     if (StartPlatform() != 0) {
+        const std::string problem = DataProblem();
+        if (!problem.empty()) {
+            // The data given cannot be opened: a problem of the data, named as it was given.
+            std::printf("%s\n", formats::PrintableText(root.Shown(problem)).c_str());
+            std::fflush(stdout);
+            std::fprintf(stderr, "velkaronde-check: 1 problem\n");
+            return 1;
+        }
         std::fprintf(stderr, "velkaronde-check: the platform cannot start\n");
         return 2;
     }

@@ -103,17 +103,12 @@ int main(int argc, char** argv) {
     InputScript prefix;
     if (!prefixPath.empty()) {
         std::string text;
-        std::FILE* f = std::fopen(prefixPath.c_str(), "rb");
-        if (f == nullptr) {
-            std::fprintf(stderr, "velkaronde-planner: cannot read %s\n", prefixPath.c_str());
+        std::string why;
+        if (!ReadScriptFile(prefixPath, text, why)) {
+            std::fprintf(stderr, "velkaronde-planner: cannot read %s: %s\n", prefixPath.c_str(),
+                         why.c_str());
             return 2;
         }
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-            text.append(buffer, got);
-        }
-        std::fclose(f);
         InputScriptError error;
         if (!prefix.Parse(text, error)) {
             std::fprintf(stderr, "%s:%d: %s\n", prefixPath.c_str(), error.line,

@@ -36,6 +36,10 @@ bool Parse(const std::vector<std::string>& args, ReplayArgs& out, std::string& e
             result.traceDraws = true;
             continue;
         }
+        if (option == "--help" || option == "-h") {
+            result.help = true;
+            continue;
+        }
         if (option != "--input" && option != "--frames" && option != "--trace" &&
             option != "--seed" && option != "--screenshot") {
             error = "unknown argument \"" + option + "\"";
@@ -89,19 +93,29 @@ bool Parse(const std::vector<std::string>& args, ReplayArgs& out, std::string& e
         error = "--trace-draws needs --trace";
         return false;
     }
-    for (const ReplayScreenshot& shot : result.screenshots) {
-        if (shot.frame >= result.frames) {
-            error = "--screenshot " + std::to_string(shot.frame) + ":" + shot.path + ": frame " +
-                    std::to_string(shot.frame) + " is not run (--frames " +
-                    std::to_string(result.frames) + ")";
-            return false;
-        }
+    if ((result.framesGiven || result.inputPath.empty()) && !CheckScreenshotFrames(result, error)) {
+        return false;
     }
     out = result;
     return true;
 }
 
 } // namespace
+
+bool CheckScreenshotFrames(const ReplayArgs& args, std::string& error) {
+    for (const ReplayScreenshot& shot : args.screenshots) {
+        if (shot.frame >= args.frames) {
+            error = formats::PrintableText(
+                "--screenshot " + std::to_string(shot.frame) + ":" + shot.path + ": frame " +
+                std::to_string(shot.frame) + " is not run (" +
+                (args.framesFromRun ? "the run is " + std::to_string(args.frames) + " frames"
+                                    : "--frames " + std::to_string(args.frames)) +
+                ")");
+            return false;
+        }
+    }
+    return true;
+}
 
 bool ParseReplayArgs(const std::vector<std::string>& args, ReplayArgs& out, std::string& error) {
     if (Parse(args, out, error)) {

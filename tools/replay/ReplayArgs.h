@@ -1,11 +1,23 @@
-// The replay tool's command line:
-//   velkaronde-replay [--input FILE] [--frames N] [--trace FILE|-] [--trace-draws]
-//                     [--seed N] [--screenshot FRAME:PATH.png]...
+// The replay tool's command line (kReplayUsage).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+constexpr const char* kReplayUsage =
+    "usage: velkaronde-replay [--help] [--input FILE] [--frames N] [--trace FILE|-]\n"
+    "                         [--trace-draws] [--seed N] [--screenshot FRAME:PATH.png]...\n"
+    "Plays the game on the offscreen host, driven by an input script or a recorded run.\n"
+    "  --input FILE       the script or run (default: nothing is ever down)\n"
+    "  --frames N         frames to play (default: a recorded run's own length, else 600)\n"
+    "  --trace FILE|-     write a JSON line a frame (- for standard output)\n"
+    "  --trace-draws      add every draw to the trace\n"
+    "  --seed N           the random seed, 0 to 18446744073709551615 (default: the run's,\n"
+    "                     else 1)\n"
+    "  --screenshot F:P   save frame F as a PNG picture at P (may be repeated)\n"
+    "Exit 0 when done, 1 when the data stops the game, 2 for bad use or a file that cannot\n"
+    "be read or written.\n";
 
 struct ReplayScreenshot {
     int frame = 0;
@@ -15,14 +27,21 @@ struct ReplayScreenshot {
 struct ReplayArgs {
     std::string inputPath; // empty: nothing is ever down
     int frames = 600;
-    bool framesGiven = false; // without --frames, a recorded run plays to its end
-    std::string tracePath;    // empty: no trace; "-": standard output
+    bool framesGiven = false;   // without --frames, a recorded run plays to its end
+    bool framesFromRun = false; // set by the tool when `frames` is the run's own length
+    std::string tracePath;      // empty: no trace; "-": standard output
     bool traceDraws = false;
     std::uint64_t seed = 1;
     bool seedGiven = false;                    // without --seed, a recorded run's own seed holds
     std::vector<ReplayScreenshot> screenshots; // in command-line order
+    bool help = false;                         // --help: the usage, and nothing else
 };
 
 // Reads args (without the program name). On a problem returns false with one line naming it in
 // `error`.
+// With --frames, or without --input (600 frames then), the screenshots' frames are checked here;
+// otherwise CheckScreenshotFrames checks them once the run's length is known.
 bool ParseReplayArgs(const std::vector<std::string>& args, ReplayArgs& out, std::string& error);
+
+// False, naming the first, when a screenshot's frame is past the frames played.
+bool CheckScreenshotFrames(const ReplayArgs& args, std::string& error);

@@ -60,9 +60,10 @@ class ReplayHooks : public FrameHooks {
   private:
     bool SaveScreenshots(int frame) {
         for (const ReplayScreenshot& shot : args_.screenshots) {
-            if (shot.frame == frame && !SaveScreenshot(shot.path.c_str())) {
+            std::string why;
+            if (shot.frame == frame && !SaveScreenshot(shot.path.c_str(), &why)) {
                 problem_ = "--screenshot " + std::to_string(frame) + ":" + shot.path +
-                           ": cannot write the picture";
+                           ": cannot write the picture: " + why;
                 return false;
             }
         }
@@ -75,35 +76,6 @@ class ReplayHooks : public FrameHooks {
     std::string problem_;
 };
 
-// A script of a million frames, one line each, takes about 10 MB; anything past this size is
-// not a script (a device that never ends, like /dev/zero, would otherwise be read for ever).
-constexpr std::size_t kMaxScriptBytes = 64u << 20;
-
-// The script's text; false with a reason.
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (text.size() + got > kMaxScriptBytes) {
-            std::fclose(file);
-            error = "larger than 64 MB, which no script is";
-            return false;
-        }
-        text.append(buffer, got);
-    }
-    const bool ok = std::ferror(file) == 0;
-    if (!ok) {
-        error = std::strerror(errno);
-    }
-    std::fclose(file);
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +83,11 @@ int main(int argc, char** argv) {
     std::string problem;
     if (!ParseReplayArgs(std::vector<std::string>(argv + 1, argv + argc), args, problem)) {
         return Fail(problem);
+    }
+
+    if (args.help) {
+        std::printf("%s", kReplayUsage);
+        return 0;
     }
 
     InputScript script;
@@ -129,6 +106,11 @@ int main(int argc, char** argv) {
 
     if (!args.framesGiven && script.HasSeed()) {
         args.frames = static_cast<int>(std::min<std::int64_t>(script.FrameCount(), INT32_MAX));
+        args.framesFromRun = true;
+    }
+    // Checked once the run's own length is known.
+    if (!CheckScreenshotFrames(args, problem)) {
+        return Fail(problem);
     }
 
     std::FILE* traceFile = nullptr;
