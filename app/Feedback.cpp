@@ -286,7 +286,8 @@ void Feedback::DrawBossBar(const FrameSnapshot& now) {
 }
 
 void Feedback::DrawClock(const FrameSnapshot& now, const shell::Settings& settings) {
-    const bool blinkOn = now.hurryUp && (now.phaseFrames / kBlinkFrames) % 2 == 0;
+    const bool blinkOn =
+        now.hurryUp && now.timeCount > 0 && (now.phaseFrames / kBlinkFrames) % 2 == 0;
     if (settings.highContrastClock) {
         const int frames = std::max(now.timeCount, 0);
         char text[32];

@@ -1,6 +1,9 @@
 // The replay tool's command line:
 //   velkaronde-replay [--input FILE] [--frames N] [--trace FILE|-] [--trace-draws]
-//                     [--seed N] [--screenshot FRAME:PATH.png]...
+//                     [--seed N] [--screenshot FRAME:PATH.png]... [--shell]
+// --shell runs the frames through the player's shell with its default settings (reading and
+// writing no file of the player's), so the pictures show its overlays; the game's frames, and so
+// the trace, are the same either way.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@ struct ReplayArgs {
     bool framesGiven = false; // without --frames, a recorded run plays to its end
     std::string tracePath;    // empty: no trace; "-": standard output
     bool traceDraws = false;
+    bool shell = false;
     std::uint64_t seed = 1;
     bool seedGiven = false;                    // without --seed, a recorded run's own seed holds
     std::vector<ReplayScreenshot> screenshots; // in command-line order
