@@ -30,6 +30,7 @@ constexpr Color kYellow = 0xFFD040;
 constexpr Color kRed = 0xE02020;
 constexpr Color kPanel = 0x100408;
 constexpr Color kFrame = 0x801818;
+constexpr Color kTitleList = 0x161220; // the title picture's panel behind its list of keys
 
 const char* const kPaths[kEffectCount] = {
     "file/effects/shot.ogg",     "file/effects/enemy_hit.ogg", "file/effects/enemy_down.ogg",
@@ -293,11 +294,13 @@ void Feedback::DrawClock(const FrameSnapshot& now, const shell::Settings& settin
         char text[32];
         std::snprintf(text, sizeof text, "%d:%02d.%02d", frames / 3600, (frames % 3600) / 60,
                       (frames % 60) * 100 / 60);
-        DrawRect(kClockLeft - 2, kClockTop - 2, kClockRight + 2, kClockBottom + 2, kWhite, false);
-        DrawRect(kClockLeft, kClockTop, kClockRight, kClockBottom, 0x000000, true);
+        // Over the game's digits, and wide enough for the longer text.
         const int width = TextWidth(font_, text);
-        DrawFormattedText((kClockLeft + kClockRight - width) / 2, kClockTop + 4,
-                          blinkOn ? kYellow : kWhite, font_, "%s", text);
+        const int left = std::min(kClockLeft, kClockRight - 10 - width);
+        DrawRect(left - 2, kClockTop - 2, kClockRight + 2, kClockBottom + 2, kWhite, false);
+        DrawRect(left, kClockTop, kClockRight, kClockBottom, 0x000000, true);
+        DrawFormattedText(kClockRight - 5 - width, kClockTop + 4, blinkOn ? kYellow : kWhite,
+                          font_, "%s", text);
         return;
     }
     if (blinkOn && settings.overlays) {
@@ -322,13 +325,22 @@ void Feedback::DrawTitle(const shell::Settings& settings) {
         const std::string prompt = "Press " + shell::KeyName(jump.front());
         const int width = TextWidth(bigFont_, prompt.c_str());
         const int x = (kScreenWidth - width) / 2;
-        Panel(std::min(x, 228) - 10, 194, std::max(x + width, 412) + 10, 246);
+        const int x1 = std::min(x, 228) - 10;
+        const int x2 = std::max(x + width, 412) + 10;
+        DrawRect(x1 - 1, 193, x2 + 1, 247, kFrame, false);
+        DrawRect(x1, 194, x2, 246, kTitleList, true);
         DrawFormattedText(x, 196, kWhite, bigFont_, "%s", prompt.c_str());
-        DrawRect(222, 321, 320, 369, 0x181830, true);
-        DrawFormattedText(228, 323, kYellow, smallFont_, "%s",
-                          shell::KeyName(jump.front()).c_str());
-        DrawFormattedText(228, 347, kYellow, smallFont_, "%s",
-                          shell::KeyName(shoot.front()).c_str());
+        // The list's jump and shoot rows again, the labels moved along for a long key name.
+        const std::string jumpKey = shell::KeyName(jump.front());
+        const std::string shootKey = shell::KeyName(shoot.front());
+        const int keys = std::max(TextWidth(smallFont_, jumpKey.c_str()),
+                                  TextWidth(smallFont_, shootKey.c_str()));
+        const int labels = std::max(330, 228 + keys + 20);
+        DrawRect(210, 320, 580, 372, kTitleList, true);
+        DrawFormattedText(228, 323, kYellow, smallFont_, "%s", jumpKey.c_str());
+        DrawFormattedText(labels, 323, kWhite, smallFont_, "jump");
+        DrawFormattedText(228, 347, kYellow, smallFont_, "%s", shootKey.c_str());
+        DrawFormattedText(labels, 347, kWhite, smallFont_, "shoot");
     }
     const char* hint = "Esc: menu";
     const int width = TextWidth(smallFont_, hint);

@@ -255,6 +255,14 @@ struct PixelRun : FrameHooks {
     bool BeforeFrame(int frame) override {
         if (frame == at_ + 1) {
             pixel = ReadPresentedPixel(x_, y_);
+            for (int y = 0; y < areaHeight; ++y) {
+                for (int x = 0; x < areaWidth; ++x) {
+                    area.push_back(ReadPresentedPixel(x_ + x, y_ + y));
+                }
+            }
+            if (!shot.empty()) {
+                SaveScreenshot(shot.c_str());
+            }
         }
         if (frame >= frames_) {
             return false;
@@ -264,6 +272,10 @@ struct PixelRun : FrameHooks {
     }
     void AfterUpdate(int, const FrameSnapshot&) override {}
     Color pixel = 0;
+    int areaWidth = 0; // the pixels of this area from (x, y) on go into `area`
+    int areaHeight = 0;
+    std::vector<Color> area;
+    std::string shot; // where the picture goes, when set
     int frames_;
     int at_;
     int x_;
@@ -327,3 +339,54 @@ TEST(Feedback, AMissingEffectFileIsAWarningAndTheGameGoesOn) {
 }
 
 } // namespace
+
+// The settings that change what is drawn: a rebound jump and shoot show on the title, and the
+// clear clock is drawn on its dark panel. `settingsText` is settings.toml's.
+struct SettingsRun {
+    explicit SettingsRun(const std::string& settingsText) {
+        std::filesystem::create_directories(home.Path() + "/config");
+        std::ofstream(home.Path() + "/config/settings.toml") << settingsText;
+    }
+    // The pixel at (x, y) of the picture presented after loop frame `at` (and the area of
+    // width x height from there, in `area`).
+    Color PixelAfter(int at, int x, int y, int width = 0, int height = 0) {
+        PixelRun hooks(at + 1, at, x, y, [](int f) {
+            return f == kIdleStart ? std::set<int>{kZ} : std::set<int>{};
+        });
+        GameRunOptions run;
+        run.host = PlatformHost::Offscreen;
+        run.dataDir = VELK_SOURCE_DIR;
+        run.seed = 1;
+        PlayerShellOptions options;
+        options.configFolder = home.Path() + "/config";
+        PlayerShell shell(options);
+        std::string problem;
+        EXPECT_TRUE(shell.Prepare(run, problem)) << problem;
+        hooks.areaWidth = width;
+        hooks.areaHeight = height;
+        EXPECT_EQ(RunGame(run, &hooks, &shell), 0);
+        area = hooks.area;
+        return hooks.pixel;
+    }
+    TempFolder home;
+    std::vector<Color> area;
+};
+
+TEST(Feedback, TheTitleShowsTheReboundStartKeyAndTheClearClockItsPanel) {
+    // On the title, the picture's "Press Z" is covered by "Press Space".
+    const std::string rebound = "[keys]\njump = [0x39]\nshoot = [0x1D]\n";
+    SettingsRun plain("");
+    plain.PixelAfter(140, 240, 200, 170, 40);
+    SettingsRun shown(rebound);
+    shown.PixelAfter(140, 240, 200, 170, 40);
+    ASSERT_EQ(plain.area.size(), shown.area.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < plain.area.size(); ++i) {
+        changed += plain.area[i] != shown.area[i] ? 1 : 0;
+    }
+    EXPECT_GT(changed, plain.area.size() / 3);
+    // In play, the clear clock's panel is black where the game's red digits were drawn.
+    const std::string clear = "[display]\nhigh_contrast_clock = true\n";
+    EXPECT_EQ(SettingsRun(clear).PixelAfter(200, 540, 36), 0x000000u);
+    EXPECT_NE(SettingsRun("").PixelAfter(200, 540, 36), 0x000000u);
+}
