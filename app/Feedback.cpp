@@ -299,8 +299,8 @@ void Feedback::DrawClock(const FrameSnapshot& now, const shell::Settings& settin
         const int left = std::min(kClockLeft, kClockRight - 10 - width);
         DrawRect(left - 2, kClockTop - 2, kClockRight + 2, kClockBottom + 2, kWhite, false);
         DrawRect(left, kClockTop, kClockRight, kClockBottom, 0x000000, true);
-        DrawFormattedText(kClockRight - 5 - width, kClockTop + 4, blinkOn ? kYellow : kWhite,
-                          font_, "%s", text);
+        DrawFormattedText(kClockRight - 5 - width, kClockTop + 4, blinkOn ? kYellow : kWhite, font_,
+                          "%s", text);
         return;
     }
     if (blinkOn && settings.overlays) {

@@ -222,7 +222,8 @@ TEST(Feedback, EffectsPlayOverRealFramesAndAreNoneOfTheGamesSounds) {
 
     // The trace names the game's sounds only, and the run replays to it without the shell.
     const std::string trace = ReadText(run.tracePath());
-    ASSERT_NE(trace.find("\"snd\":[[\"start\",\"file/audio/"), std::string::npos) << "the game's own sounds are there";
+    ASSERT_NE(trace.find("\"snd\":[[\"start\",\"file/audio/"), std::string::npos)
+        << "the game's own sounds are there";
     EXPECT_EQ(trace.find("effects/"), std::string::npos);
     const std::string replayed = run.home.Path() + "/replayed.jsonl";
     ASSERT_TRUE(ReplayRun(run.runPath(), replayed));
@@ -350,9 +351,8 @@ struct SettingsRun {
     // The pixel at (x, y) of the picture presented after loop frame `at` (and the area of
     // width x height from there, in `area`).
     Color PixelAfter(int at, int x, int y, int width = 0, int height = 0) {
-        PixelRun hooks(at + 1, at, x, y, [](int f) {
-            return f == kIdleStart ? std::set<int>{kZ} : std::set<int>{};
-        });
+        PixelRun hooks(at + 1, at, x, y,
+                       [](int f) { return f == kIdleStart ? std::set<int>{kZ} : std::set<int>{}; });
         GameRunOptions run;
         run.host = PlatformHost::Offscreen;
         run.dataDir = VELK_SOURCE_DIR;
