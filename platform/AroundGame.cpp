@@ -103,8 +103,9 @@ namespace {
 struct Effects {
     int nextHandle = 1;
     std::unordered_map<int, std::string> paths;
-    std::vector<std::string> played; // for the tools, until taken
+    std::vector<std::string> played; // for the tools, until taken: the last kKeptPlays at most
 };
+constexpr std::size_t kKeptPlays = 4096; // a game that nobody asks keeps no more than this
 Effects gEffects;
 
 } // namespace
@@ -132,6 +133,11 @@ void PlayEffect(int effect) {
     const auto it = gEffects.paths.find(effect);
     if (it == gEffects.paths.end()) {
         return;
+    }
+    if (gEffects.played.size() >= kKeptPlays) {
+        gEffects.played.erase(gEffects.played.begin(),
+                              gEffects.played.begin() +
+                                  static_cast<std::ptrdiff_t>(kKeptPlays / 2));
     }
     gEffects.played.push_back(it->second);
     if (platform_host::Host* host = Running()) {
