@@ -526,7 +526,7 @@ void PlayerShell::DrawPauseMenu() {
 void PlayerShell::DrawSettingsMenu() {
     const shell::SettingsMenu& menu = *settingsMenu_;
     const auto lines = menu.Lines();
-    const int lineHeight = std::min(24, 360 / static_cast<int>(lines.size()));
+    const int lineHeight = std::min(24, 340 / static_cast<int>(lines.size()));
     const int top = 22;
     DrawPanel(40, top, 600, kScreenHeight - 22);
     DrawCentred(top + 8, kDim, "Settings");
