@@ -60,13 +60,15 @@ bool GameLoop::Step() {
         }
         UpdateKeyTable();
         game_->Update();
-        if (hooks_ != nullptr) {
+        if (hooks_ != nullptr || shell_ != nullptr) {
             game_->FillSnapshot(snapshot_);
+        }
+        if (hooks_ != nullptr) {
             hooks_->AfterUpdate(gameFrame_, snapshot_);
         }
         ++gameFrame_;
         if (shell_ != nullptr) {
-            shell_->AfterGame(*game_);
+            shell_->AfterGame(snapshot_, *game_);
         }
     } else {
         shell_->DrawPaused();

@@ -24,8 +24,9 @@ class FrameShell {
     virtual Verdict Begin() = 0;
     // In place of UpdateKeys in a frame the game runs: counts the keys the game is to see.
     virtual void CountKeys() = 0;
-    // After the game's frame is drawn, before it is presented: what goes over it.
-    virtual void AfterGame(const CGameMain& game) = 0;
+    // After the game's frame is drawn, before it is presented: what goes over it. The snapshot
+    // is this frame's, filled for the shell every frame.
+    virtual void AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) = 0;
     // A frame the game does not run: what is shown instead (the last game frame, a menu).
     virtual void DrawPaused() = 0;
     // After the loop, before the platform ends.
@@ -57,7 +58,7 @@ class GameLoop {
     FrameHooks* hooks_;
     FrameShell* shell_;
     std::unique_ptr<CGameMain> game_;
-    FrameSnapshot snapshot_; // filled only for hooks
+    FrameSnapshot snapshot_; // filled only for hooks and the shell
     bool started_ = false;
     int loopFrame_ = 0;
     int gameFrame_ = 0;

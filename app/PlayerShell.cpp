@@ -1,5 +1,6 @@
 #include "app/PlayerShell.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -204,6 +205,7 @@ void PlayerShell::Started() {
     font_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, -1, 0, -1);
     smallFont_ = MakeFont(assets::kFontFamily, 18, 1, 3, -1, -1, 0, -1);
     fullscreenSeen_ = IsFullscreen();
+    feedback_.Start();
     ApplySettings(settings_, false, true);
 }
 
@@ -213,6 +215,9 @@ void PlayerShell::ApplySettings(const shell::Settings& next, bool save, bool for
     if (force || next.mute != before.mute || next.musicVolume != before.musicVolume) {
         SetSoundVolume(next.mute ? 0 : next.musicVolume * 100 / shell::kMaxMusicVolume);
         SetWindowTitle(next.mute ? "Velkaronde (muted)" : "Velkaronde");
+    }
+    if (force || next.mute != before.mute || next.effectsVolume != before.effectsVolume) {
+        feedback_.ApplyVolume(next);
     }
     if (next.fullscreen != IsFullscreen()) {
         SetWindowed(!next.fullscreen);
@@ -357,6 +362,7 @@ FrameShell::Verdict PlayerShell::Begin() {
     if (!frame.runGame && !wasPaused_) {
         KeepFrame(); // the game's last frame, shown under the menu
         PauseSounds(true);
+        feedback_.MenuSound(feedback::Effect::Pause);
         wasPaused_ = true;
     }
     if (frame.openSettings) {
@@ -433,8 +439,8 @@ void PlayerShell::CountKeys() {
     }
 }
 
-void PlayerShell::AfterGame(const CGameMain& game) {
-    const std::int32_t phase = game.Phase();
+void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) {
+    const auto phase = static_cast<std::int32_t>(snapshot.phase);
     if (phase == CGameMain::Play && lastPhase_ != CGameMain::Play &&
         lastPhase_ != CGameMain::VictoryPause) {
         runMaps_ = 0; // a new run
@@ -442,8 +448,8 @@ void PlayerShell::AfterGame(const CGameMain& game) {
         finishedRun_ = false;
         newBest_ = false;
     }
-    if (phase == CGameMain::Play && game.MapNumber() != lastMap_) {
-        lastMap_ = game.MapNumber();
+    if (phase == CGameMain::Play && snapshot.mapNumber != lastMap_) {
+        lastMap_ = snapshot.mapNumber;
         ++runMaps_;
     }
     if (phase == CGameMain::VictoryPause && lastPhase_ == CGameMain::Play) {
@@ -465,15 +471,21 @@ void PlayerShell::AfterGame(const CGameMain& game) {
     }
     lastPhase_ = phase;
 
+    feedback_.AfterGame(snapshot, settings_);
     if (settings_.overlays) {
-        if (phase == CGameMain::Title && !game.ShowingLogo() && records_.hasBest) {
-            DrawCentred(384, kWhite, BestLine(records_));
+        // Beside the hero the title and the ending show on the left, on a panel of their own.
+        if (phase == CGameMain::Title && !game.ShowingLogo()) {
+            feedback_.DrawTitle(settings_);
+            if (records_.hasBest) {
+                DrawBestNotes(400, 384, {{BestLine(records_), kWhite}});
+            }
         }
         if (phase == CGameMain::Ending && finishedRun_) {
-            DrawCentred(380, kWhite,
-                        "This run: " + shell::FormatTimeLeft(finishedTimeLeft_) + " left");
-            DrawCentred(408, newBest_ ? kChosen : kWhite,
-                        newBest_ ? "A new best time!" : BestLine(records_));
+            DrawBestNotes(
+                400, 380,
+                {{"This run: " + shell::FormatTimeLeft(finishedTimeLeft_) + " left", kWhite},
+                 {newBest_ ? "A new best time!" : BestLine(records_),
+                  newBest_ ? kChosen : kWhite}});
         }
     }
     DrawNotes();
@@ -517,6 +529,22 @@ void PlayerShell::DrawCentred(int y, std::uint32_t color, const std::string& tex
     DrawFormattedText((kScreenWidth - width) / 2, y, color, font_, "%s", text.c_str());
 }
 
+void PlayerShell::DrawBestNotes(int centreX, int top,
+                                const std::vector<std::pair<std::string, Color>>& lines) {
+    constexpr int kLineHeight = 28;
+    int widest = 0;
+    for (const auto& line : lines) {
+        widest = std::max(widest, TextWidth(font_, line.first.c_str()));
+    }
+    const int height = kLineHeight * static_cast<int>(lines.size());
+    DrawPanel(centreX - widest / 2 - 12, top - 4, centreX + widest / 2 + 12, top + height);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int width = TextWidth(font_, lines[i].first.c_str());
+        DrawFormattedText(centreX - width / 2, top + kLineHeight * static_cast<int>(i),
+                          lines[i].second, font_, "%s", lines[i].first.c_str());
+    }
+}
+
 void PlayerShell::DrawPauseMenu() {
     const shell::PauseMenu& menu = gate_.Menu();
     const std::vector<std::string> items = menu.Items();
@@ -535,7 +563,7 @@ void PlayerShell::DrawPauseMenu() {
 void PlayerShell::DrawSettingsMenu() {
     const shell::SettingsMenu& menu = *settingsMenu_;
     const auto lines = menu.Lines();
-    const int lineHeight = 24;
+    const int lineHeight = std::min(24, 340 / static_cast<int>(lines.size()));
     const int top = 22;
     DrawPanel(40, top, 600, kScreenHeight - 22);
     DrawCentred(top + 8, kDim, "Settings");

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/Feedback.h"
 #include "app/GameLoop.h"
 #include "input/InputScript.h"
 #include "shell/PauseGate.h"
@@ -42,7 +45,7 @@ class PlayerShell : public FrameShell {
     void Started() override;
     Verdict Begin() override;
     void CountKeys() override;
-    void AfterGame(const CGameMain& game) override;
+    void AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) override;
     void DrawPaused() override;
     void End() override;
 
@@ -54,6 +57,9 @@ class PlayerShell : public FrameShell {
     // The run --record asked for could not be written (shown and warned at once); the game
     // exits with 1 at its end.
     bool RecordFailed() const { return recordFailed_; }
+    // The menus' sounds (pause, cursor move, choice), on the effects' channels.
+    void MenuSound(feedback::Effect effect) { feedback_.MenuSound(effect); }
+    const feedback::Feedback& CurrentFeedback() const { return feedback_; }
     // The last note shown ("Screenshot saved: ..."), for tests.
     const std::string& LastNote() const { return note_; }
 
@@ -72,6 +78,8 @@ class PlayerShell : public FrameShell {
     void DrawSettingsMenu();
     void DrawPanel(int x1, int y1, int x2, int y2);
     void DrawCentred(int y, std::uint32_t color, const std::string& text);
+    void DrawBestNotes(int centreX, int top,
+                       const std::vector<std::pair<std::string, Color>>& lines);
 
     PlayerShellOptions options_;
     shell::Settings settings_;
@@ -112,4 +120,5 @@ class PlayerShell : public FrameShell {
     std::string note_;
     int noteFrames_ = 0;
     bool fullscreenSeen_ = false;
+    feedback::Feedback feedback_;
 };

@@ -55,7 +55,7 @@ void RunPlayback::CountKeys() {
     UpdateKeysFrom(keys, pad);
 }
 
-void RunPlayback::AfterGame(const CGameMain&) {
+void RunPlayback::AfterGame(const FrameSnapshot&, const CGameMain&) {
     if (frame_ <= kTagFrames) {
         DrawShade(8, 452, 232, 476, 0, 170);
         DrawFormattedText(14, 454, 0xFFFFFF, font_, "Recorded run: any key stops");

@@ -19,7 +19,7 @@ class RunPlayback : public FrameShell {
     void Started() override;
     Verdict Begin() override;
     void CountKeys() override;
-    void AfterGame(const CGameMain& game) override;
+    void AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) override;
     void DrawPaused() override {}
 
   private:

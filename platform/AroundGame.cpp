@@ -7,9 +7,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/PlatformInternal.h"
+#include "platform/formats/Ogg.h"
+#include "platform/tools/PlatformTools.h"
 
 namespace {
 
@@ -94,6 +98,66 @@ void PauseSounds(bool paused) {
     if (platform_host::Host* host = Running()) {
         host->audio->Pause(paused);
     }
+}
+
+namespace {
+
+// Effect handles count on across platform runs: a stale one names nothing the host knows.
+struct Effects {
+    int nextHandle = 1;
+    std::unordered_map<int, std::string> paths;
+    std::vector<std::string> played; // for the tools, until taken: the last kKeptPlays at most
+};
+constexpr std::size_t kKeptPlays = 4096; // a game that nobody asks keeps no more than this
+Effects gEffects;
+
+} // namespace
+
+int LoadEffectFile(const char* path) {
+    const char* shown = path != nullptr ? path : "(no path)";
+    std::vector<unsigned char> bytes;
+    std::string error;
+    std::uint32_t rate = 0;
+    std::uint64_t samples = 0;
+    if (!platform_internal::ReadWholeFile(path, bytes, error) ||
+        !formats::ReadOggLength(bytes.data(), bytes.size(), rate, samples, error)) {
+        LogWarning("cannot load the sound %s: %s; it stays silent", shown, error.c_str());
+        return -1;
+    }
+    const int handle = gEffects.nextHandle++;
+    gEffects.paths[handle] = shown;
+    if (platform_host::Host* host = Running()) {
+        host->audio->LoadEffect(handle, std::move(bytes), shown);
+    }
+    return handle;
+}
+
+void PlayEffect(int effect) {
+    const auto it = gEffects.paths.find(effect);
+    if (it == gEffects.paths.end()) {
+        return;
+    }
+    if (gEffects.played.size() >= kKeptPlays) {
+        gEffects.played.erase(gEffects.played.begin(),
+                              gEffects.played.begin() +
+                                  static_cast<std::ptrdiff_t>(kKeptPlays / 2));
+    }
+    gEffects.played.push_back(it->second);
+    if (platform_host::Host* host = Running()) {
+        host->audio->PlayEffect(effect);
+    }
+}
+
+void SetEffectsVolume(int percent) {
+    if (platform_host::Host* host = Running()) {
+        host->audio->SetEffectsVolume(percent < 0 ? 0 : percent > 100 ? 100 : percent);
+    }
+}
+
+std::vector<std::string> TakePlayedEffects() {
+    std::vector<std::string> played;
+    played.swap(gEffects.played);
+    return played;
 }
 
 void DrawShade(int x1, int y1, int x2, int y2, Color color, int alpha) {

@@ -546,3 +546,29 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, bool 
     }
     video->DrawTurned(*picture, cell, target, degrees, mirrored, transparent);
 }
+
+void DrawImageAdded(int x, int y, double scale, int image, bool mirrored, int strength) {
+    platform_host::Video* video = RunningVideo();
+    const Image* found = FindImage(image);
+    if (video == nullptr || found == nullptr || !std::isfinite(scale) || scale <= 0.0 ||
+        strength <= 0) {
+        return;
+    }
+    platform_host::Picture* picture = Resolve(*gImages.sheets[found->sheet]);
+    if (picture == nullptr) {
+        return;
+    }
+    const SDL_Rect& cell = found->cell;
+    const double scaledW = cell.w * scale;
+    const double scaledH = cell.h * scale;
+    if (scaledW > kMaxScaledSide || scaledH > kMaxScaledSide) {
+        return;
+    }
+    const int w = static_cast<int>(std::lround(scaledW));
+    const int h = static_cast<int>(std::lround(scaledH));
+    if (w <= 0 || h <= 0 || x - w >= kScreenWidth || x + w < 0 || y - h >= kScreenHeight ||
+        y + h < 0) {
+        return;
+    }
+    video->DrawAdded(*picture, cell, SDL_Rect{x - w / 2, y - h / 2, w, h}, mirrored, strength);
+}

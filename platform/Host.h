@@ -60,6 +60,9 @@ class Video {
     // Scaled into `at`, turned clockwise by `degrees` about its centre, mirrored left-right.
     virtual void DrawTurned(Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
                             double degrees, bool mirrored, bool transparent) = 0;
+    // Scaled into `at` and mirrored, its colours added to the frame's at strength 0 to 255.
+    virtual void DrawAdded(Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+                           bool mirrored, int strength) = 0;
 
     // Everything drawn since the last present is finished; the picture goes out (not yet shown
     // on a window: the clock waits first).
@@ -97,8 +100,13 @@ class Audio {
     virtual bool Play(int handle, bool looped) = 0;
     virtual void Stop(int handle) = 0;
     virtual bool Playing(int handle) = 0;
-    virtual void SetVolume(int /*percent*/) {} // every sound, 0 to 100
-    virtual void Pause(bool /*paused*/) {}     // holds every sound where it is, or goes on
+    virtual void SetVolume(int /*percent*/) {} // every sound of the game, 0 to 100
+    virtual void Pause(bool /*paused*/) {}     // holds the game's sounds where they are, or goes on
+    // The shell's effects: handles of their own (never a game sound's), their own volume.
+    virtual void LoadEffect(int /*handle*/, std::vector<unsigned char>&& /*bytes*/,
+                            const std::string& /*path*/) {}
+    virtual void PlayEffect(int /*handle*/) {}
+    virtual void SetEffectsVolume(int /*percent*/) {} // 0 to 100
 };
 
 // Time between frames.

@@ -125,10 +125,22 @@ void SetWindowScale(int scale); // 1 to 4 times 640 x 480, 0 as large as the des
 bool IsFullscreen();
 bool HasFocus(); // whether the window has the keyboard (always on the offscreen host)
 void GetDesktopSize(int* width, int* height);
-// Every sound's volume, 0 to 100; and holding every sound where it is (the play clock of a sound
-// without a device holds too) or letting them go on.
+// The game's sounds' volume, 0 to 100; and holding every sound of the game where it is (the play
+// clock of a sound without a device holds too) or letting them go on.
 void SetSoundVolume(int percent);
 void PauseSounds(bool paused);
+// The shell's sound effects: short sounds with handles, mixer channels and a volume of their own.
+// They are no sounds of the game: its sound calls and the observer never see them, and pausing
+// the game's sounds leaves them be. Loading gives -1, with a warning naming the file, when the
+// file cannot be read as an Ogg Vorbis sound; playing an invalid handle does nothing. Without a
+// sound device they are silent.
+int LoadEffectFile(const char* path);
+void PlayEffect(int effect);        // from the start, once
+void SetEffectsVolume(int percent); // 0 to 100
+// Draws an image again over itself, added to what is there (a flash lighter than the picture):
+// centred on (x, y), scaled and mirrored like DrawImageRotated, at strength 0 to 255. The
+// observer does not hear of it.
+void DrawImageAdded(int x, int y, double scale, int image, bool mirrored, int strength);
 // The pad as the shell reads it: the directions as ReadJoypad gives them (d-pad or stick), and
 // each button a bit of its own, named by its place on a standard controller. 0 without a pad.
 constexpr int kPadSouth = 0x400;

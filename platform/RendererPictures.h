@@ -18,6 +18,10 @@ struct TexturePicture : platform_host::Picture {
 
 // The picture's texture, set to blend (transparent) or to copy.
 SDL_Texture* PrepareTexture(platform_host::Picture& picture, bool transparent);
+// Copies a texture's cell into `at`, mirrored, its colours added at strength 0 to 255; the
+// texture is left set to copy.
+void DrawTextureAdded(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& cell,
+                      const SDL_Rect& at, bool mirrored, int strength);
 // An opaque draw colour from 0x00RRGGBB.
 void SetDrawColor(SDL_Renderer* renderer, Color color);
 

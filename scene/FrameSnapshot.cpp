@@ -2,10 +2,13 @@
 
 #include "enemies/Enemy.h"
 #include "input/Input.h"
+#include "objects/AssetCatalogue.h"
 #include "objects/Bullet.h"
 #include "objects/GameGlobals.h"
 #include "objects/Item.h"
 #include "objects/Player.h"
+#include "objects/Sprite.h"
+#include "platform/Platform.h"
 #include "scene/GameMain.h"
 
 static_assert(static_cast<std::int32_t>(GamePhase::Title) == CGameMain::Title &&
@@ -18,7 +21,7 @@ namespace {
 
 // Fills every field of `out`, so an entry kept from an earlier frame leaves nothing behind. The
 // kind code says which class an object is, so the casts below cannot pick the wrong one.
-void Describe(const CGMainObject& object, ObjectSnapshot& out) {
+void Describe(const CGMainObject& object, const EnemyDataTable& kinds, ObjectSnapshot& out) {
     out.kind = object.kind;
     out.x = object.x;
     out.y = object.y;
@@ -41,6 +44,9 @@ void Describe(const CGMainObject& object, ObjectSnapshot& out) {
     out.owner = 0;
     out.power = 0;
     out.itemType = 0;
+    out.image = -1;
+    out.drawScale = 0.0f;
+    out.fullHp = 0;
     switch (object.kind) {
     case ObjectKind::Player:
         if (const auto* player = dynamic_cast<const CPlayer*>(&object)) {
@@ -52,6 +58,15 @@ void Describe(const CGMainObject& object, ObjectSnapshot& out) {
     case ObjectKind::Enemy:
         if (const auto* enemy = dynamic_cast<const CEnemy*>(&object)) {
             out.name = enemy->name;
+            // As CEnemy::Draw draws it: the boss at three times the size.
+            out.image = enemy->sprite != nullptr ? enemy->sprite->Handle(enemy->frame) : -1;
+            out.drawScale = enemy->name == "boss" ? 3.0f : 1.0f;
+            // As the enemy was made: the last row of its name.
+            for (const CEnemyData& row : kinds) {
+                if (row.name == enemy->name) {
+                    out.fullHp = row.hp;
+                }
+            }
         }
         break;
     case ObjectKind::Bullet:
@@ -82,10 +97,12 @@ void CGameMain::FillSnapshot(FrameSnapshot& out) const {
     for (int i = 0; i < kSnapshotKeys; ++i) {
         out.keyCounts[static_cast<std::size_t>(i)] = KeyTable[i].count;
     }
+    // Asking whether a sound plays changes nothing the game or the trace sees.
+    out.hurryUp = IsSoundPlaying(SoundHandles[assets::kHurryUpMusic]) == 1;
     // Entries are reused from frame to frame: the names keep their buffers.
     out.objects.resize(objects_.size());
     std::size_t i = 0;
     for (const CGMainObject* object : objects_) {
-        Describe(*object, out.objects[i++]);
+        Describe(*object, enemyKinds_, out.objects[i++]);
     }
 }

@@ -1,6 +1,7 @@
 // What the scene looks like at the end of a frame's Update, as plain values: what the tools (the
 // replay trace, the planner, the atlas) read instead of reaching into the scene and its objects.
-// The scene fills one only when a tool asks for it, so the game itself never builds one.
+// The scene fills one when a tool asks for it, and for the player's shell every frame (its
+// overlays and effects are drawn from it); the game's rules never read one.
 #pragma once
 
 #include <array>
@@ -48,6 +49,14 @@ struct ObjectSnapshot {
     std::int32_t power = 0;
     // Item: 0 restores hit points, 1 adds play time.
     std::int32_t itemType = 0;
+
+    // How the object was drawn this frame, for what the shell draws over it: the image handle of
+    // its sprite cell (-1 when it has none) and the scale it is drawn at, centred on (x, y) less
+    // the scroll and mirrored when it faces right (enemies only; 0 for the other kinds).
+    std::int32_t image = -1;
+    float drawScale = 0.0f;
+    // Enemy: the hit points its kind starts with (its table row); 0 for the other kinds.
+    std::int32_t fullHp = 0;
 };
 
 constexpr int kSnapshotKeys = 6; // left, up, right, down, Z, X: the entries the game binds
@@ -63,4 +72,6 @@ struct FrameSnapshot {
     std::array<std::int32_t, kSnapshotKeys> keyCounts{};
     // The object list in update order; the player comes first.
     std::vector<ObjectSnapshot> objects;
+    // The hurry-up music is playing (the last seconds of the clock).
+    bool hurryUp = false;
 };

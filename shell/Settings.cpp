@@ -214,7 +214,9 @@ void ReadScale(const toml::node& value, int* out, const std::string& file,
 bool Settings::operator==(const Settings& o) const {
     return bindings == o.bindings && musicVolume == o.musicVolume && mute == o.mute &&
            scale == o.scale && fullscreen == o.fullscreen && vsync == o.vsync &&
-           pauseOnFocusLoss == o.pauseOnFocusLoss && overlays == o.overlays;
+           pauseOnFocusLoss == o.pauseOnFocusLoss && overlays == o.overlays &&
+           effectsVolume == o.effectsVolume && hurtFlash == o.hurtFlash &&
+           highContrastClock == o.highContrastClock;
 }
 
 Settings FirstStartSettings(int desktopWidth, int desktopHeight) {
@@ -256,6 +258,8 @@ Settings ParseSettings(const std::string& text, const std::string& name,
             const std::string entry = section + "." + std::string(entryKey.str());
             if (entry == "sound.music_volume") {
                 ReadInt(value, entry, 0, kMaxMusicVolume, &s.musicVolume, name, warnings);
+            } else if (entry == "sound.effects_volume") {
+                ReadInt(value, entry, 0, kMaxEffectsVolume, &s.effectsVolume, name, warnings);
             } else if (entry == "sound.mute") {
                 ReadBool(value, entry, &s.mute, name, warnings);
             } else if (entry == "window.scale") {
@@ -268,6 +272,10 @@ Settings ParseSettings(const std::string& text, const std::string& name,
                 ReadBool(value, entry, &s.pauseOnFocusLoss, name, warnings);
             } else if (entry == "display.overlays") {
                 ReadBool(value, entry, &s.overlays, name, warnings);
+            } else if (entry == "display.hurt_flash") {
+                ReadBool(value, entry, &s.hurtFlash, name, warnings);
+            } else if (entry == "display.high_contrast_clock") {
+                ReadBool(value, entry, &s.highContrastClock, name, warnings);
             } else {
                 warnings->push_back(Where(name, value) + "unknown entry " + entry + "; left out");
             }
@@ -304,7 +312,9 @@ std::string SettingsText(const Settings& s) {
     }
     t += "\n[sound]\n";
     t += "music_volume = " + std::to_string(s.musicVolume) + "  # 0 (silent) to 10 (full)\n";
-    t += "mute = " + Bool(s.mute) + "  # M switches it in play\n";
+    t += "effects_volume = " + std::to_string(s.effectsVolume) +
+         "  # the sound effects: 0 (silent) to 10 (full)\n";
+    t += "mute = " + Bool(s.mute) + "  # music and effects; M switches it in play\n";
     t += "\n[window]\n";
     t += "scale = " + ScaleValue(s.scale) +
          "  # 1 to 4 times 640 x 480, or \"fit\": as large as the window or screen holds\n";
@@ -315,6 +325,10 @@ std::string SettingsText(const Settings& s) {
     t += "\n[display]\n";
     t += "overlays = " + Bool(s.overlays) +
          "  # the shell's notes over the game's screens: best time, \"muted\", \"saved\"\n";
+    t += "hurt_flash = " + Bool(s.hurtFlash) +
+         "  # a short red flash at the screen's edges when the hero is hurt\n";
+    t += "high_contrast_clock = " + Bool(s.highContrastClock) +
+         "  # the clock as M:SS.cc, white on a dark panel\n";
     return t;
 }
 

@@ -14,6 +14,7 @@ namespace shell {
 constexpr int kScaleFit = 0; // window scale: the largest picture the window or screen holds
 constexpr int kMaxScale = 4;
 constexpr int kMaxMusicVolume = 10;
+constexpr int kMaxEffectsVolume = 10;
 
 struct Settings {
     Bindings bindings;
@@ -23,7 +24,10 @@ struct Settings {
     bool fullscreen = false;
     bool vsync = true; // wait for the display's refresh where it runs at 60 Hz
     bool pauseOnFocusLoss = false;
-    bool overlays = true; // the shell's notes over the game's screens
+    bool overlays = true;           // the shell's notes over the game's screens
+    int effectsVolume = 7;          // the shell's sound effects, 0 to 10; mute silences them too
+    bool hurtFlash = true;          // the red flash at the screen's edges when the hero is hurt
+    bool highContrastClock = false; // the clock as M:SS.cc on a dark panel
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }

@@ -77,6 +77,10 @@ SettingsMenu::Result SettingsMenu::ChangeValue(int step) {
         settings_.musicVolume =
             std::max(0, std::min(kMaxMusicVolume, settings_.musicVolume + step));
         break;
+    case Row::EffectsVolume:
+        settings_.effectsVolume =
+            std::max(0, std::min(kMaxEffectsVolume, settings_.effectsVolume + step));
+        break;
     case Row::Scale:
         // 1, 2, 3, 4, fit and round again.
         settings_.scale = (settings_.scale + step + kMaxScale + 1) % (kMaxScale + 1);
@@ -95,6 +99,12 @@ SettingsMenu::Result SettingsMenu::ChangeValue(int step) {
         break;
     case Row::Overlays:
         settings_.overlays = !settings_.overlays;
+        break;
+    case Row::HurtFlash:
+        settings_.hurtFlash = !settings_.hurtFlash;
+        break;
+    case Row::HighContrastClock:
+        settings_.highContrastClock = !settings_.highContrastClock;
         break;
     default:
         break;
@@ -141,7 +151,7 @@ SettingsMenu::Result SettingsMenu::CancelPrompt() {
 std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
     const Settings& s = settings_;
     std::vector<std::pair<std::string, std::string>> lines;
-    lines.reserve(static_cast<std::size_t>(kActionCount + kPadActionCount) + 8); // 8 settings below
+    lines.reserve(static_cast<std::size_t>(kRowCount));
     for (int a = 0; a < kActionCount; ++a) {
         lines.emplace_back(ActionTitle(static_cast<Action>(a)),
                            Joined(s.bindings.keys[static_cast<std::size_t>(a)], false));
@@ -151,6 +161,7 @@ std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
                            Joined(s.bindings.pad[static_cast<std::size_t>(a)], true));
     }
     lines.emplace_back("Music volume", std::to_string(s.musicVolume));
+    lines.emplace_back("Effects volume", std::to_string(s.effectsVolume));
     lines.emplace_back("Mute", OnOff(s.mute));
     lines.emplace_back("Window scale",
                        s.scale == kScaleFit ? "fit" : std::to_string(s.scale) + "x");
@@ -158,6 +169,8 @@ std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
     lines.emplace_back("Vsync", OnOff(s.vsync));
     lines.emplace_back("Pause when away", OnOff(s.pauseOnFocusLoss));
     lines.emplace_back("Overlays", OnOff(s.overlays));
+    lines.emplace_back("Hurt flash", OnOff(s.hurtFlash));
+    lines.emplace_back("Clear clock", OnOff(s.highContrastClock));
     lines.emplace_back("Done", "");
     return lines;
 }

@@ -23,15 +23,18 @@ class SettingsMenu {
         PadJump,
         PadShoot,
         MusicVolume,
+        EffectsVolume,
         Mute,
         Scale,
         Fullscreen,
         Vsync,
         PauseOnFocusLoss,
         Overlays,
+        HurtFlash,
+        HighContrastClock,
         Done,
     };
-    static constexpr int kRowCount = 14;
+    static constexpr int kRowCount = 17;
 
     struct Result {
         bool changed = false; // Current() differs from before the press

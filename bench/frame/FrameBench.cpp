@@ -1,7 +1,8 @@
 // One whole frame of play (update pass, draws to the offscreen host, sweep, exits) on a map of
 // 60 blocks and 30 enemies with 200 bullets in flight; the same frame with nothing updated (the
-// victory pause: draws, sweep and exits only); the update pass alone, the frame's logic; and
-// LoadAssets on the shipped data folder (file/ at the top of the tree), skipped when it is absent.
+// victory pause: draws, sweep and exits only); the update pass alone, the frame's logic; the
+// frame's snapshot, which the player's shell is given every frame; and LoadAssets on the shipped
+// data folder (file/ at the top of the tree), skipped when it is absent.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "objects/GameGlobals.h"
 #include "objects/Player.h"
 #include "platform/Platform.h"
+#include "scene/FrameSnapshot.h"
 #include "scene/GameMain.h"
 #include "scene/SceneTestAccess.h"
 
@@ -130,7 +132,7 @@ void KeepPlaying(CGameMain& scene) {
     TimeCount = 10000;
 }
 
-enum class Measure { WholeFrame, StillFrame, UpdatePass };
+enum class Measure { WholeFrame, StillFrame, UpdatePass, Snapshot };
 
 void RunFrames(benchmark::State& state, Measure measure) {
     const fs::path data = MakeBusyData();
@@ -156,6 +158,7 @@ void RunFrames(benchmark::State& state, Measure measure) {
             scene.Update();
         }
         std::size_t objects = 0;
+        FrameSnapshot snapshot;
         for (auto _ : state) {
             state.PauseTiming();
             TopUpBullets(scene, seed);
@@ -164,6 +167,13 @@ void RunFrames(benchmark::State& state, Measure measure) {
                 SceneTestAccess::SetPhase(scene, CGameMain::VictoryPause, 0);
             }
             objects += scene.Objects().size();
+            if (measure == Measure::Snapshot) {
+                scene.Update();
+                state.ResumeTiming();
+                scene.FillSnapshot(snapshot);
+                benchmark::DoNotOptimize(snapshot.objects.data());
+                continue;
+            }
             state.ResumeTiming();
             if (measure != Measure::UpdatePass) {
                 scene.Update();
@@ -197,6 +207,10 @@ void BM_UpdatePass(benchmark::State& state) {
     RunFrames(state, Measure::UpdatePass);
 }
 
+void BM_FillSnapshot(benchmark::State& state) {
+    RunFrames(state, Measure::Snapshot);
+}
+
 void BM_LoadAssetsShipped(benchmark::State& state) {
     const fs::path root = VELK_SOURCE_DIR;
     if (!fs::exists(root / "file/mapdata/map0.csv") || !fs::exists(root / "file/enemyData.csv")) {
@@ -224,4 +238,5 @@ void BM_LoadAssetsShipped(benchmark::State& state) {
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdatePass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillSnapshot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadAssetsShipped)->Unit(benchmark::kMillisecond);

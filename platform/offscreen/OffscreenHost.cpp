@@ -157,6 +157,18 @@ class OffscreenVideo : public platform_host::Video {
                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
 
+    void DrawAdded(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+                   bool mirrored, int strength) override {
+        auto& own = static_cast<OffscreenPicture&>(picture);
+        Touch(false);
+        const auto level = static_cast<Uint8>(strength < 0 ? 0 : strength > 255 ? 255 : strength);
+        SDL_SetTextureBlendMode(own.texture, SDL_BLENDMODE_ADD);
+        SDL_SetTextureColorMod(own.texture, level, level, level);
+        SDL_RenderCopyEx(renderer_, own.texture, &cell, &at, 0.0, nullptr,
+                         mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_SetTextureColorMod(own.texture, 255, 255, 255);
+    }
+
     void FinishFrame() override { SDL_RenderFlush(renderer_); }
 
     void ShowFrame() override {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -14,6 +15,8 @@ Color ReadPresentedPixel(int x, int y);
 // "file/graph/player.png#12" for a cell, "#0" for a whole image; "" for an invalid handle.
 std::string ImageName(int image);
 std::string SoundPath(int sound); // the load path, or "" for an invalid handle
+// The load paths of the shell's effects played (PlayEffect) since the last call, in order.
+std::vector<std::string> TakePlayedEffects();
 
 // Receives what the game asks of the platform, in order (the replay tool's trace).
 class PlatformObserver {

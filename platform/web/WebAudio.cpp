@@ -4,7 +4,9 @@
 //
 // There are no threads: Load keeps the file, and each presented frame decodes one waiting sound
 // into a chunk (one at a time, so start-up is not held up by all the music at once). A sound
-// started before its turn is decoded there and then. Every sound owns one mixer channel.
+// started before its turn is decoded there and then. Every sound owns one mixer channel. The
+// shell's effects are kept in the same table under negative keys, each with a channel of its
+// own; the game's volume and pause are set channel by channel on the game's sounds only.
 #include <SDL_mixer.h>
 
 #include <deque>
@@ -28,6 +30,7 @@ struct MixerSound {
     std::vector<unsigned char> bytes; // the Ogg file until it is decoded
     Mix_Chunk* chunk = nullptr;
     bool decoded = false; // chunk holds the sound, or the decode failed
+    bool effect = false;  // the shell's, under the key -handle
 };
 
 class MixerAudio : public WebAudio {
@@ -48,7 +51,6 @@ class MixerAudio : public WebAudio {
         }
         Mix_Init(MIX_INIT_OGG);
         channelsAllocated_ = Mix_AllocateChannels(kFirstChannelCount);
-        Mix_MasterVolume(volume_);
         mixerOpen_ = true;
     }
 
@@ -63,6 +65,7 @@ class MixerAudio : public WebAudio {
         }
         sounds_.clear();
         waiting_.clear();
+        nextChannel_ = 0;
         if (mixerOpen_) {
             Mix_CloseAudio();
             Mix_Quit();
@@ -73,18 +76,28 @@ class MixerAudio : public WebAudio {
     }
 
     void Load(int handle, std::vector<unsigned char>&& bytes, const std::string& path) override {
-        if (!mixerOpen_) {
+        Add(handle, std::move(bytes), path, false);
+    }
+
+    void LoadEffect(int handle, std::vector<unsigned char>&& bytes,
+                    const std::string& path) override {
+        Add(-handle, std::move(bytes), path, true);
+    }
+
+    void PlayEffect(int handle) override {
+        MixerSound* sound = Find(-handle);
+        if (sound == nullptr) {
             return;
         }
-        MixerSound sound;
-        sound.path = path;
-        sound.channel = static_cast<int>(sounds_.size());
-        if (sound.channel >= channelsAllocated_) {
-            channelsAllocated_ = Mix_AllocateChannels(channelsAllocated_ * 2);
+        Decode(*sound);
+        if (sound->chunk != nullptr) {
+            Mix_PlayChannel(sound->channel, sound->chunk, 0);
         }
-        sound.bytes = std::move(bytes);
-        sounds_.emplace(handle, std::move(sound));
-        waiting_.push_back(handle);
+    }
+
+    void SetEffectsVolume(int percent) override {
+        effectsVolume_ = percent * MIX_MAX_VOLUME / 100;
+        ApplyVolumes();
     }
 
     bool Plays(int handle) override {
@@ -118,18 +131,21 @@ class MixerAudio : public WebAudio {
 
     void SetVolume(int percent) override {
         volume_ = percent * MIX_MAX_VOLUME / 100;
-        if (mixerOpen_) {
-            Mix_MasterVolume(volume_);
-        }
+        ApplyVolumes();
     }
 
     void Pause(bool paused) override {
         paused_ = paused;
-        if (mixerOpen_) {
-            if (paused) {
-                Mix_Pause(-1);
-            } else {
-                Mix_Resume(-1);
+        if (!mixerOpen_) {
+            return;
+        }
+        for (const auto& entry : sounds_) {
+            if (!entry.second.effect) {
+                if (paused) {
+                    Mix_Pause(entry.second.channel);
+                } else {
+                    Mix_Resume(entry.second.channel);
+                }
             }
         }
     }
@@ -152,6 +168,32 @@ class MixerAudio : public WebAudio {
     }
 
   private:
+    void Add(int key, std::vector<unsigned char>&& bytes, const std::string& path, bool effect) {
+        if (!mixerOpen_) {
+            return;
+        }
+        MixerSound sound;
+        sound.path = path;
+        sound.effect = effect;
+        sound.channel = nextChannel_++;
+        if (sound.channel >= channelsAllocated_) {
+            channelsAllocated_ = Mix_AllocateChannels(channelsAllocated_ * 2);
+        }
+        Mix_Volume(sound.channel, effect ? effectsVolume_ : volume_);
+        sound.bytes = std::move(bytes);
+        sounds_.emplace(key, std::move(sound));
+        waiting_.push_back(key);
+    }
+
+    void ApplyVolumes() {
+        if (!mixerOpen_) {
+            return;
+        }
+        for (const auto& entry : sounds_) {
+            Mix_Volume(entry.second.channel, entry.second.effect ? effectsVolume_ : volume_);
+        }
+    }
+
     MixerSound* Find(int handle) {
         auto it = sounds_.find(handle);
         return it == sounds_.end() ? nullptr : &it->second;
@@ -173,7 +215,9 @@ class MixerAudio : public WebAudio {
     }
 
     bool mixerOpen_ = false;
-    int volume_ = MIX_MAX_VOLUME; // every sound's, set by the player
+    int volume_ = MIX_MAX_VOLUME;        // the game's sounds', set by the player
+    int effectsVolume_ = MIX_MAX_VOLUME; // the shell's effects'
+    int nextChannel_ = 0;
     bool paused_ = false;
     int channelsAllocated_ = 0;
     std::unordered_map<int, MixerSound> sounds_;

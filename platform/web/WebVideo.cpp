@@ -89,6 +89,13 @@ class WebVideo : public platform_host::Video {
                          nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
 
+    void DrawAdded(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+                   bool mirrored, int strength) override {
+        renderer_pictures::DrawTextureAdded(
+            renderer_, static_cast<renderer_pictures::TexturePicture&>(picture).texture, cell, at,
+            mirrored, strength);
+    }
+
     void FinishFrame() override {}
     // The browser shows the canvas once the page's call returns.
     void ShowFrame() override { SDL_RenderPresent(renderer_); }

@@ -3,8 +3,10 @@
 // Load returns at once; a worker thread decodes the whole track into a chunk (about 110 ms per
 // minute of music), so a long track never holds start-up. A start asked for before the decode is
 // done is kept and carried out by the worker once the chunk is ready. Every sound owns one mixer
-// channel, so any number of sounds play at once. With no sound card the mixer runs on SDL's
-// silent dummy driver, so sounds still take their real time.
+// channel, so any number of sounds play at once. The shell's effects are kept in the same table
+// under negative keys, each with a channel of its own, so the game's sounds never share a channel
+// with one; the game's volume and pause are set channel by channel on the game's sounds only. With
+// no sound card the mixer runs on SDL's silent dummy driver, so sounds still take their real time.
 #include <SDL_mixer.h>
 
 #if defined(__linux__)
@@ -115,6 +117,7 @@ struct MixerSound {
     bool decodeDone = false; // chunk holds the sound, or the decode failed
     bool pendingStart = false;
     int pendingLoops = 0;
+    bool effect = false; // the shell's, under the key -handle
 };
 
 class WindowAudio : public platform_host::Audio {
@@ -147,7 +150,6 @@ class WindowAudio : public platform_host::Audio {
             Mix_Init(MIX_INIT_OGG);
             std::lock_guard<std::mutex> lock(mutex_);
             channelsAllocated_ = Mix_AllocateChannels(kFirstChannelCount);
-            Mix_MasterVolume(volume_);
             mixerOpen_ = true;
         }
     }
@@ -172,6 +174,7 @@ class WindowAudio : public platform_host::Audio {
             }
         }
         sounds_.clear();
+        nextChannel_ = 0;
         stopWorker_ = false;
         if (mixerOpen_) {
             Mix_CloseAudio();
@@ -183,19 +186,44 @@ class WindowAudio : public platform_host::Audio {
     }
 
     void Load(int handle, std::vector<unsigned char>&& bytes, const std::string& path) override {
+        Add(handle, std::move(bytes), path, false);
+    }
+
+    void LoadEffect(int handle, std::vector<unsigned char>&& bytes,
+                    const std::string& path) override {
+        Add(-handle, std::move(bytes), path, true);
+    }
+
+    void PlayEffect(int handle) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        MixerSound* sound = Find(-handle);
+        if (sound != nullptr && sound->chunk != nullptr) {
+            Mix_PlayChannel(sound->channel, sound->chunk, 0);
+        }
+    }
+
+    void SetEffectsVolume(int percent) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        effectsVolume_ = percent * MIX_MAX_VOLUME / 100;
+        ApplyVolumes();
+    }
+
+    void Add(int key, std::vector<unsigned char>&& bytes, const std::string& path, bool effect) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!mixerOpen_) {
             return;
         }
         MixerSound sound;
         sound.path = path;
-        sound.channel = static_cast<int>(sounds_.size());
+        sound.effect = effect;
+        sound.channel = nextChannel_++;
         if (sound.channel >= channelsAllocated_) {
             channelsAllocated_ = Mix_AllocateChannels(channelsAllocated_ * 2);
         }
+        Mix_Volume(sound.channel, effect ? effectsVolume_ : volume_);
         sound.bytes = std::move(bytes);
-        sounds_.emplace(handle, std::move(sound));
-        decodeQueue_.push_back(handle);
+        sounds_.emplace(key, std::move(sound));
+        decodeQueue_.push_back(key);
         if (!worker_.joinable()) {
             worker_ = std::thread([this] { DecodeLoop(); });
         }
@@ -234,19 +262,21 @@ class WindowAudio : public platform_host::Audio {
     void SetVolume(int percent) override {
         std::lock_guard<std::mutex> lock(mutex_);
         volume_ = percent * MIX_MAX_VOLUME / 100;
-        if (mixerOpen_) {
-            Mix_MasterVolume(volume_);
-        }
+        ApplyVolumes();
     }
 
     void Pause(bool paused) override {
         std::lock_guard<std::mutex> lock(mutex_);
         paused_ = paused;
         if (mixerOpen_) {
-            if (paused) {
-                Mix_Pause(-1);
-            } else {
-                Mix_Resume(-1);
+            for (const auto& entry : sounds_) {
+                if (!entry.second.effect) {
+                    if (paused) {
+                        Mix_Pause(entry.second.channel);
+                    } else {
+                        Mix_Resume(entry.second.channel);
+                    }
+                }
             }
         }
     }
@@ -258,6 +288,15 @@ class WindowAudio : public platform_host::Audio {
     }
 
   private:
+    void ApplyVolumes() {
+        if (!mixerOpen_) {
+            return;
+        }
+        for (const auto& entry : sounds_) {
+            Mix_Volume(entry.second.channel, entry.second.effect ? effectsVolume_ : volume_);
+        }
+    }
+
     MixerSound* Find(int handle) {
         auto it = sounds_.find(handle);
         return it == sounds_.end() ? nullptr : &it->second;
@@ -299,7 +338,7 @@ class WindowAudio : public platform_host::Audio {
                 LogWarning("cannot decode the sound %s: %s; it plays silently", path.c_str(),
                            reason.c_str());
                 sound->pendingStart = false;
-            } else if (sound->pendingStart) {
+            } else if (sound->pendingStart && !sound->effect) {
                 sound->pendingStart = false;
                 Mix_PlayChannel(sound->channel, chunk, sound->pendingLoops);
                 if (paused_) {
@@ -312,7 +351,9 @@ class WindowAudio : public platform_host::Audio {
     std::mutex mutex_;
     std::condition_variable wake_;
     bool mixerOpen_ = false;
-    int volume_ = MIX_MAX_VOLUME; // every sound's, set by the player
+    int volume_ = MIX_MAX_VOLUME;        // the game's sounds', set by the player
+    int effectsVolume_ = MIX_MAX_VOLUME; // the shell's effects'
+    int nextChannel_ = 0;
     bool paused_ = false;
     int channelsAllocated_ = 0;
     std::unordered_map<int, MixerSound> sounds_;

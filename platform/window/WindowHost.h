@@ -52,6 +52,8 @@ class WindowVideo : public platform_host::Video {
               bool transparent) override;
     void DrawTurned(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
                     double degrees, bool mirrored, bool transparent) override;
+    void DrawAdded(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
+                   bool mirrored, int strength) override;
     void FinishFrame() override;
     void ShowFrame() override;
     bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override;

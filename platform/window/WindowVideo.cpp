@@ -305,6 +305,13 @@ void WindowVideo::DrawTurned(platform_host::Picture& picture, const SDL_Rect& ce
                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
+void WindowVideo::DrawAdded(platform_host::Picture& picture, const SDL_Rect& cell,
+                            const SDL_Rect& at, bool mirrored, int strength) {
+    renderer_pictures::DrawTextureAdded(
+        renderer_, static_cast<renderer_pictures::TexturePicture&>(picture).texture, cell, at,
+        mirrored, strength);
+}
+
 void WindowVideo::FinishFrame() {
     if (direct_) {
         return;

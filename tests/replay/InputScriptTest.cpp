@@ -226,17 +226,19 @@ TEST(ReplayArgs, ValidCommandLines) {
     EXPECT_TRUE(args.inputPath.empty());
     EXPECT_TRUE(args.tracePath.empty());
     EXPECT_FALSE(args.traceDraws);
+    EXPECT_FALSE(args.shell);
     EXPECT_TRUE(args.screenshots.empty());
 
     ASSERT_TRUE(ParseReplayArgs({"--input", "in.txt", "--frames", "10", "--trace", "-",
                                  "--trace-draws", "--seed", "18446744073709551615", "--screenshot",
-                                 "9:a:b.png", "--screenshot", "0:c.png"},
+                                 "9:a:b.png", "--screenshot", "0:c.png", "--shell"},
                                 args, error))
         << error;
     EXPECT_EQ(args.inputPath, "in.txt");
     EXPECT_EQ(args.frames, 10);
     EXPECT_EQ(args.tracePath, "-");
     EXPECT_TRUE(args.traceDraws);
+    EXPECT_TRUE(args.shell);
     EXPECT_EQ(args.seed, std::numeric_limits<std::uint64_t>::max());
     ASSERT_EQ(args.screenshots.size(), 2u);
     EXPECT_EQ(args.screenshots[0].frame, 9);

@@ -96,6 +96,16 @@ TEST(SettingsMenu, ValuesStepWithinTheirRange) {
         {Row::Vsync, {L}, [](const Settings& s) { return !s.vsync; }, "off"},
         {Row::PauseOnFocusLoss, {C}, [](const Settings& s) { return s.pauseOnFocusLoss; }, "on"},
         {Row::Overlays, {C}, [](const Settings& s) { return !s.overlays; }, "off"},
+        {Row::EffectsVolume,
+         {R, R, R, R},
+         [](const Settings& s) { return s.effectsVolume == 10; },
+         "10"},
+        {Row::EffectsVolume,
+         {L, L, L, L, L, L, L, L},
+         [](const Settings& s) { return s.effectsVolume == 0; },
+         "0"},
+        {Row::HurtFlash, {C}, [](const Settings& s) { return !s.hurtFlash; }, "off"},
+        {Row::HighContrastClock, {R}, [](const Settings& s) { return s.highContrastClock; }, "on"},
     };
     for (const Case& c : cases) {
         SettingsMenu menu{Settings{}};

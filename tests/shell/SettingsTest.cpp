@@ -38,6 +38,9 @@ Settings Changed() {
     s.vsync = false;
     s.pauseOnFocusLoss = true;
     s.overlays = false;
+    s.effectsVolume = 2;
+    s.hurtFlash = false;
+    s.highContrastClock = true;
     return s;
 }
 
@@ -94,6 +97,12 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
          [&](Settings& s) { s.bindings.pad[0] = defaults.bindings.pad[0]; }},
         {"overlays = false", "overlay = false", "unknown entry display.overlay",
          [](Settings& s) { s.overlays = true; }},
+        {"effects_volume = 2", "effects_volume = -1", "0 to 10",
+         [](Settings& s) { s.effectsVolume = 7; }},
+        {"hurt_flash = false", "hurt_flash = 0", "true or false",
+         [](Settings& s) { s.hurtFlash = true; }},
+        {"high_contrast_clock = true", "high_contrast_clock = \"yes\"", "true or false",
+         [](Settings& s) { s.highContrastClock = false; }},
         {"[window]", "[window", "the table is left out",
          [](Settings& s) {
              s.scale = 1;
@@ -101,7 +110,12 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
              s.vsync = true;
              s.pauseOnFocusLoss = false;
          }},
-        {"[display]", "[screen]", "unknown entry screen", [](Settings& s) { s.overlays = true; }},
+        {"[display]", "[screen]", "unknown entry screen",
+         [](Settings& s) {
+             s.overlays = true;
+             s.hurtFlash = true;
+             s.highContrastClock = false;
+         }},
     };
     const std::string base = SettingsText(Changed());
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Makes every picture, tune and the font of Velkaronde's data folder.
+"""Makes every picture, tune, sound effect and the font of Velkaronde's data folder.
 
-    /usr/bin/python3 tools/assets/build_all.py [--out DIR] [--only art|icons|font|music ...]
+    /usr/bin/python3 tools/assets/build_all.py [--out DIR] [--only art|icons|font|music|effects ...]
 
 DIR defaults to the repository's file/ folder. The output depends on nothing but this code: all
 randomness is seeded, PNGs carry no time stamps and the Ogg streams get fixed serial numbers.
@@ -113,7 +113,13 @@ def music(out):
     return tunes.build_all(audio)
 
 
-STAGES = {"art": art, "icons": icons, "font": fonts, "music": music}
+def effects(out):
+    import effects as sounds
+
+    return sounds.build_all(os.path.join(out, "effects"))
+
+
+STAGES = {"art": art, "icons": icons, "font": fonts, "music": music, "effects": effects}
 
 
 def main():
@@ -121,7 +127,7 @@ def main():
     ap.add_argument("--out", default=os.path.join(REPO, "file"), help="data folder to write into")
     ap.add_argument("--only", action="append", choices=sorted(STAGES), help="make only these parts")
     args = ap.parse_args()
-    todo = args.only or ["art", "icons", "font", "music"]
+    todo = args.only or ["art", "icons", "font", "music", "effects"]
     for stage in todo:
         t0 = time.time()
         paths = STAGES[stage](args.out)

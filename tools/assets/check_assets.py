@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks what build_all.py wrote: every picture at its size, the font's family name and
-letters, and for every tune its length, peak, loudness and, for each one the game plays in a
-loop, the seam.
+letters, for every tune its length, peak, loudness and, for each one the game plays in a
+loop, the seam; and for every sound effect its length and peak (heard, never clipped).
 
     /usr/bin/python3 tools/assets/check_assets.py [DIR]
 
@@ -19,6 +19,7 @@ import numpy as np  # noqa: E402
 from PIL import Image  # noqa: E402
 
 import build_all  # noqa: E402
+import effects  # noqa: E402
 import font  # noqa: E402
 import music  # noqa: E402
 import palette  # noqa: E402
@@ -52,6 +53,8 @@ LOUDNESS_SPREAD = 2.0  # LU between the loudest and the quietest tune
 # The step from a loop's last sample back to its first, as a fraction of full scale. About the
 # encoder's own error in a busy passage; a step of several per cent is heard as a click.
 SEAM_LIMIT = 0.015
+# The shell's sound effects peak between this and PEAK_LIMIT_DB: heard, never clipped.
+EFFECT_QUIETEST_DB = -20.0
 
 # Where the game's own code lives (tests and tools keep lists of their own).
 GAME_FOLDERS = ("app", "enemies", "input", "objects", "scene", "stage")
@@ -185,8 +188,33 @@ def main():
         print(line + ("  " + ", ".join(problems).upper() if problems else ""))
         if problems:
             bad.append(name)
+    for name, _ in effects.EFFECTS:
+        path = os.path.join(out, "effects", name + ".ogg")
+        if not os.path.exists(path):
+            print("%-22s missing" % ("effects/" + name + ".ogg"))
+            bad.append("effects/" + name)
+            continue
+        x, rate = music.decode(path)
+        secs = x.shape[0] / float(rate)
+        peak = 20 * np.log10(np.max(np.abs(x)) + 1e-12)
+        clipped = int(np.sum(np.abs(x) >= 32767 / 32768.0))
+        lo, hi = effects.LENGTHS[name]
+        problems = []
+        if not lo <= secs <= hi:
+            problems.append("length")
+        if peak > PEAK_LIMIT_DB or clipped:
+            problems.append("peak")
+        if peak < EFFECT_QUIETEST_DB:
+            problems.append("too quiet")
+        total += os.path.getsize(path)
+        print("%-22s %7d bytes  %6.3f s  %d Hz  peak %5.2f dBFS%s" % (
+            "effects/" + name + ".ogg", os.path.getsize(path), secs, rate, peak,
+            "  " + ", ".join(problems).upper() if problems else ""))
+        if problems:
+            bad.append("effects/" + name)
+
     spread = max(levels.values()) - min(levels.values())
-    print("loudness spread %.2f LU; pictures, font and music together %d bytes" % (spread, total))
+    print("loudness spread %.2f LU; pictures, font, music and effects together %d bytes" % (spread, total))
     if spread > LOUDNESS_SPREAD:
         bad.append("loudness")
     if bad:

@@ -404,12 +404,12 @@ def read_wav(path):
         return data.reshape(-1, w.getnchannels()).astype(np.float64) / 32768.0, w.getframerate()
 
 
-def encode(mix, path, serial, title):
+def encode(mix, path, serial, title, quality=QUALITY):
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "in.wav")
         write_wav(wav, mix)
         subprocess.run(
-            ["oggenc", "-Q", "-q", str(QUALITY), "--serial", str(serial), "-t", title,
+            ["oggenc", "-Q", "-q", str(quality), "--serial", str(serial), "-t", title,
              "-a", "Velkaronde", "-o", path, wav],
             check=True,
         )

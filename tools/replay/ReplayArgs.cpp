@@ -40,6 +40,10 @@ bool Parse(const std::vector<std::string>& args, ReplayArgs& out, std::string& e
             result.help = true;
             continue;
         }
+        if (option == "--shell") {
+            result.shell = true;
+            continue;
+        }
         if (option != "--input" && option != "--frames" && option != "--trace" &&
             option != "--seed" && option != "--screenshot") {
             error = "unknown argument \"" + option + "\"";

@@ -1,4 +1,6 @@
-// The replay tool's command line (kReplayUsage).
+// The replay tool's command line (kReplayUsage). --shell runs the frames through the player's
+// shell with its default settings (reading and writing no file of the player's), so the pictures
+// show its overlays; the game's frames, and so the trace, are the same either way.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 constexpr const char* kReplayUsage =
     "usage: velkaronde-replay [--help] [--input FILE] [--frames N] [--trace FILE|-]\n"
     "                         [--trace-draws] [--seed N] [--screenshot FRAME:PATH.png]...\n"
+    "                         [--shell]\n"
     "Plays the game on the offscreen host, driven by an input script or a recorded run.\n"
     "  --input FILE       the script or run (default: nothing is ever down)\n"
     "  --frames N         frames to play (default: a recorded run's own length, else 600)\n"
@@ -16,6 +19,8 @@ constexpr const char* kReplayUsage =
     "  --seed N           the random seed, 0 to 18446744073709551615 (default: the run's,\n"
     "                     else 1)\n"
     "  --screenshot F:P   save frame F as a PNG picture at P (may be repeated)\n"
+    "  --shell            run the frames through the player's shell with its default settings\n"
+    "                     (its overlays show in the pictures; the trace is the same)\n"
     "Exit 0 when done, 1 when the data stops the game, 2 for bad use or a file that cannot\n"
     "be read or written.\n";
 
@@ -31,6 +36,7 @@ struct ReplayArgs {
     bool framesFromRun = false; // set by the tool when `frames` is the run's own length
     std::string tracePath;      // empty: no trace; "-": standard output
     bool traceDraws = false;
+    bool shell = false;
     std::uint64_t seed = 1;
     bool seedGiven = false;                    // without --seed, a recorded run's own seed holds
     std::vector<ReplayScreenshot> screenshots; // in command-line order

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/PlayerShell.h"
 #include "input/InputScript.h"
 #include "platform/formats/Printable.h"
 #include "platform/tools/PlatformTools.h"
@@ -128,7 +129,18 @@ int main(int argc, char** argv) {
     options.host = PlatformHost::Offscreen;
     // A run the game recorded carries its seed; --seed still wins.
     options.seed = !args.seedGiven && script.HasSeed() ? script.Seed() : args.seed;
-    int exitCode = RunGame(options, &hooks);
+    int exitCode = 0;
+    if (args.shell) {
+        PlayerShellOptions shellOptions; // no folders: the defaults, nothing read or written
+        shellOptions.seed = options.seed;
+        PlayerShell shell(shellOptions);
+        std::string shellProblem;
+        shell.Prepare(options, shellProblem);
+        options.host = PlatformHost::Offscreen;
+        exitCode = RunGame(options, &hooks, &shell);
+    } else {
+        exitCode = RunGame(options, &hooks);
+    }
     SetPlatformObserver(nullptr);
 
     if (traceFile != nullptr) {
