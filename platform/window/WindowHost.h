@@ -80,6 +80,10 @@ std::unique_ptr<platform_host::Audio> MakeWindowAudio();
 constexpr int kDisplayLostExitCode = 1;
 void WatchForLostDisplay();
 
+// A signal that cannot close the fatal message box gently ends the game with the code a fatal
+// error ends it with.
+constexpr int kFatalBoxExitCode = 1;
+
 // The running window host's parts; null when it is not running.
 WindowVideo* RunningVideo();
 bool ControllersReady();
