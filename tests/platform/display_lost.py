@@ -67,7 +67,10 @@ def main():
                                        stdout=subprocess.DEVNULL, stderr=err)
             window = wait_for_window(env, time.time() + 20)
             if window is None:
-                print("no window titled Velkaronde appeared")
+                print("no window titled Velkaronde appeared (the game: %s)" %
+                      ("running" if process.poll() is None else "exit code %d" % process.poll()))
+                with open(err_path) as said:
+                    print(said.read())
                 return 1
             time.sleep(1.0)  # past the first frames: the sounds are loaded and decoding
             if how == "server":
