@@ -62,9 +62,11 @@ bool KillBoxProcesses() {
 }
 
 void OnEndSignal(int signal) {
-    if (signal == SIGALRM || !KillBoxProcesses()) {
+    const bool killed = KillBoxProcesses();
+    if (signal == SIGALRM || !killed) {
         // No box process to close (the box runs in this process, or is not up yet), or the box
-        // did not give way within a second: end here, as the box's closing would have.
+        // did not give way within a second (its process, killed too, goes with this one): end
+        // here, as the box's closing would have.
         _exit(kFatalBoxExitCode);
     }
     // SDL may try another kind of box when one fails: that one is not waited for.
