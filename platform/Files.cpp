@@ -43,13 +43,15 @@ struct FilesState {
     int nextHandle = 1;
 };
 
+// Both made once and never destroyed: EndPlatform also runs from exit() (PlatformCore.cpp), after
+// the statics made since have already gone, and it ends the files.
 FilesState& State() {
-    static FilesState state;
+    static FilesState& state = *new FilesState;
     return state;
 }
 
 std::string& ChosenDataFolder() {
-    static std::string dir;
+    static std::string& dir = *new std::string;
     return dir;
 }
 

@@ -129,7 +129,10 @@ int StartPlatform() {
     }
     // Whatever calls exit() while the platform runs (a library's error handler, say), the
     // platform ends first and in its own order: its worker threads are joined while what they use
-    // is still there, and no static is left holding a running thread when the statics go.
+    // is still there, and no static is left holding a running thread when the statics go. What it
+    // touches outlives this: the layer's state is either made before main (as gCore is) or made
+    // once and never destroyed (the text and file states), since statics made after this line are
+    // destroyed before it runs.
     static bool endsAtExit = false;
     if (!endsAtExit) {
         endsAtExit = std::atexit(EndPlatform) == 0;

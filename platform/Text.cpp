@@ -61,8 +61,10 @@ struct TextState {
     std::uint64_t useCounter = 0;
 };
 
+// Made once and never destroyed: EndPlatform also runs from exit() (PlatformCore.cpp), after the
+// statics made since have already gone, and it clears this.
 TextState& State() {
-    static TextState state;
+    static TextState& state = *new TextState;
     return state;
 }
 

@@ -18,3 +18,9 @@ double CpuSecondsUsed(); // user + system of the whole process so far
 // A plain SDL program: window, renderer with vsync (or SDL_Delay when vsync is not given),
 // a few rectangles a frame.
 LoopTimes RunBareLoop(int frames);
+
+// The window scaled `scale` times, measured over `frames` frames after `warmUp` (ScaledRun.cpp):
+// the game playing the kept full playthrough, and a loop that uploads and copies one 640 x 480
+// texture a frame. Both held to 60 frames a second.
+LoopTimes RunScaledGame(int warmUp, int frames, int scale);
+LoopTimes RunScaledBareLoop(int warmUp, int frames, int scale);

@@ -5,7 +5,10 @@
 // several launches).
 //
 //   pacing_bench [--frames N]                    both loops and the table (run under Xvfb)
-//   pacing_bench --run game|bare [--frames N]    one loop; prints its raw figures
+//   pacing_bench --scaled [--frames N]           the game and a bare texture loop at 3x, at once
+//                                                (ScaledRun.cpp; needs a 3840 x 2160 screen)
+//   pacing_bench --run game|bare|game-scaled|bare-scaled [--frames N]
+//                                                one loop; prints its raw figures
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -113,8 +116,20 @@ Figures Summarise(const LoopTimes& times, std::int64_t launchNs) {
 }
 
 // Child side: runs one loop and prints the raw figures on one line of stdout.
+constexpr int kScale = 3;
+constexpr int kScaledWarmUp = 300; // the logo and the title: the game is past loading
+
 int RunOne(const std::string& which, int frames) {
-    const LoopTimes times = which == "game" ? RunGameHost(frames) : RunBareLoop(frames);
+    LoopTimes times;
+    if (which == "game") {
+        times = RunGameHost(frames);
+    } else if (which == "bare") {
+        times = RunBareLoop(frames);
+    } else if (which == "game-scaled") {
+        times = RunScaledGame(kScaledWarmUp, frames, kScale);
+    } else if (which == "bare-scaled") {
+        times = RunScaledBareLoop(kScaledWarmUp, frames, kScale);
+    }
     if (!times.ok) {
         std::fprintf(stderr, "pacing_bench: the %s loop did not run\n", which.c_str());
         return 1;
@@ -128,11 +143,18 @@ int RunOne(const std::string& which, int frames) {
     return 0;
 }
 
-// Parent side: launches a child for one loop and reads its figures back.
-Figures Launch(const char* self, const std::string& which, int frames) {
+struct Child {
+    pid_t pid = 0;
+    int output = -1;
+    std::int64_t launchNs = 0;
+};
+
+// Parent side: starts a child for one loop; pid 0 when it could not start.
+Child Spawn(const char* self, const std::string& which, int frames) {
+    Child started;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
-        return {};
+        return started;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -146,23 +168,33 @@ Figures Launch(const char* self, const std::string& which, int frames) {
                                const_cast<char*>(frameText.c_str()),
                                nullptr};
     pid_t child = 0;
-    const std::int64_t launchNs = MonotonicNs();
+    started.launchNs = MonotonicNs();
     const int spawned = posix_spawn(&child, self, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {
         close(pipeFds[0]);
+        return started;
+    }
+    started.pid = child;
+    started.output = pipeFds[0];
+    return started;
+}
+
+// Reads a child's figures back once it has ended.
+Figures Collect(const Child& child) {
+    if (child.pid == 0) {
         return {};
     }
     std::string output;
     char buffer[65536];
     ssize_t n = 0;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    while ((n = read(child.output, buffer, sizeof buffer)) > 0) {
         output.append(buffer, static_cast<std::size_t>(n));
     }
-    close(pipeFds[0]);
+    close(child.output);
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(child.pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return {};
     }
@@ -182,7 +214,11 @@ Figures Launch(const char* self, const std::string& which, int frames) {
         at = end;
     }
     times.ok = true;
-    return Summarise(times, launchNs);
+    return Summarise(times, child.launchNs);
+}
+
+Figures Launch(const char* self, const std::string& which, int frames) {
+    return Collect(Spawn(self, which, frames));
 }
 
 void PrintRow(const char* label, double game, double bare, const char* format) {
@@ -191,6 +227,31 @@ void PrintRow(const char* label, double game, double bare, const char* format) {
     std::snprintf(a, sizeof a, format, game);
     std::snprintf(b, sizeof b, format, bare);
     std::printf("%-36s %12s %12s\n", label, a, b);
+}
+
+// The game and the bare loop at 3x, at the same time, side by side on one screen.
+int RunScaled(const char* self, int frames) {
+    const Child gameChild = Spawn(self, "game-scaled", frames);
+    const Child bareChild = Spawn(self, "bare-scaled", frames);
+    const Figures game = Collect(gameChild);
+    const Figures bare = Collect(bareChild);
+    if (!game.ok || !bare.ok) {
+        std::fprintf(stderr, "pacing_bench: a scaled loop failed to run (is there a 3840 x 2160 "
+                             "screen?)\n");
+        return 1;
+    }
+    const double gameRate = 1000.0 / game.meanMs;
+    const double bareRate = 1000.0 / bare.meanMs;
+    std::printf("%dx (1920 x 1440), both at once, %d frames each after %d of warm-up\n\n", kScale,
+                frames, kScaledWarmUp);
+    std::printf("%-36s %12s %12s\n", "", "game", "bare SDL");
+    PrintRow("frames a second", gameRate, bareRate, "%.2f");
+    PrintRow("p99 |interval - 16.667| (ms)", game.p99DeviationMs, bare.p99DeviationMs, "%.3f");
+    PrintRow("longest interval (ms)", game.longestMs, bare.longestMs, "%.3f");
+    PrintRow("CPU use (% of one core)", game.cpuPercent, bare.cpuPercent, "%.1f");
+    std::printf("\ngame within 5%% of the bare loop's rate: %s (%.1f%%)\n",
+                gameRate >= bareRate * 0.95 ? "yes" : "NO", 100.0 * gameRate / bareRate);
+    return 0;
 }
 
 } // namespace
@@ -211,14 +272,18 @@ double CpuSecondsUsed() {
 int main(int argc, char** argv) {
     int frames = 600;
     std::string run;
+    bool scaled = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--run" && i + 1 < argc) {
             run = argv[++i];
+        } else if (arg == "--scaled") {
+            scaled = true;
         } else {
-            std::fprintf(stderr, "usage: pacing_bench [--frames N] [--run game|bare]\n");
+            std::fprintf(stderr, "usage: pacing_bench [--frames N] [--scaled | --run "
+                                 "game|bare|game-scaled|bare-scaled]\n");
             return 2;
         }
     }
@@ -233,6 +298,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     self[length] = '\0';
+    if (scaled) {
+        return RunScaled(self, frames);
+    }
 
     // A short run of each first, so that neither pays for a cold disk cache. Start-up varies a
     // lot from one launch to the next, so it is the median of several launches, taken in turns.

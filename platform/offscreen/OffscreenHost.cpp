@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/offscreen/Canvas.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool OnlyOpaqueOrClear(SDL_Surface* rgba) {
     return true;
 }
 
-class OffscreenVideo : public platform_host::Video {
+class OffscreenVideo : public platform_host::Canvas {
   public:
     ~OffscreenVideo() override {
         if (renderer_ != nullptr) {
@@ -171,6 +172,10 @@ class OffscreenVideo : public platform_host::Video {
 
     void FinishFrame() override { SDL_RenderFlush(renderer_); }
 
+    const std::uint32_t* FramePixels() override {
+        return buffers_[backStale_ ? front_ : back_].data();
+    }
+
     void ShowFrame() override {
         if (backStale_) {
             return; // nothing drawn since the last present: that picture stays
@@ -282,6 +287,10 @@ void SetScriptedInput(const unsigned char keys[256], int padMask) {
 }
 
 namespace platform_host {
+
+std::unique_ptr<Canvas> MakeCanvas() {
+    return std::make_unique<OffscreenVideo>();
+}
 
 Host MakeOffscreenHost() {
     Host host;

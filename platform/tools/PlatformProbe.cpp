@@ -66,6 +66,12 @@ void ResizeWindow(int width, int height) {
     }
 }
 
+void MoveWindow(int x, int y) {
+    if (Window() != nullptr) {
+        SDL_SetWindowPosition(Window()->Window(), x, y);
+    }
+}
+
 bool DrawingIntoWindow() {
     return Window() != nullptr && Window()->DrawingIntoWindow();
 }
@@ -74,13 +80,9 @@ std::uint32_t ReadWindowPixel(int x, int y) {
     if (Window() == nullptr) {
         return 0;
     }
-    SDL_Renderer* renderer = Window()->Renderer();
-    SDL_Texture* target = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, nullptr);
     Uint32 pixel = 0;
     const SDL_Rect one{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4);
-    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderReadPixels(Window()->WindowRenderer(), &one, SDL_PIXELFORMAT_RGB888, &pixel, 4);
     return pixel & 0xFFFFFF;
 }
 

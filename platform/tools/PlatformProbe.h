@@ -16,6 +16,7 @@ void ToggleFullscreen(); // what F11 and Alt+Enter do
 void RequestClose();     // as if the player closed the window
 bool VsyncInUse();       // the window host waits for the display's refresh
 void ResizeWindow(int width, int height);
+void MoveWindow(int x, int y); // the window's top left corner on the screen
 // The window shows the picture one to one and frames are drawn straight into it (otherwise they
 // are drawn into the back-buffer texture and copied out scaled).
 bool DrawingIntoWindow();

@@ -12,11 +12,4 @@ Host MakeWindowHost() {
     return host;
 }
 
-void ShowWindowFatal(const char* title, const char* text) {
-    // No display, no box: the line on stderr is enough.
-    window_host::WindowVideo* running = window_host::RunningVideo();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text,
-                             running != nullptr ? running->Window() : nullptr);
-}
-
 } // namespace platform_host

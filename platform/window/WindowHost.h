@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Host.h"
+#include "platform/offscreen/Canvas.h"
 #include "platform/window/FramePacer.h"
 
 namespace window_host {
@@ -36,7 +37,7 @@ class WindowVideo : public platform_host::Video {
   public:
     ~WindowVideo() override;
     bool Start(const platform_host::Settings& settings) override;
-    SDL_Renderer* Renderer() override { return renderer_; }
+    SDL_Renderer* Renderer() override;
     void SetWindowed(bool windowed) override;
     void SetTitle(const std::string& title) override;
     void SetIcon(SDL_Surface* icon) override;
@@ -59,18 +60,18 @@ class WindowVideo : public platform_host::Video {
     bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override;
 
     SDL_Window* Window() const { return window_; }
+    SDL_Renderer* WindowRenderer() const { return renderer_; } // the window's, not the canvas's
     bool Vsync() const { return vsync_; }
-    bool DrawingIntoWindow() const { return direct_; }
+    bool DrawingIntoWindow() const; // the picture is shown one to one
+
     void ToggleFullscreen();
 
   private:
-    void ChooseDrawTarget();
-
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* backBuffer_ = nullptr; // the 640 x 480 picture when it is scaled
-    bool direct_ = false;               // drawing straight into the window
+    SDL_Texture* frame_ = nullptr;                  // the 640 x 480 picture, uploaded each frame
+    std::unique_ptr<platform_host::Canvas> canvas_; // where the picture is drawn
     bool vsync_ = false;
     int savedTimerSlack_ = -1; // the thread's own timer slack, given back at the end
 };
@@ -81,6 +82,10 @@ std::unique_ptr<platform_host::Audio> MakeWindowAudio();
 // After the window is open: a lost display ends the game with one line on stderr and this code.
 constexpr int kDisplayLostExitCode = 1;
 void WatchForLostDisplay();
+
+// A signal that cannot close the fatal message box gently ends the game with the code a fatal
+// error ends it with.
+constexpr int kFatalBoxExitCode = 1;
 
 // The running window host's parts; null when it is not running.
 WindowVideo* RunningVideo();

@@ -22,17 +22,13 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/RendererPictures.h"
+#include "platform/offscreen/Canvas.h"
 #include "platform/window/Letterbox.h"
 #include "platform/window/WindowHost.h"
 
 namespace window_host {
 
 namespace {
-
-using renderer_pictures::PrepareTexture;
-using renderer_pictures::SetDrawColor;
-using renderer_pictures::TexturePicture;
 
 // The last stretch before a deadline is spun rather than slept: a sleep wakes up to a tenth of a
 // millisecond late even on an idle machine. Spinning this long costs about 1% of a core.
@@ -64,11 +60,9 @@ void WaitUntil(std::int64_t deadline) {
 
 SDL_Renderer* MakeWindowRenderer(SDL_Window* window, bool vsync) {
     const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsyncFlag);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
     if (renderer == nullptr) {
-        renderer =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     return renderer;
 }
@@ -128,8 +122,9 @@ WindowVideo::~WindowVideo() {
 #if defined(VELK_ADDRESS_SANITIZER)
     KeepGraphicsDriversLoaded();
 #endif
-    if (backBuffer_ != nullptr) {
-        SDL_DestroyTexture(backBuffer_);
+    canvas_.reset();
+    if (frame_ != nullptr) {
+        SDL_DestroyTexture(frame_);
     }
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -181,8 +176,18 @@ bool WindowVideo::Start(const platform_host::Settings& settings) {
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
-    direct_ = true; // the renderer starts out drawing into the window
-    ChooseDrawTarget();
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+    if (frame_ == nullptr) {
+        LogWarning("cannot make the window's picture: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    canvas_ = platform_host::MakeCanvas();
+    if (!canvas_->Start(settings)) {
+        return false;
+    }
     savedTimerSlack_ = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, kTimerSlackNs, 0, 0, 0);
     gRunning = this;
@@ -241,68 +246,43 @@ void WindowVideo::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// The window host draws straight into the window while the window shows the picture one to one,
-// and into the back-buffer texture, copied out scaled at each present, otherwise. The copy costs
-// a full-screen textured draw every frame, a tenth of a core on a software rasteriser, so it is
-// only paid for when the picture is scaled. Switching happens where the frame's picture is
-// thrown away anyway: at ClearScreen and right after a present.
-void WindowVideo::ChooseDrawTarget() {
-    int outWidth = 0;
-    int outHeight = 0;
-    // Not the renderer's output size: with the back buffer as target, that is the texture's.
-    SDL_GetWindowSizeInPixels(window_, &outWidth, &outHeight);
-    bool direct = outWidth == kScreenWidth && outHeight == kScreenHeight;
-    if (!direct && backBuffer_ == nullptr) {
-        // Made the first time it is needed: most runs never scale the picture.
-        backBuffer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight);
-        if (backBuffer_ == nullptr) {
-            LogWarning("cannot make the back buffer, the picture stays unscaled: %s",
-                       SDL_GetError());
-            direct = true;
-        } else {
-            SDL_SetTextureScaleMode(backBuffer_, SDL_ScaleModeNearest);
-            SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
-        }
-    }
-    if (direct != direct_) {
-        SDL_SetRenderTarget(renderer_, direct ? nullptr : backBuffer_);
-        direct_ = direct;
-    }
+// The frame is composed on the processor, in the offscreen host's 640 x 480 canvas (its plain
+// and colour-keyed blits are far cheaper than a software rasteriser's textured draws), and the
+// window's renderer does two things a frame: one upload of the whole picture into a streaming
+// texture, and one copy of it, scaled by a whole number with the nearest pixel, into the window.
+// Text is drawn through the canvas's renderer.
+SDL_Renderer* WindowVideo::Renderer() {
+    return canvas_->Renderer();
+}
+
+bool WindowVideo::DrawingIntoWindow() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    return width == kScreenWidth && height == kScreenHeight;
 }
 
 void WindowVideo::Clear(Color color) {
-    ChooseDrawTarget();
-    SetDrawColor(renderer_, color);
-    SDL_RenderClear(renderer_);
+    canvas_->Clear(color);
 }
 
 void WindowVideo::FillRects(const SDL_Rect* rects, int count, Color color) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SetDrawColor(renderer_, color);
-    SDL_RenderFillRects(renderer_, rects, count);
+    canvas_->FillRects(rects, count, color);
 }
 
-std::unique_ptr<platform_host::Picture> WindowVideo::MakePicture(SDL_Surface* rgba, Color,
+std::unique_ptr<platform_host::Picture> WindowVideo::MakePicture(SDL_Surface* rgba, Color key,
                                                                  std::string& error) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, rgba);
-    if (texture == nullptr) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    return std::make_unique<TexturePicture>(texture);
+    return canvas_->MakePicture(rgba, key, error);
 }
 
 void WindowVideo::Draw(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
                        bool transparent) {
-    SDL_RenderCopy(renderer_, PrepareTexture(picture, transparent), &cell, &at);
+    canvas_->Draw(picture, cell, at, transparent);
 }
 
 void WindowVideo::DrawTurned(platform_host::Picture& picture, const SDL_Rect& cell,
                              const SDL_Rect& at, double degrees, bool mirrored, bool transparent) {
-    SDL_RenderCopyEx(renderer_, PrepareTexture(picture, transparent), &cell, &at, degrees, nullptr,
-                     mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    canvas_->DrawTurned(picture, cell, at, degrees, mirrored, transparent);
 }
 
 void WindowVideo::DrawAdded(platform_host::Picture& picture, const SDL_Rect& cell,
@@ -313,10 +293,8 @@ void WindowVideo::DrawAdded(platform_host::Picture& picture, const SDL_Rect& cel
 }
 
 void WindowVideo::FinishFrame() {
-    if (direct_) {
-        return;
-    }
-    SDL_SetRenderTarget(renderer_, nullptr);
+    canvas_->FinishFrame();
+    SDL_UpdateTexture(frame_, nullptr, canvas_->FramePixels(), kScreenWidth * 4);
     int outWidth = kScreenWidth;
     int outHeight = kScreenHeight;
     SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
@@ -326,28 +304,17 @@ void WindowVideo::FinishFrame() {
         SDL_RenderClear(renderer_); // the bars
     }
     const SDL_Rect picture{area.x, area.y, area.width, area.height};
-    SDL_RenderCopy(renderer_, backBuffer_, nullptr, &picture);
+    SDL_RenderCopy(renderer_, frame_, nullptr, &picture);
 }
 
 void WindowVideo::ShowFrame() {
     SDL_RenderPresent(renderer_);
-    if (!direct_) {
-        SDL_SetRenderTarget(renderer_, backBuffer_);
-    }
-    ChooseDrawTarget();
+    canvas_->ShowFrame();
 }
 
-// The buffer the frame was drawn into (the back-buffer texture, or the window itself while it
-// shows the picture one to one) keeps the presented picture until the next ClearScreen.
+// The canvas keeps the presented picture.
 bool WindowVideo::ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) {
-    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB888, pixels, area.w * 4) != 0) {
-        return false;
-    }
-    const std::size_t count = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
-    for (std::size_t i = 0; i < count; ++i) {
-        pixels[i] &= 0xFFFFFF;
-    }
-    return true;
+    return canvas_->ReadPresented(area, pixels);
 }
 
 } // namespace window_host

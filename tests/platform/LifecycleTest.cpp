@@ -79,6 +79,29 @@ TEST(Lifecycle, WindowHostWithoutADisplayFailsToStart) {
     EndPlatform();
 }
 
+// A library that calls exit() while the game runs (Xlib's default error handlers do) ends the
+// platform through atexit, after the statics made since the start are gone: the text cache and
+// the open files must still be there to be emptied. The child starts afresh, so its statics are
+// made in the same order as the game's.
+TEST(LifecycleDeathTest, ExitWhileRunningEndsThePlatformAfterTheStatics) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DataFolder folder;
+            testsupport::WritePng("file/dot.png", 1, 1, {0xFFFFFFFF});
+            SetPlatformHost(PlatformHost::Offscreen);
+            if (StartPlatform() != 0) {
+                std::_Exit(2);
+            }
+            const int font = MakeFont("", 16, 4, 3, 0, 1, 0, 0);
+            DrawFormattedText(10, 10, 0xFFFFFF, font, "%d left", 300);
+            const int file = FileOpen("file/dot.png", 0);
+            PresentFrame();
+            std::exit(font > 0 && file > 0 ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(Lifecycle, WarningsAndFatalErrorsAreOneLine) {
     SetPlatformHost(PlatformHost::Offscreen);
     testing::internal::CaptureStderr();

@@ -58,8 +58,8 @@ TEST(WindowHost, OpensPacesAndCloses) {
     EXPECT_TRUE(platform_probe::ControllersReady());
     EXPECT_EQ(ReadJoypad(1), 0) << "no controller here";
 
-    // A window twice the size: frames go through the back buffer and are scaled by two; game
-    // coordinates stay those of the 640 x 480 picture.
+    // A window twice the size: the picture is scaled by two; game coordinates stay those of the
+    // 640 x 480 picture.
     EXPECT_TRUE(platform_probe::DrawingIntoWindow());
     platform_probe::ResizeWindow(1280, 960);
     for (int i = 0; i < 3; ++i) {
