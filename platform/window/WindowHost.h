@@ -43,7 +43,7 @@ class WindowVideo : public platform_host::Video {
     void SetScale(int scale) override;
     bool Fullscreen() override;
     bool Focused() override;
-    void DesktopSize(int& width, int& height) override;
+    void WindowRoom(int& width, int& height) override;
     void Clear(Color color) override;
     void FillRects(const SDL_Rect* rects, int count, Color color) override;
     std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* rgba, Color key,
@@ -63,6 +63,8 @@ class WindowVideo : public platform_host::Video {
 
   private:
     void ChooseDrawTarget();
+    // The largest whole scale up to `wanted` whose window fits the room (at least 1).
+    int FittingScale(int wanted);
 
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;

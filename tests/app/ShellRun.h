@@ -95,19 +95,28 @@ struct ShellRun {
         options.recordPath = runPath();
         options.version = "test";
         options.seed = seed;
+        options.keepSeed = true;
+        if (tweak) {
+            tweak(options);
+        }
         PlayerShell shell(options);
         GameRunOptions run;
         run.host = host;
         run.dataDir = VELK_SOURCE_DIR;
         std::string problem;
         EXPECT_TRUE(shell.Prepare(run, problem)) << problem;
+        live = &shell;
         const int code = RunGame(run, &player, &shell);
+        live = nullptr;
         shell.End(); // the run file is complete before anyone reads it
         player.Close();
         note = shell.LastNote();
         return code;
     }
+    // Changes the shell's options before the run (a playback, no --record, ...).
+    std::function<void(PlayerShellOptions&)> tweak;
     std::string note;
+    PlayerShell* live = nullptr; // the shell while it runs
 };
 
 // The replay tool on a recorded run (it finds the data in its working directory).
