@@ -592,8 +592,19 @@ void PlayerShell::AfterGame(const CGameMain& game) {
 
 void PlayerShell::DrawPaused() {
     // The picture under the notes is drawn anew only when the menu changes; in between the kept
-    // one is shown as it is.
+    // one is shown as it is, and while nothing at all changes the window keeps what it shows.
     const std::string look = PausedLook();
+    const bool notes = NotesShowing();
+    const bool lost = FrameLost();
+    if (look == pausedLook_ && HasKeptFrame(1) && !lost && !screenshotPending_ && !notes &&
+        !notesDrawn_) {
+        if (noteFrames_ > 0) {
+            --noteFrames_;
+        }
+        HoldFrame();
+        return;
+    }
+    notesDrawn_ = notes;
     if (look != pausedLook_ || !HasKeptFrame(1)) {
         DrawKeptFrame();
         DrawShade(0, 0, kScreenWidth, kScreenHeight, 0, 150);

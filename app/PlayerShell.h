@@ -136,4 +136,5 @@ class PlayerShell : public FrameShell {
     bool screenshotPending_ = false; // F12: saved once this frame is drawn, before the notes
     bool keptClean_ = false;         // the last game frame was kept before its notes were drawn
     std::string pausedLook_;         // what the kept paused picture (slot 1) shows
+    bool notesDrawn_ = false;        // the last paused frame had notes over it
 };

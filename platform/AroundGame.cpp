@@ -193,6 +193,14 @@ void DrawKeptFrame(int slot) {
 
 namespace platform_internal {
 
+bool gHold = false;
+
+bool TakeHeldFrame() {
+    const bool hold = gHold;
+    gHold = false;
+    return hold;
+}
+
 void DropKeptFrame() {
     for (Kept& kept : gKept) {
         kept = Kept{};
@@ -200,6 +208,15 @@ void DropKeptFrame() {
 }
 
 } // namespace platform_internal
+
+void HoldFrame() {
+    platform_internal::gHold = Running() != nullptr;
+}
+
+bool FrameLost() {
+    platform_host::Host* host = Running();
+    return host != nullptr && host->video->TakeLost();
+}
 
 int SavePresentedFrame(const char* path) {
     std::vector<std::uint32_t> pixels;

@@ -68,6 +68,9 @@ class Video {
     virtual void ShowFrame() = 0;
     // Pixels of the picture last presented, 0x00RRGGBB row by row; false when they cannot be had.
     virtual bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) = 0;
+    // Whether the picture on screen was lost since the last call (the window was uncovered or
+    // resized): a frame that was held (HoldFrame) must then be drawn again.
+    virtual bool TakeLost() { return false; }
     // The same of the picture drawn since the last present, before it is presented. Hosts that
     // draw into the buffer they read back from read the same either way.
     virtual bool ReadDrawn(const SDL_Rect& area, std::uint32_t* pixels) {

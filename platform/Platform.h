@@ -151,6 +151,12 @@ void KeepFrame(int slot = 0);
 void KeepDrawnFrame(int slot = 0);
 bool HasKeptFrame(int slot = 0);
 void DrawKeptFrame(int slot = 0);
+// The next PresentFrame shows the picture already on screen: nothing has been drawn since the
+// last present, and the host skips showing it again (the frame is still paced). A paused game
+// whose menu has not changed costs next to nothing this way. FrameLost says whether the picture
+// on screen was lost since it was last asked (the window uncovered or resized): then draw it again.
+void HoldFrame();
+bool FrameLost();
 // Saves the picture last presented as a PNG file (a path on disk, not in the data folder).
 // 0, or -1 with a warning naming the file.
 int SavePresentedFrame(const char* path);

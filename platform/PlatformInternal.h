@@ -58,6 +58,8 @@ void HoldSoundClock(bool held);
 
 // ---- Around the game (AroundGame.cpp) ----
 void DropKeptFrame(); // before the host that made the kept picture ends
+// Whether HoldFrame asked for the coming present to be skipped; the request is used up.
+bool TakeHeldFrame();
 
 // ---- Text (Text.cpp) ----
 bool StartText();

@@ -55,6 +55,12 @@ class WindowVideo : public platform_host::Video {
     void FinishFrame() override;
     void ShowFrame() override;
     bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override;
+    bool TakeLost() override {
+        const bool lost = lost_;
+        lost_ = false;
+        return lost;
+    }
+    void MarkLost() { lost_ = true; }
 
     SDL_Window* Window() const { return window_; }
     bool Vsync() const { return vsync_; }
@@ -72,6 +78,7 @@ class WindowVideo : public platform_host::Video {
     SDL_Texture* backBuffer_ = nullptr; // the 640 x 480 picture when it is scaled
     bool direct_ = false;               // drawing straight into the window
     bool vsync_ = false;
+    bool lost_ = false;        // the window's picture was uncovered or resized since TakeLost
     int savedTimerSlack_ = -1; // the thread's own timer slack, given back at the end
 };
 
