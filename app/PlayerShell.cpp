@@ -325,6 +325,12 @@ FrameShell::Verdict PlayerShell::Begin() {
     lastPad_ = pad_;
     ReadKeyboard(keys_.data());
     pad_ = ReadPadButtons();
+    if (firstBegin_) {
+        // What is down as the game starts (the Enter that started it) is not a press.
+        firstBegin_ = false;
+        lastKeys_ = keys_;
+        lastPad_ = pad_;
+    }
     const bool focused = HasFocus();
     const auto pressed = [this](int code) {
         const auto at = static_cast<std::size_t>(code);
@@ -661,11 +667,17 @@ void PlayerShell::DrawCentred(int y, std::uint32_t color, const std::string& tex
     DrawFormattedText((kScreenWidth - width) / 2, y, color, font_, "%s", text.c_str());
 }
 
-void PlayerShell::DrawWrapped(int top, int maxWidth, std::uint32_t color, const std::string& text) {
+void PlayerShell::DrawWrapped(int top, int maxWidth, std::uint32_t color, const std::string& text,
+                              bool shaded) {
     const std::vector<std::string> lines = shell::WrapText(
         text, maxWidth, [this](const std::string& t) { return TextWidth(smallFont_, t.c_str()); });
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int width = TextWidth(smallFont_, lines[i].c_str());
+        if (shaded) {
+            const int x = (kScreenWidth - width) / 2;
+            const int y = top + 20 * static_cast<int>(i);
+            DrawShade(x - 8, y - 2, x + width + 8, y + 22, 0, 200);
+        }
         DrawFormattedText((kScreenWidth - width) / 2, top + 20 * static_cast<int>(i), color,
                           smallFont_, "%s", lines[i].c_str());
     }
@@ -684,7 +696,7 @@ void PlayerShell::DrawPauseMenu() {
         const std::string text = chosen ? "> " + items[i] + " <" : items[i];
         DrawCentred(top + 56 + lineHeight * static_cast<int>(i), chosen ? kChosen : kWhite, text);
     }
-    DrawWrapped(top + height + 14, 560, kDim, shell::MenuHint(settings_.bindings));
+    DrawWrapped(top + height + 14, 560, kWhite, shell::MenuHint(settings_.bindings), true);
 }
 
 void PlayerShell::DrawSettingsMenu() {

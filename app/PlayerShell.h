@@ -88,7 +88,8 @@ class PlayerShell : public FrameShell {
     void DrawSettingsMenu();
     void DrawPanel(int x1, int y1, int x2, int y2);
     void DrawCentred(int y, std::uint32_t color, const std::string& text);
-    void DrawWrapped(int top, int maxWidth, std::uint32_t color, const std::string& text);
+    void DrawWrapped(int top, int maxWidth, std::uint32_t color, const std::string& text,
+                     bool shaded = false);
 
     PlayerShellOptions options_;
     shell::Settings settings_;
@@ -137,4 +138,5 @@ class PlayerShell : public FrameShell {
     bool keptClean_ = false;         // the last game frame was kept before its notes were drawn
     std::string pausedLook_;         // what the kept paused picture (slot 1) shows
     bool notesDrawn_ = false;        // the last paused frame had notes over it
+    bool firstBegin_ = true;
 };

@@ -336,6 +336,7 @@ TEST(PlayerShell, ScreenshotsAndThePausedPictureLeaveTheNotesOut) {
         }
         std::sort(pngs.begin(), pngs.end());
         std::vector<std::string> pictures;
+        pictures.reserve(pngs.size());
         for (const std::string& png : pngs) {
             pictures.push_back(ReadText(png));
         }
