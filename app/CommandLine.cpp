@@ -57,7 +57,7 @@ int ParseGameCommandLine(int argc, const char* const* argv, GameCommandLine& out
     auto* record = app.add_option("--record", result.recordPath,
                                   "Record the run to FILE (the replay tool's input script)")
                        ->type_name("FILE");
-    app.add_option("--play", result.playPath, "Show a recorded run; any key stops it")
+    app.add_option("--play", result.playPath, "Show a recorded run; Esc stops it")
         ->type_name("FILE")
         ->excludes(record);
     app.add_flag("--classic", result.classic,

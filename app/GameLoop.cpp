@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "input/Input.h"
+#include "objects/GameGlobals.h"
 #include "scene/GameMain.h"
 
 GameLoop::GameLoop(GameRunOptions options, FrameHooks* hooks, FrameShell* shell)
@@ -21,19 +22,31 @@ int GameLoop::Start() {
         return platform;
     }
     started_ = true;
-    game_ = std::make_unique<CGameMain>();
-    game_->LoadAssets();
-    if (!game_->FatalDataError().empty()) {
-        ShowFatalError(game_->FatalDataError().c_str());
+    if (!LoadGame()) {
         Finish();
         exitCode_ = 1;
         return 1;
     }
-    game_->Init();
     if (shell_ != nullptr) {
         shell_->Started();
     }
     return 0;
+}
+
+bool GameLoop::LoadGame() {
+    // What the scene shares through globals starts as at the start of the process.
+    ScrollX = 0;
+    StageWidth = 0;
+    TimeCount = 0;
+    ResetInput();
+    game_ = std::make_unique<CGameMain>();
+    game_->LoadAssets();
+    if (!game_->FatalDataError().empty()) {
+        ShowFatalError(game_->FatalDataError().c_str());
+        return false;
+    }
+    game_->Init();
+    return true;
 }
 
 bool GameLoop::Step() {
@@ -49,6 +62,17 @@ bool GameLoop::Step() {
         verdict = shell_->Begin();
         if (verdict.quit) {
             return false;
+        }
+        if (verdict.restart) {
+            // As a new start: nothing of the last run's sounds or key counts carries over.
+            for (const int sound : SoundHandles) {
+                StopSound(sound);
+            }
+            game_.reset();
+            if (!LoadGame()) {
+                exitCode_ = 1;
+                return false;
+            }
         }
     }
     if (verdict.runGame) {

@@ -17,6 +17,9 @@ class FrameShell {
     struct Verdict {
         bool runGame = true; // false: the game's frame does not run at all (paused)
         bool quit = false;   // the player asked to quit
+        // A fresh run from the title: the scene is made anew, as at a start of the game (the
+        // shell has seeded the random numbers), before this frame runs.
+        bool restart = false;
     };
     // Once the game has loaded, before the first frame.
     virtual void Started() {}
@@ -54,6 +57,9 @@ class GameLoop {
     int GameFrames() const { return gameFrame_; }
 
   private:
+    // Loads and starts a new scene; false (the problem shown) when the data cannot be loaded.
+    bool LoadGame();
+
     GameRunOptions options_;
     FrameHooks* hooks_;
     FrameShell* shell_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "platform/Platform.h"
 #include "scene/GameMain.h"
 #include "shell/KeyNames.h"
+#include "shell/TextWrap.h"
 #include "shell/UserFiles.h"
 
 namespace {
@@ -20,6 +23,8 @@ namespace {
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr int kNoteFrames = 150; // a note stays up two and a half seconds
+constexpr int kNoteLineHeight = 22;
+constexpr int kTagFrames = 180;  // "Recorded run" stays up three seconds
 constexpr int kFlushFrames = 60; // the run file is flushed once a second
 constexpr std::size_t kKeptRuns = 5;
 constexpr int kStaleSeconds = 60; // a save's temporary file older than this was left by a kill
@@ -70,6 +75,32 @@ int MenuPad(int buttons) {
         mask |= kGameStart;
     }
     return mask;
+}
+
+// A folder as a note names it: from the home folder on when it is there ("Pictures").
+std::string ShortFolder(const std::string& folder) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        std::string prefix = home;
+        if (prefix.back() != '/') {
+            prefix += '/';
+        }
+        if (folder.compare(0, prefix.size(), prefix) == 0 && folder.size() > prefix.size()) {
+            return folder.substr(prefix.size());
+        }
+    }
+    return folder;
+}
+
+// "run.txt" for the first run file of a start, "run-2.txt" after a Restart, and so on.
+std::string NumberedPath(const std::string& path, int number) {
+    if (number <= 1) {
+        return path;
+    }
+    const std::filesystem::path p(path);
+    return (p.parent_path() /
+            (p.stem().string() + "-" + std::to_string(number) + p.extension().string()))
+        .string();
 }
 
 std::string BestLine(const shell::Records& records) {
@@ -127,7 +158,8 @@ void PlayerShell::TakeCommandLine() {
 
 bool PlayerShell::StartRunFile(std::string& problem) {
     namespace fs = std::filesystem;
-    std::string path = options_.recordPath;
+    ++runFiles_;
+    std::string path = NumberedPath(options_.recordPath, runFiles_);
     std::string runs;
     if (path.empty()) {
         if (options_.dataHome.empty()) {
@@ -154,13 +186,11 @@ bool PlayerShell::StartRunFile(std::string& problem) {
         return true;
     }
     runPath_ = path;
+    runInRuns_ = !runs.empty();
+    playBegan_ = false;
+    runWriter_ = InputScriptWriter{};
+    framesSinceFlush_ = 0;
     WriteRun(InputScriptWriter::Header(options_.version, options_.seed), true);
-    if (!runs.empty()) {
-        for (const std::string& old : shell::OldestBeyond(runs, "run-", ".txt", kKeptRuns)) {
-            std::error_code ec;
-            fs::remove(runs + "/" + old, ec);
-        }
-    }
     return true;
 }
 
@@ -190,12 +220,57 @@ void PlayerShell::RunNotWritten(int cause) {
     Note("Cannot record the run: " + why);
 }
 
+void PlayerShell::FinishRunFile() {
+    if (run_ == nullptr) {
+        return;
+    }
+    WriteRun(runWriter_.Finish(), true);
+    if (run_ != nullptr) {
+        std::FILE* run = run_;
+        run_ = nullptr;
+        if (std::fclose(run) != 0) {
+            RunNotWritten(errno);
+        }
+    }
+    if (runInRuns_ && !playBegan_) {
+        // Starts that never left the title would push real runs out of the last five.
+        std::error_code ec;
+        std::filesystem::remove(runPath_, ec);
+        runPath_.clear();
+    }
+}
+
+void PlayerShell::Restart() {
+    FinishRunFile();
+    if (!options_.keepSeed) {
+        options_.seed =
+            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    }
+    SeedRandom(options_.seed); // before the scene is made anew, as at a start
+    lastPhase_ = 0;
+    lastMap_ = -1;
+    runMaps_ = 0;
+    finishedRun_ = false;
+    newBest_ = false;
+    std::string problem;
+    if (!StartRunFile(problem)) {
+        LogWarning("%s", problem.c_str());
+    }
+    if (wasPaused_) {
+        PauseSounds(false);
+        wasPaused_ = false;
+    }
+    // The key that chose Yes is not a press in the new run until it is let go.
+    maskPending_ = true;
+}
+
 void PlayerShell::Started() {
     if (!settingsFound_ && !options_.configFolder.empty()) {
-        // A first start: the largest whole scale that fits the desktop, written down at once.
+        // A first start: the largest whole scale whose window fits the screen, written down at
+        // once.
         int width = 0;
         int height = 0;
-        GetDesktopSize(&width, &height);
+        GetWindowRoom(&width, &height);
         settingsFile_.Unchanged(shell::Settings{});
         settings_ = shell::FirstStartSettings(width, height);
         SaveSettingsFile();
@@ -230,6 +305,11 @@ void PlayerShell::ApplySettings(const shell::Settings& next, bool save, bool for
         Note("Vsync changes at the next start");
     }
     gate_.SetPauseOnFocusLoss(next.pauseOnFocusLoss);
+    gate_.SetBindings(next.bindings);
+    if (settingsMenu_ != nullptr) {
+        // What M or F11 changed shows in the menu, and its next change starts from there.
+        settingsMenu_->Follow(settings_);
+    }
     if (save) {
         SaveSettingsFile();
     }
@@ -253,6 +333,7 @@ void PlayerShell::Note(const std::string& text) {
 
 void PlayerShell::TakeScreenshot() {
     namespace fs = std::filesystem;
+    screenshotPending_ = false;
     std::string folder = options_.picturesFolder;
     if (folder.empty()) {
         if (options_.dataHome.empty()) {
@@ -269,8 +350,8 @@ void PlayerShell::TakeScreenshot() {
                                                     return fs::exists(folder + "/" + n, e);
                                                 });
     const std::string path = folder + "/" + name;
-    Note(SavePresentedFrame(path.c_str()) == 0 ? "Screenshot saved: " + name
-                                               : "Could not save the screenshot");
+    Note(SaveDrawnFrame(path.c_str()) == 0 ? "Saved to " + ShortFolder(folder) + "/" + name
+                                           : "Could not save the screenshot in " + folder);
 }
 
 FrameShell::Verdict PlayerShell::Begin() {
@@ -278,6 +359,12 @@ FrameShell::Verdict PlayerShell::Begin() {
     lastPad_ = pad_;
     ReadKeyboard(keys_.data());
     pad_ = ReadPadButtons();
+    if (firstBegin_) {
+        // What is down as the game starts (the Enter that started it) is not a press.
+        firstBegin_ = false;
+        lastKeys_ = keys_;
+        lastPad_ = pad_;
+    }
     const bool focused = HasFocus();
     const auto pressed = [this](int code) {
         const auto at = static_cast<std::size_t>(code);
@@ -287,7 +374,7 @@ FrameShell::Verdict PlayerShell::Begin() {
     const bool prompting = settingsMenu_ != nullptr && settingsMenu_->Waiting();
 
     if (pressed(shell::kKeyF12)) {
-        TakeScreenshot();
+        screenshotPending_ = true; // once this frame is drawn, before the notes go over it
     }
     if (pressed(shell::kKeyM) && !prompting) {
         shell::Settings next = settings_;
@@ -305,11 +392,15 @@ FrameShell::Verdict PlayerShell::Begin() {
             ApplySettings(next, true);
         }
     }
+    if (options_.playback != nullptr) {
+        return BeginPlayback(pressed, padPressed);
+    }
 
     Verdict verdict;
     if (settingsMenu_ != nullptr) {
         verdict.runGame = false;
         gate_.Watch(keys_.data(), MenuPad(pad_), focused);
+        settingsMenu_->Tick();
         shell::SettingsMenu::Result result;
         const auto take = [&result](const shell::SettingsMenu::Result& r) {
             result.changed = result.changed || r.changed;
@@ -322,7 +413,7 @@ FrameShell::Verdict PlayerShell::Begin() {
             shell::MenuInput input{};
             if (settingsMenu_->Waiting()) {
                 take(settingsMenu_->PressKey(code));
-            } else if (shell::MenuInputFromKey(code, &input)) {
+            } else if (shell::MenuInputFromKey(code, settings_.bindings, &input)) {
                 take(settingsMenu_->Press(input));
             }
         }
@@ -332,8 +423,11 @@ FrameShell::Verdict PlayerShell::Begin() {
                 take(settingsMenu_->PressButton(button));
             }
         }
-        if ((padPressed & (kPadStart | kPadBack)) != 0 && settingsMenu_->Waiting()) {
+        if ((padPressed & kPadStart) != 0 && settingsMenu_->Waiting()) {
             take(settingsMenu_->CancelPrompt());
+        }
+        if ((padPressed & kPadBack) != 0 && settingsMenu_->Waiting()) {
+            take(settingsMenu_->ClearSlot());
         }
         if (!settingsMenu_->Waiting()) {
             const int menuPressed = MenuPad(pad_) & ~MenuPad(lastPad_);
@@ -358,15 +452,28 @@ FrameShell::Verdict PlayerShell::Begin() {
         verdict.quit = true;
         return verdict;
     }
+    if (frame.restart) {
+        Restart();
+        verdict.restart = true;
+        return verdict;
+    }
     verdict.runGame = frame.runGame;
     if (!frame.runGame && !wasPaused_) {
-        KeepFrame(); // the game's last frame, shown under the menu
+        // The game's last frame, shown under the menu: kept already when notes went over it.
+        if (!keptClean_) {
+            KeepFrame();
+        }
+        pausedLook_.clear();
         PauseSounds(true);
         feedback_.MenuSound(feedback::Effect::Pause);
         wasPaused_ = true;
     }
     if (frame.openSettings) {
-        settingsMenu_ = std::make_unique<shell::SettingsMenu>(settings_);
+        int width = 0;
+        int height = 0;
+        GetWindowRoom(&width, &height);
+        settingsMenu_ = std::make_unique<shell::SettingsMenu>(
+            settings_, shell::LargestWindowScale(width, height));
     }
     if (frame.resumed) {
         PauseSounds(false);
@@ -376,7 +483,23 @@ FrameShell::Verdict PlayerShell::Begin() {
     return verdict;
 }
 
+FrameShell::Verdict PlayerShell::BeginPlayback(const std::function<bool(int)>& pressed,
+                                               int padPressed) {
+    // Only Esc (or the pad's Start or Back) stops it, and so does its end.
+    Verdict verdict;
+    verdict.quit = pressed(shell::kKeyEscape) || (padPressed & (kPadStart | kPadBack)) != 0 ||
+                   playbackFrame_ >= options_.playback->FrameCount();
+    return verdict;
+}
+
 void PlayerShell::CountKeys() {
+    if (options_.playback != nullptr) {
+        unsigned char keys[256];
+        int pad = 0;
+        options_.playback->StateAt(playbackFrame_++, keys, pad);
+        UpdateKeysFrom(keys, pad);
+        return;
+    }
     unsigned char game[256] = {};
     for (int action = 0; action < shell::kActionCount; ++action) {
         for (int code : settings_.bindings.keys[static_cast<std::size_t>(action)]) {
@@ -441,6 +564,7 @@ void PlayerShell::CountKeys() {
 
 void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) {
     const auto phase = static_cast<std::int32_t>(snapshot.phase);
+    const bool playing = options_.playback == nullptr;
     if (phase == CGameMain::Play && lastPhase_ != CGameMain::Play &&
         lastPhase_ != CGameMain::VictoryPause) {
         runMaps_ = 0; // a new run
@@ -448,11 +572,22 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
         finishedRun_ = false;
         newBest_ = false;
     }
+    if (phase == CGameMain::Play && !playBegan_ && run_ != nullptr) {
+        // The run is worth keeping now; the oldest beyond the last five go.
+        playBegan_ = true;
+        if (runInRuns_) {
+            const std::string runs = options_.dataHome + "/runs";
+            for (const std::string& old : shell::OldestBeyond(runs, "run-", ".txt", kKeptRuns)) {
+                std::error_code ec;
+                std::filesystem::remove(runs + "/" + old, ec);
+            }
+        }
+    }
     if (phase == CGameMain::Play && snapshot.mapNumber != lastMap_) {
         lastMap_ = snapshot.mapNumber;
         ++runMaps_;
     }
-    if (phase == CGameMain::VictoryPause && lastPhase_ == CGameMain::Play) {
+    if (playing && phase == CGameMain::VictoryPause && lastPhase_ == CGameMain::Play) {
         finishedRun_ = true;
         finishedTimeLeft_ = TimeCount > 0 ? TimeCount : 0;
         newBest_ = shell::RecordFinish(records_, finishedTimeLeft_, runMaps_);
@@ -488,31 +623,77 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
                   newBest_ ? kChosen : kWhite}});
         }
     }
+    if (!playing && playbackFrame_ <= kTagFrames) {
+        DrawShade(8, 452, 248, 476, 0, 170);
+        DrawFormattedText(14, 454, kWhite, smallFont_, "Recorded run: Esc stops");
+    }
+    if (screenshotPending_) {
+        TakeScreenshot();
+    }
+    // A pause opened in the next frame shows this picture; with notes about to go over it, it
+    // is kept now, without them.
+    keptClean_ = NotesShowing();
+    if (keptClean_) {
+        KeepDrawnFrame();
+    }
     DrawNotes();
 }
 
 void PlayerShell::DrawPaused() {
-    DrawKeptFrame();
-    DrawShade(0, 0, kScreenWidth, kScreenHeight, 0, 150);
-    if (settingsMenu_ != nullptr) {
-        DrawSettingsMenu();
+    // The picture under the notes is drawn anew only when the menu changes; in between the kept
+    // one is shown as it is, and while nothing at all changes the window keeps what it shows.
+    const std::string look = PausedLook();
+    const bool notes = NotesShowing();
+    const bool lost = FrameLost();
+    if (look == pausedLook_ && HasKeptFrame(1) && !lost && !screenshotPending_ && !notes &&
+        !notesDrawn_) {
+        if (noteFrames_ > 0) {
+            --noteFrames_;
+        }
+        HoldFrame();
+        return;
+    }
+    notesDrawn_ = notes;
+    if (look != pausedLook_ || !HasKeptFrame(1)) {
+        DrawKeptFrame();
+        DrawShade(0, 0, kScreenWidth, kScreenHeight, 0, 150);
+        if (settingsMenu_ != nullptr) {
+            DrawSettingsMenu();
+        } else {
+            DrawPauseMenu();
+        }
+        KeepDrawnFrame(1);
+        pausedLook_ = look;
     } else {
-        DrawPauseMenu();
+        DrawKeptFrame(1);
+    }
+    if (screenshotPending_) {
+        TakeScreenshot();
     }
     DrawNotes();
 }
 
-void PlayerShell::End() {
-    if (run_ != nullptr) {
-        WriteRun(runWriter_.Finish(), true);
-    }
-    if (run_ != nullptr) {
-        std::FILE* run = run_;
-        run_ = nullptr;
-        if (std::fclose(run) != 0) {
-            RunNotWritten(errno);
+std::string PlayerShell::PausedLook() const {
+    std::string look;
+    if (settingsMenu_ != nullptr) {
+        look = "settings\n" + std::to_string(static_cast<int>(settingsMenu_->CurrentRow())) + " " +
+               std::to_string(settingsMenu_->Column()) + "\n" + settingsMenu_->Message();
+        for (const auto& line : settingsMenu_->Lines()) {
+            look += "\n" + line.first + "=" + line.second;
         }
+    } else {
+        const shell::PauseMenu& menu = gate_.Menu();
+        look = "pause\n" + menu.Title() + "\n" + std::to_string(menu.Cursor());
+        for (const std::string& item : menu.Items()) {
+            look += "\n" + item;
+        }
+        look += "\n" + shell::MenuHint(settings_.bindings);
     }
+    return look;
+}
+
+void PlayerShell::End() {
+    FinishRunFile();
     if (wasPaused_) {
         PauseSounds(false);
         wasPaused_ = false;
@@ -545,6 +726,22 @@ void PlayerShell::DrawBestNotes(int centreX, int top,
     }
 }
 
+void PlayerShell::DrawWrapped(int top, int maxWidth, std::uint32_t color, const std::string& text,
+                              bool shaded) {
+    const std::vector<std::string> lines = shell::WrapText(
+        text, maxWidth, [this](const std::string& t) { return TextWidth(smallFont_, t.c_str()); });
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int width = TextWidth(smallFont_, lines[i].c_str());
+        if (shaded) {
+            const int x = (kScreenWidth - width) / 2;
+            const int y = top + 20 * static_cast<int>(i);
+            DrawShade(x - 8, y - 2, x + width + 8, y + 22, 0, 200);
+        }
+        DrawFormattedText((kScreenWidth - width) / 2, top + 20 * static_cast<int>(i), color,
+                          smallFont_, "%s", lines[i].c_str());
+    }
+}
+
 void PlayerShell::DrawPauseMenu() {
     const shell::PauseMenu& menu = gate_.Menu();
     const std::vector<std::string> items = menu.Items();
@@ -558,6 +755,7 @@ void PlayerShell::DrawPauseMenu() {
         const std::string text = chosen ? "> " + items[i] + " <" : items[i];
         DrawCentred(top + 56 + lineHeight * static_cast<int>(i), chosen ? kChosen : kWhite, text);
     }
+    DrawWrapped(top + height + 14, 560, kWhite, shell::MenuHint(settings_.bindings), true);
 }
 
 void PlayerShell::DrawSettingsMenu() {
@@ -582,10 +780,20 @@ void PlayerShell::DrawSettingsMenu() {
         DrawFormattedText(576 - width, y, color, smallFont_, "%s", value.c_str());
     }
     const std::string& message = menu.Message();
-    const std::string help = !message.empty() ? message : "Arrows choose, Z changes, X goes back";
-    const int width = TextWidth(smallFont_, help.c_str());
-    DrawFormattedText((kScreenWidth - width) / 2, kScreenHeight - 60, kDim, smallFont_, "%s",
-                      help.c_str());
+    const std::string help =
+        !message.empty() ? message
+                         : shell::MenuHint(settings_.bindings, "Up/Down pick, Left/Right change");
+    DrawWrapped(kScreenHeight - 68, 520, kDim, help);
+}
+
+bool PlayerShell::NotesShowing() const {
+    return noteFrames_ > 0 && settings_.overlays && !note_.empty();
+}
+
+std::vector<std::string> PlayerShell::NoteLines() const {
+    return shell::WrapText(note_, kNoteRight - kNoteLeft - 20, [this](const std::string& t) {
+        return TextWidth(smallFont_, t.c_str());
+    });
 }
 
 void PlayerShell::DrawNotes() {
@@ -596,8 +804,18 @@ void PlayerShell::DrawNotes() {
     if (!settings_.overlays) {
         return;
     }
-    const int width = TextWidth(smallFont_, note_.c_str());
-    const int x = (kScreenWidth - width) / 2;
-    DrawShade(x - 10, 4, x + width + 10, 32, 0, 170);
-    DrawFormattedText(x, 7, kWhite, smallFont_, "%s", note_.c_str());
+    // In the band between the life gauge and the clock, a line at a time.
+    const std::vector<std::string> lines = NoteLines();
+    int widest = 0;
+    for (const std::string& line : lines) {
+        widest = std::max(widest, TextWidth(smallFont_, line.c_str()));
+    }
+    const int centre = (kNoteLeft + kNoteRight) / 2;
+    const int height = kNoteLineHeight * static_cast<int>(lines.size());
+    DrawShade(centre - widest / 2 - 10, 4, centre + (widest + 1) / 2 + 10, 10 + height, 0, 170);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int width = TextWidth(smallFont_, lines[i].c_str());
+        DrawFormattedText(centre - width / 2, 7 + kNoteLineHeight * static_cast<int>(i), kWhite,
+                          smallFont_, "%s", lines[i].c_str());
+    }
 }

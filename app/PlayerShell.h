@@ -2,11 +2,16 @@
 // and pad buttons, volume and mute, the window remembered, screenshots, the recorded run and the
 // best times. The game's frame never sees any of it: the keys it counts are the six it has
 // always known, and everything here is drawn after its frame.
+//
+// A playback (--play) runs through the same shell: the recorded run gives the game its keys, the
+// player's keys only stop it (Esc), save a screenshot (F12), mute (M) or go fullscreen (F11), the
+// player's volume, mute and window apply, and neither a run file nor a best time is kept.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +35,10 @@ struct PlayerShellOptions {
     // From the command line, over the settings for this run only; -1 when not given.
     int scale = -1;
     int fullscreen = -1;
+    // A Restart plays on with the same seed (--seed given) instead of a new one from the clock.
+    bool keepSeed = false;
+    // --play: the recorded run to show (it must outlive the shell); null for a player's game.
+    const InputScript* playback = nullptr;
 };
 
 class PlayerShell : public FrameShell {
@@ -60,8 +69,13 @@ class PlayerShell : public FrameShell {
     // The menus' sounds (pause, cursor move, choice), on the effects' channels.
     void MenuSound(feedback::Effect effect) { feedback_.MenuSound(effect); }
     const feedback::Feedback& CurrentFeedback() const { return feedback_; }
-    // The last note shown ("Screenshot saved: ..."), for tests.
+    // The last note shown ("Saved to Pictures/velkaronde-....png"), for tests.
     const std::string& LastNote() const { return note_; }
+    // The note as it is drawn: its lines, each within the band the notes keep to (x 70 to 530,
+    // clear of the status bar's life gauge and clock).
+    std::vector<std::string> NoteLines() const;
+    static constexpr int kNoteLeft = 70;
+    static constexpr int kNoteRight = 530;
 
   private:
     void ApplySettings(const shell::Settings& next, bool save, bool force = false);
@@ -73,6 +87,14 @@ class PlayerShell : public FrameShell {
     // Writes to the run file (flushing it when asked); a failure closes it and reports it.
     void WriteRun(const std::string& text, bool flush);
     void RunNotWritten(int cause);
+    // Ends the run file; one that never reached play is not kept among the last runs.
+    void FinishRunFile();
+    void Restart();
+    Verdict BeginPlayback(const std::function<bool(int)>& pressed, int padPressed);
+    bool NotesShowing() const;
+    // What the paused picture shows apart from the notes; it is drawn again only when this
+    // changes.
+    std::string PausedLook() const;
     void DrawNotes();
     void DrawPauseMenu();
     void DrawSettingsMenu();
@@ -80,6 +102,8 @@ class PlayerShell : public FrameShell {
     void DrawCentred(int y, std::uint32_t color, const std::string& text);
     void DrawBestNotes(int centreX, int top,
                        const std::vector<std::pair<std::string, Color>>& lines);
+    void DrawWrapped(int top, int maxWidth, std::uint32_t color, const std::string& text,
+                     bool shaded = false);
 
     PlayerShellOptions options_;
     shell::Settings settings_;
@@ -103,6 +127,9 @@ class PlayerShell : public FrameShell {
     // The run as the game saw it.
     std::FILE* run_ = nullptr;
     std::string runPath_;
+    bool runInRuns_ = false; // kept among the last runs (not a file --record named)
+    bool playBegan_ = false; // the run left the title
+    int runFiles_ = 0;       // run files this start has begun (a Restart begins another)
     InputScriptWriter runWriter_;
     int framesSinceFlush_ = 0;
     bool recordFailed_ = false;
@@ -115,10 +142,18 @@ class PlayerShell : public FrameShell {
     int finishedTimeLeft_ = 0;
     bool newBest_ = false;
 
+    // --play: the next frame of the recorded run.
+    std::int64_t playbackFrame_ = 0;
+
     int font_ = -1;
     int smallFont_ = -1;
     std::string note_;
     int noteFrames_ = 0;
     bool fullscreenSeen_ = false;
     feedback::Feedback feedback_;
+    bool screenshotPending_ = false; // F12: saved once this frame is drawn, before the notes
+    bool keptClean_ = false;         // the last game frame was kept before its notes were drawn
+    std::string pausedLook_;         // what the kept paused picture (slot 1) shows
+    bool notesDrawn_ = false;        // the last paused frame had notes over it
+    bool firstBegin_ = true;
 };

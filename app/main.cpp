@@ -36,15 +36,14 @@ int main(int argc, char** argv) {
         // Exactly the game: nothing of the player's is read or written, nothing drawn over it.
         return RunGame(options, nullptr);
     }
+    RunPlayback playback;
     if (!commandLine.playPath.empty()) {
-        RunPlayback playback;
         std::string problem;
         if (!playback.Load(commandLine.playPath, problem)) {
             ShowFatalError(problem.c_str());
             return 1;
         }
         options.seed = playback.Seed();
-        return RunGame(options, nullptr, &playback);
     }
 
     PlayerShellOptions shellOptions;
@@ -54,8 +53,12 @@ int main(int argc, char** argv) {
     shellOptions.recordPath = commandLine.recordPath;
     shellOptions.version = VELK_VERSION;
     shellOptions.seed = options.seed;
+    shellOptions.keepSeed = commandLine.hasSeed;
     shellOptions.scale = commandLine.scale;
     shellOptions.fullscreen = commandLine.fullscreen;
+    if (!commandLine.playPath.empty()) {
+        shellOptions.playback = &playback.Script();
+    }
     PlayerShell playerShell(shellOptions);
     std::string problem;
     if (!playerShell.Prepare(options, problem)) {

@@ -24,21 +24,84 @@ platform_host::Host* Running() {
     return platform_internal::RunningHost();
 }
 
-// The last presented picture as 0x00RRGGBB pixels; false when it cannot be had.
-bool ReadWholeFrame(std::vector<std::uint32_t>& pixels) {
+// The last presented picture (or, with `drawn`, the one drawn since) as 0x00RRGGBB pixels;
+// false when it cannot be had.
+bool ReadWholeFrame(std::vector<std::uint32_t>& pixels, bool drawn = false) {
     platform_host::Host* host = Running();
     if (host == nullptr) {
         return false;
     }
     pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
-    return host->video->ReadPresented(SDL_Rect{0, 0, kScreenWidth, kScreenHeight}, pixels.data());
+    const SDL_Rect whole{0, 0, kScreenWidth, kScreenHeight};
+    return drawn ? host->video->ReadDrawn(whole, pixels.data())
+                 : host->video->ReadPresented(whole, pixels.data());
 }
 
+// A kept picture: its pixels, and the host's picture made from them the first time it is drawn
+// (a picture kept and replaced before it is ever drawn costs only the read-back).
 struct Kept {
+    std::vector<std::uint32_t> pixels;
     std::unique_ptr<platform_host::Picture> picture;
-    platform_host::Host* owner = nullptr; // the host the picture was made by
+    platform_host::Host* owner = nullptr; // the host the pixels came from
 };
-Kept gKept;
+Kept gKept[kKeptFrameSlots];
+
+void Keep(int slot, bool drawn) {
+    if (slot < 0 || slot >= kKeptFrameSlots) {
+        return;
+    }
+    Kept& kept = gKept[slot];
+    kept.picture.reset();
+    kept.owner = nullptr;
+    if (ReadWholeFrame(kept.pixels, drawn)) {
+        kept.owner = Running();
+    }
+}
+
+std::unique_ptr<platform_host::Picture> MakeKeptPicture(const std::vector<std::uint32_t>& pixels) {
+    SDL_Surface* rgba =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (rgba == nullptr) {
+        return nullptr;
+    }
+    for (int y = 0; y < kScreenHeight; ++y) {
+        auto* row =
+            static_cast<Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const std::uint32_t p =
+                pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
+            row[4 * x + 0] = static_cast<Uint8>(p >> 16);
+            row[4 * x + 1] = static_cast<Uint8>(p >> 8);
+            row[4 * x + 2] = static_cast<Uint8>(p);
+            row[4 * x + 3] = 0xFF;
+        }
+    }
+    std::string error;
+    std::unique_ptr<platform_host::Picture> picture = Running()->video->MakePicture(rgba, 0, error);
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+bool PixelsToPng(const char* path, std::vector<std::uint32_t>& pixels, std::string& error) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
+    if (picture == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool saved = platform_internal::WritePng(picture, path, error);
+    SDL_FreeSurface(picture);
+    return saved;
+}
+
+int SavePixels(const char* path, std::vector<std::uint32_t>& pixels) {
+    std::string error;
+    if (!PixelsToPng(path, pixels, error)) {
+        LogWarning("cannot save the picture %s: %s", path, error.c_str());
+        return -1;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -73,11 +136,11 @@ bool HasFocus() {
     return host == nullptr || host->video->Focused();
 }
 
-void GetDesktopSize(int* width, int* height) {
+void GetWindowRoom(int* width, int* height) {
     int w = kScreenWidth;
     int h = kScreenHeight;
     if (platform_host::Host* host = Running()) {
-        host->video->DesktopSize(w, h);
+        host->video->WindowRoom(w, h);
     }
     if (width != nullptr) {
         *width = w;
@@ -174,48 +237,48 @@ void DrawShade(int x1, int y1, int x2, int y2, Color color, int alpha) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
 }
 
-void KeepFrame() {
-    gKept = Kept{};
-    std::vector<std::uint32_t> pixels;
-    if (!ReadWholeFrame(pixels)) {
-        return;
-    }
-    SDL_Surface* rgba =
-        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (rgba == nullptr) {
-        return;
-    }
-    for (int y = 0; y < kScreenHeight; ++y) {
-        auto* row =
-            static_cast<Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const std::uint32_t p =
-                pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
-            row[4 * x + 0] = static_cast<Uint8>(p >> 16);
-            row[4 * x + 1] = static_cast<Uint8>(p >> 8);
-            row[4 * x + 2] = static_cast<Uint8>(p);
-            row[4 * x + 3] = 0xFF;
-        }
-    }
-    std::string error;
-    gKept.picture = Running()->video->MakePicture(rgba, 0, error);
-    gKept.owner = Running();
-    SDL_FreeSurface(rgba);
+void KeepFrame(int slot) {
+    Keep(slot, false);
 }
 
-void DrawKeptFrame() {
-    platform_host::Host* host = Running();
-    if (host == nullptr || gKept.picture == nullptr || gKept.owner != host) {
+void KeepDrawnFrame(int slot) {
+    Keep(slot, true);
+}
+
+bool HasKeptFrame(int slot) {
+    return slot >= 0 && slot < kKeptFrameSlots && gKept[slot].owner != nullptr &&
+           gKept[slot].owner == Running();
+}
+
+void DrawKeptFrame(int slot) {
+    if (!HasKeptFrame(slot)) {
         return;
     }
+    Kept& kept = gKept[slot];
+    if (kept.picture == nullptr) {
+        kept.picture = MakeKeptPicture(kept.pixels);
+        if (kept.picture == nullptr) {
+            return;
+        }
+    }
     const SDL_Rect whole{0, 0, kScreenWidth, kScreenHeight};
-    host->video->Draw(*gKept.picture, whole, whole, false);
+    Running()->video->Draw(*kept.picture, whole, whole, false);
 }
 
 namespace platform_internal {
 
+bool gHold = false;
+
+bool TakeHeldFrame() {
+    const bool hold = gHold;
+    gHold = false;
+    return hold;
+}
+
 void DropKeptFrame() {
-    gKept = Kept{};
+    for (Kept& kept : gKept) {
+        kept = Kept{};
+    }
 }
 
 } // namespace platform_internal
@@ -260,18 +323,19 @@ bool SavePresentedPicture(const char* path, std::string& error) {
         error = "nothing has been shown";
         return false;
     }
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
-    if (picture == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
-    const bool saved = WritePng(picture, path, error);
-    SDL_FreeSurface(picture);
-    return saved;
+    return PixelsToPng(path, pixels, error);
 }
 
 } // namespace platform_internal
+
+void HoldFrame() {
+    platform_internal::gHold = Running() != nullptr;
+}
+
+bool FrameLost() {
+    platform_host::Host* host = Running();
+    return host != nullptr && host->video->TakeLost();
+}
 
 int SavePresentedFrame(const char* path) {
     std::string error;
@@ -281,4 +345,13 @@ int SavePresentedFrame(const char* path) {
         return -1;
     }
     return 0;
+}
+
+int SaveDrawnFrame(const char* path) {
+    std::vector<std::uint32_t> pixels;
+    if (path == nullptr || !ReadWholeFrame(pixels, true)) {
+        LogWarning("cannot save the picture %s: nothing has been drawn", path ? path : "(no path)");
+        return -1;
+    }
+    return SavePixels(path, pixels);
 }

@@ -43,8 +43,9 @@ class Video {
     virtual void SetScale(int /*scale*/) {}
     virtual bool Fullscreen() { return false; }
     virtual bool Focused() { return true; } // whether the window has the keyboard
-    // The desktop's size in pixels; 640 x 480 without a window.
-    virtual void DesktopSize(int& width, int& height) {
+    // The largest picture a window can show on its screen, in pixels: the usable desktop area
+    // (without panels) less the window's title bar; 640 x 480 without a window.
+    virtual void WindowRoom(int& width, int& height) {
         width = 640;
         height = 480;
     }
@@ -70,6 +71,14 @@ class Video {
     virtual void ShowFrame() = 0;
     // Pixels of the picture last presented, 0x00RRGGBB row by row; false when they cannot be had.
     virtual bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) = 0;
+    // Whether the picture on screen was lost since the last call (the window was uncovered or
+    // resized): a frame that was held (HoldFrame) must then be drawn again.
+    virtual bool TakeLost() { return false; }
+    // The same of the picture drawn since the last present, before it is presented. Hosts that
+    // draw into the buffer they read back from read the same either way.
+    virtual bool ReadDrawn(const SDL_Rect& area, std::uint32_t* pixels) {
+        return ReadPresented(area, pixels);
+    }
 };
 
 // Keyboard, joypad and the host's events.

@@ -124,7 +124,9 @@ void SetVsync(bool on);         // before StartPlatform; the window host uses it
 void SetWindowScale(int scale); // 1 to 4 times 640 x 480, 0 as large as the desktop allows
 bool IsFullscreen();
 bool HasFocus(); // whether the window has the keyboard (always on the offscreen host)
-void GetDesktopSize(int* width, int* height);
+// The largest picture a window can show on its screen: the usable desktop area (without panels)
+// less the title bar; 640 x 480 without a window. Window scales beyond it are never used.
+void GetWindowRoom(int* width, int* height);
 // The game's sounds' volume, 0 to 100; and holding every sound of the game where it is (the play
 // clock of a sound without a device holds too) or letting them go on.
 void SetSoundVolume(int percent);
@@ -156,10 +158,23 @@ int ReadPadButtons();
 void DrawShade(int x1, int y1, int x2, int y2, Color color, int alpha);
 // The width in pixels that DrawFormattedText gives the text in this font (0 for a bad handle).
 int TextWidth(int font, const char* text);
-// Keeps a copy of the picture last presented, and draws it over the whole frame (a paused game
-// shows its last frame under a menu). Nothing to draw before the first KeepFrame.
-void KeepFrame();
-void DrawKeptFrame();
+// Keeps a copy of the picture last presented (KeepFrame) or of the one drawn so far in this frame
+// (KeepDrawnFrame), and draws it over the whole frame: a paused game shows its last frame under a
+// menu. Each slot keeps one picture; nothing to draw in a slot before it is first kept.
+constexpr int kKeptFrameSlots = 2;
+void KeepFrame(int slot = 0);
+void KeepDrawnFrame(int slot = 0);
+bool HasKeptFrame(int slot = 0);
+void DrawKeptFrame(int slot = 0);
+// The next PresentFrame shows the picture already on screen: nothing has been drawn since the
+// last present, and the host skips showing it again (the frame is still paced). A paused game
+// whose menu has not changed costs next to nothing this way. FrameLost says whether the picture
+// on screen was lost since it was last asked (the window uncovered or resized): then draw it again.
+void HoldFrame();
+bool FrameLost();
 // Saves the picture last presented as a PNG file (a path on disk, not in the data folder).
 // 0, or -1 with a warning naming the file.
 int SavePresentedFrame(const char* path);
+// The same for the picture drawn so far in this frame, before it is presented (a screenshot
+// taken before the shell's notes go over it).
+int SaveDrawnFrame(const char* path);

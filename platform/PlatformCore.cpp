@@ -200,9 +200,14 @@ void PresentFrame() {
         return;
     }
     platform_host::Host& host = gCore.host;
-    host.video->FinishFrame();
+    const bool hold = platform_internal::TakeHeldFrame();
+    if (!hold) {
+        host.video->FinishFrame();
+    }
     host.clock->WaitForFrame();
-    host.video->ShowFrame();
+    if (!hold) {
+        host.video->ShowFrame();
+    }
     host.clock->FrameShown();
     ++gCore.frames;
     platform_internal::UploadFinishedImages();

@@ -62,6 +62,8 @@ void DropKeptFrame(); // before the host that made the kept picture ends
 bool WritePng(SDL_Surface* picture, const char* path, std::string& error);
 // The picture last presented, written as WritePng does.
 bool SavePresentedPicture(const char* path, std::string& error);
+// Whether HoldFrame asked for the coming present to be skipped; the request is used up.
+bool TakeHeldFrame();
 
 // ---- Text (Text.cpp) ----
 bool StartText();

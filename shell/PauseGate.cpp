@@ -37,7 +37,7 @@ PauseGate::Frame PauseGate::Step(const unsigned char keys[256], int padMask, boo
     std::vector<MenuInput> inputs;
     for (int code : pressedKeys) {
         MenuInput input{};
-        if (MenuInputFromKey(code, &input)) {
+        if (MenuInputFromKey(code, bindings_, &input)) {
             inputs.push_back(input);
         }
     }
@@ -56,6 +56,10 @@ PauseGate::Frame PauseGate::Step(const unsigned char keys[256], int padMask, boo
             break;
         case PauseMenu::Outcome::Quit:
             frame.quit = true;
+            return frame;
+        case PauseMenu::Outcome::Restart:
+            paused_ = false;
+            frame.restart = true;
             return frame;
         case PauseMenu::Outcome::Resume:
             paused_ = false;

@@ -18,9 +18,10 @@ class PauseGate {
         bool quit = false;         // the player chose Quit and confirmed it
         bool openSettings = false; // the player chose Settings
         bool resumed = false;      // the menu closed in this frame
+        bool restart = false;      // the player chose Restart and confirmed it: a fresh run
     };
 
-    explicit PauseGate(bool pauseOnFocusLoss = false) : pauseOnFocusLoss_(pauseOnFocusLoss) {}
+    explicit PauseGate(bool pauseOnFocusLoss = true) : pauseOnFocusLoss_(pauseOnFocusLoss) {}
 
     // One frame: keys by scan code (non-zero = down), the pad's bits as the game numbers them,
     // and whether the window has the keyboard. The frame in which the menu opens and the one
@@ -32,6 +33,8 @@ class PauseGate {
     void Watch(const unsigned char keys[256], int padMask, bool focused = true);
 
     void SetPauseOnFocusLoss(bool on) { pauseOnFocusLoss_ = on; }
+    // The player's keys, which move, choose and go back in the menu beside the fixed ones.
+    void SetBindings(const Bindings& bindings) { bindings_ = bindings; }
 
     bool Paused() const { return paused_; }
     const PauseMenu& Menu() const { return menu_; }
@@ -44,8 +47,10 @@ class PauseGate {
 
   private:
     bool pauseOnFocusLoss_;
+    Bindings bindings_;
     bool paused_ = false;
-    bool wasFocused_ = true;
+    // A window that never had the keyboard (a display without a window manager) has not lost it.
+    bool wasFocused_ = false;
     PauseMenu menu_;
     std::array<unsigned char, 256> lastKeys_{};
     int lastPad_ = 0;

@@ -1,10 +1,41 @@
 #include "shell/PauseMenu.h"
 
+#include <algorithm>
+
 #include "shell/KeyNames.h"
 
 namespace shell {
 
+namespace {
+
+constexpr int kKeyBackspace = 0x0E;
+constexpr int kKeyPadEnter = 0x9C;
+
+bool Holds(const Bindings& bindings, Action action, int scanCode) {
+    const std::vector<int>& keys = bindings.Keys(action);
+    return std::find(keys.begin(), keys.end(), scanCode) != keys.end();
+}
+
+} // namespace
+
 bool MenuInputFromKey(int scanCode, MenuInput* input) {
+    return MenuInputFromKey(scanCode, Bindings{}, input);
+}
+
+bool MenuInputFromKey(int scanCode, const Bindings& bindings, MenuInput* input) {
+    const struct {
+        Action action;
+        MenuInput input;
+    } kBound[] = {{Action::Left, MenuInput::Left},
+                  {Action::Right, MenuInput::Right},
+                  {Action::Jump, MenuInput::Choose},
+                  {Action::Shoot, MenuInput::Back}};
+    for (const auto& bound : kBound) {
+        if (Holds(bindings, bound.action, scanCode)) {
+            *input = bound.input;
+            return true;
+        }
+    }
     switch (scanCode) {
     case kKeyUp:
         *input = MenuInput::Up;
@@ -18,11 +49,13 @@ bool MenuInputFromKey(int scanCode, MenuInput* input) {
     case kKeyRight:
         *input = MenuInput::Right;
         return true;
-    case kKeyZ:
+    case kKeyEnter:
+    case kKeySpace:
+    case kKeyPadEnter:
         *input = MenuInput::Choose;
         return true;
-    case kKeyX:
     case kKeyEscape:
+    case kKeyBackspace:
         *input = MenuInput::Back;
         return true;
     case kKeyP:
@@ -61,6 +94,15 @@ bool MenuInputFromPadBit(int bit, MenuInput* input) {
     }
 }
 
+std::string MenuHint(const Bindings& bindings, const std::string& moves) {
+    const auto first = [&bindings](Action action, const char* fallback) {
+        const std::vector<int>& keys = bindings.Keys(action);
+        return keys.empty() ? std::string(fallback) : KeyName(keys.front());
+    };
+    return moves + ", " + first(Action::Jump, "Enter") + "/Enter choose, " +
+           first(Action::Shoot, "Esc") + "/Esc back";
+}
+
 bool OpensPause(int scanCode) {
     return scanCode == kKeyEscape || scanCode == kKeyP;
 }
@@ -71,7 +113,9 @@ void PauseMenu::Open() {
 }
 
 PauseMenu::Outcome PauseMenu::Press(MenuInput input) {
-    const int count = screen_ == Screen::Main ? 3 : 2;
+    const int count = screen_ == Screen::Main ? 4 : 2;
+    // Where No and going back land on the main screen.
+    const int asked = screen_ == Screen::ConfirmRestart ? kRestart : kQuit;
     switch (input) {
     case MenuInput::Up:
         cursor_ = (cursor_ + count - 1) % count;
@@ -85,21 +129,21 @@ PauseMenu::Outcome PauseMenu::Press(MenuInput input) {
     case MenuInput::Pause:
         return Outcome::Resume;
     case MenuInput::Back:
-        if (screen_ == Screen::ConfirmQuit) {
+        if (screen_ != Screen::Main) {
             screen_ = Screen::Main;
-            cursor_ = kQuit;
+            cursor_ = asked;
             return Outcome::Stay;
         }
         return Outcome::Resume;
     case MenuInput::Choose:
         break;
     }
-    if (screen_ == Screen::ConfirmQuit) {
+    if (screen_ != Screen::Main) {
         if (cursor_ == kYes) {
-            return Outcome::Quit;
+            return screen_ == Screen::ConfirmQuit ? Outcome::Quit : Outcome::Restart;
         }
         screen_ = Screen::Main;
-        cursor_ = kQuit;
+        cursor_ = asked;
         return Outcome::Stay;
     }
     switch (cursor_) {
@@ -107,6 +151,10 @@ PauseMenu::Outcome PauseMenu::Press(MenuInput input) {
         return Outcome::Resume;
     case kSettings:
         return Outcome::OpenSettings;
+    case kRestart:
+        screen_ = Screen::ConfirmRestart;
+        cursor_ = kNo;
+        return Outcome::Stay;
     default:
         // Asking once: the answer starts on No, so a second Z does not quit.
         screen_ = Screen::ConfirmQuit;
@@ -116,12 +164,20 @@ PauseMenu::Outcome PauseMenu::Press(MenuInput input) {
 }
 
 std::string PauseMenu::Title() const {
-    return screen_ == Screen::Main ? "Paused" : "Quit the game?";
+    switch (screen_) {
+    case Screen::Main:
+        return "Paused";
+    case Screen::ConfirmRestart:
+        return "Restart from the title?";
+    case Screen::ConfirmQuit:
+        break;
+    }
+    return "Quit the game?";
 }
 
 std::vector<std::string> PauseMenu::Items() const {
     if (screen_ == Screen::Main) {
-        return {"Resume", "Settings", "Quit"};
+        return {"Resume", "Settings", "Restart", "Quit"};
     }
     return {"No", "Yes"};
 }

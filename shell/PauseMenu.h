@@ -1,18 +1,30 @@
-// The pause menu, without drawing: Resume, Settings and Quit, Quit asking once more. Arrow keys
-// or the d-pad move, Z or the south button chooses, X or Esc goes back; P and Start close it.
-// Left and right change values in the settings menu and mean nothing here.
+// The pause menu, without drawing: Resume, Settings, Restart and Quit, Restart and Quit asking
+// once more. The arrows, the player's left and right keys or the d-pad move; Enter, Space, Keypad
+// Enter, the player's jump keys or the south button choose; Esc, Backspace, the player's shoot
+// keys or west and east go back; P and Start close it. Left and right change values in the
+// settings menu and mean nothing here.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "shell/Bindings.h"
+
 namespace shell {
 
 enum class MenuInput { Up, Down, Left, Right, Choose, Back, Pause };
 
-// The menu input a key press stands for: the arrows, Z chooses, X and Esc go back, P pauses.
-// False for any other key.
+// The menu input a key press stands for, with the player's keys: their left and right keys move
+// as the arrows do, their jump keys choose and their shoot keys go back (Z and X by default);
+// beside them the arrows, Enter, Space and Keypad Enter choose, Esc and Backspace go back, P
+// pauses. A key the player bound comes first (Space bound to Shoot goes back). False for any
+// other key.
+bool MenuInputFromKey(int scanCode, const Bindings& bindings, MenuInput* input);
+// The same with the default keys.
 bool MenuInputFromKey(int scanCode, MenuInput* input);
+// The line under the pause menu naming the keys that move, choose and go back:
+// "Up/Down move, Z/Enter choose, X/Esc back"; `moves` stands for its first part.
+std::string MenuHint(const Bindings& bindings, const std::string& moves = "Up/Down move");
 // The same for a pad button as the game numbers them (0x8 up, 0x1 down, 0x2 left, 0x4 right,
 // 0x40 south chooses, 0x10 west or east goes back, 0x200 Start pauses).
 bool MenuInputFromPadBit(int bit, MenuInput* input);
@@ -22,11 +34,12 @@ constexpr int kPadStartBit = 0x200;
 
 class PauseMenu {
   public:
-    enum class Screen { Main, ConfirmQuit };
-    enum class Outcome { Stay, Resume, OpenSettings, Quit };
+    enum class Screen { Main, ConfirmQuit, ConfirmRestart };
+    enum class Outcome { Stay, Resume, OpenSettings, Restart, Quit };
     static constexpr int kResume = 0;
     static constexpr int kSettings = 1;
-    static constexpr int kQuit = 2;
+    static constexpr int kRestart = 2;
+    static constexpr int kQuit = 3;
     static constexpr int kNo = 0;
     static constexpr int kYes = 1;
 

@@ -219,15 +219,17 @@ bool Settings::operator==(const Settings& o) const {
            highContrastClock == o.highContrastClock;
 }
 
-Settings FirstStartSettings(int desktopWidth, int desktopHeight) {
-    Settings settings;
-    for (int scale = kMaxScale; scale > 1; --scale) {
-        // 640 * scale <= 0.85 * width, in whole numbers
-        if (640 * scale * 100 <= desktopWidth * 85 && 480 * scale * 100 <= desktopHeight * 85) {
-            settings.scale = scale;
-            break;
-        }
+int LargestWindowScale(int roomWidth, int roomHeight) {
+    int scale = kMaxScale;
+    while (scale > 1 && (640 * scale > roomWidth || 480 * scale > roomHeight)) {
+        --scale;
     }
+    return scale;
+}
+
+Settings FirstStartSettings(int roomWidth, int roomHeight) {
+    Settings settings;
+    settings.scale = LargestWindowScale(roomWidth, roomHeight);
     return settings;
 }
 

@@ -23,7 +23,7 @@ struct Settings {
     int scale = 1; // 1 to 4 times 640 x 480, or kScaleFit
     bool fullscreen = false;
     bool vsync = true; // wait for the display's refresh where it runs at 60 Hz
-    bool pauseOnFocusLoss = false;
+    bool pauseOnFocusLoss = true;
     bool overlays = true;           // the shell's notes over the game's screens
     int effectsVolume = 7;          // the shell's sound effects, 0 to 10; mute silences them too
     bool hurtFlash = true;          // the red flash at the screen's edges when the hero is hurt
@@ -33,9 +33,11 @@ struct Settings {
     bool operator!=(const Settings& o) const { return !(*this == o); }
 };
 
-// The settings for a first start on a desktop of this size: the largest whole scale whose
-// window fits in 85 % of it (at least 1).
-Settings FirstStartSettings(int desktopWidth, int desktopHeight);
+// The largest whole window scale (1 to kMaxScale) whose picture fits a window room of this size
+// (the usable desktop less the title bar, GetWindowRoom); at least 1.
+int LargestWindowScale(int roomWidth, int roomHeight);
+// The settings for a first start with this window room: the largest whole scale that fits.
+Settings FirstStartSettings(int roomWidth, int roomHeight);
 
 // Reads settings from text; `name` is the file's name for the warnings. Every entry the text
 // gets wrong (a line the parser cannot read, an unknown name, a value out of range) adds one

@@ -55,12 +55,14 @@ SettingsMenu::Result SettingsMenu::Press(MenuInput input) {
         // The second column of an action with one binding adds a second.
         column_ = std::min(column_, static_cast<int>(codes.size()));
         waiting_ = true;
+        promptFrames_ = 0;
         if (KeyRow()) {
             message_ = KeyPrompt(static_cast<Action>(row_), column_).Text();
         } else {
             message_ =
                 std::string(column_ == 0 ? "Press a button for " : "Press a second button for ") +
-                ActionTitle(static_cast<PadAction>(row_ - static_cast<int>(Row::PadJump))) + "...";
+                ActionTitle(static_cast<PadAction>(row_ - static_cast<int>(Row::PadJump))) +
+                " (Esc cancels, Backspace clears)";
         }
         return {};
     }
@@ -82,8 +84,9 @@ SettingsMenu::Result SettingsMenu::ChangeValue(int step) {
             std::max(0, std::min(kMaxEffectsVolume, settings_.effectsVolume + step));
         break;
     case Row::Scale:
-        // 1, 2, 3, 4, fit and round again.
-        settings_.scale = (settings_.scale + step + kMaxScale + 1) % (kMaxScale + 1);
+        // 1, 2, ... as far as the screen holds, fit, and round again.
+        settings_.scale = std::min(settings_.scale, maxScale_);
+        settings_.scale = (settings_.scale + step + maxScale_ + 1) % (maxScale_ + 1);
         break;
     case Row::Mute:
         settings_.mute = !settings_.mute;
@@ -123,14 +126,14 @@ SettingsMenu::Result SettingsMenu::PressKey(int scanCode) {
     if (!waiting_) {
         return {};
     }
+    if (scanCode == kKeyBackspace || scanCode == kKeyDelete) {
+        return ClearSlot();
+    }
     if (!KeyRow()) {
-        // A pad prompt listens to the pad; only Esc reaches it from the keyboard.
+        // A pad prompt listens to the pad; only Esc and Backspace reach it from the keyboard.
         return scanCode == kKeyEscape ? CancelPrompt() : Result{};
     }
     const Action action = static_cast<Action>(row_);
-    if (scanCode == kKeyBackspace || scanCode == kKeyDelete) {
-        return Finish(ClearKey(settings_.bindings, action, column_));
-    }
     return Finish(KeyPrompt(action, column_).Press(settings_.bindings, scanCode));
 }
 
@@ -146,6 +149,24 @@ SettingsMenu::Result SettingsMenu::CancelPrompt() {
     waiting_ = false;
     message_.clear();
     return {};
+}
+
+SettingsMenu::Result SettingsMenu::ClearSlot() {
+    if (!waiting_) {
+        return {};
+    }
+    if (KeyRow()) {
+        return Finish(ClearKey(settings_.bindings, static_cast<Action>(row_), column_));
+    }
+    const auto action = static_cast<PadAction>(row_ - static_cast<int>(Row::PadJump));
+    return Finish(ClearButton(settings_.bindings, action, column_));
+}
+
+void SettingsMenu::Tick() {
+    if (waiting_ && PadRow() && ++promptFrames_ >= kPromptFrames) {
+        waiting_ = false;
+        message_ = "No button came; nothing changed";
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {

@@ -1,8 +1,10 @@
 // The settings menu, without drawing: one row per setting, changed in place. Up and down pick a
-// row; on a key or pad row left and right pick the first or second binding and Z asks for a key
-// ("Press a key for Jump...": Esc cancels, Backspace or Delete takes that binding away); on a
-// value row left and right (or Z) change it. X or Esc closes the menu. The caller saves and
-// applies Current() whenever a press reports a change.
+// row; on a key or pad row left and right pick the first or second binding and choosing asks for
+// a key or button ("Press a key for Jump...": Esc or the pad's Start cancels, Backspace, Delete
+// or the pad's Back takes that binding away; a pad prompt gives up by itself after ten seconds,
+// as there may be no pad at all); on a value row left and right (or choosing) change it. Going
+// back closes the menu. The caller saves and applies Current() whenever a press reports a change,
+// and hands the menu the live settings (Follow) whenever they change outside it (M, F11).
 #pragma once
 
 #include <string>
@@ -41,7 +43,19 @@ class SettingsMenu {
         bool close = false;   // back to the pause menu
     };
 
-    explicit SettingsMenu(const Settings& settings) : settings_(settings) {}
+    // `maxScale`: the largest whole window scale the screen holds; the scale row offers 1 to it
+    // and "fit".
+    explicit SettingsMenu(const Settings& settings, int maxScale = kMaxScale)
+        : settings_(settings), maxScale_(maxScale < 1           ? 1
+                                         : maxScale > kMaxScale ? kMaxScale
+                                                                : maxScale) {}
+
+    // The settings as they are now, changed outside the menu (M mutes, F11 leaves fullscreen):
+    // the rows show them and the next change starts from them.
+    void Follow(const Settings& live) { settings_ = live; }
+    // Once a frame: a pad prompt nobody answers gives up after kPromptFrames.
+    void Tick();
+    static constexpr int kPromptFrames = 600;
 
     // While no prompt is open.
     Result Press(MenuInput input);
@@ -50,8 +64,10 @@ class SettingsMenu {
     bool Waiting() const { return waiting_; }
     Result PressKey(int scanCode);
     Result PressButton(PadButton button);
-    // For a prompt, the pad's Start cancels it as Esc does.
+    // For a prompt, the pad's Start cancels it as Esc does, and its Back takes the binding away
+    // as Backspace does.
     Result CancelPrompt();
+    Result ClearSlot();
 
     Row CurrentRow() const { return static_cast<Row>(row_); }
     int Column() const { return column_; }
@@ -71,6 +87,8 @@ class SettingsMenu {
     Result ChangeValue(int step);
 
     Settings settings_;
+    int maxScale_;
+    int promptFrames_ = 0;
     int row_ = 0;
     int column_ = 0;
     bool waiting_ = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/PlayerShell.h"
 #include "app/RunPlayback.h"
 #include "bench/pacing/LoopTimes.h"
 #include "platform/tools/PlatformProbe.h"
@@ -73,8 +74,18 @@ LoopTimes RunScaledGame(int warmUp, int frames, int scale) {
     options.seed = playback.Seed();
     options.dataDir = VELK_SOURCE_DIR;
     options.scale = scale;
+    // The recorded run played as --play plays it, through the player's shell (no player's files).
+    PlayerShellOptions shellOptions;
+    shellOptions.seed = options.seed;
+    shellOptions.keepSeed = true;
+    shellOptions.scale = scale;
+    shellOptions.playback = &playback.Script();
+    PlayerShell shell(shellOptions);
+    if (!shell.Prepare(options, problem)) {
+        return times;
+    }
     FrameTimes hooks(times, warmUp, frames);
-    RunGame(options, &hooks, &playback);
+    RunGame(options, &hooks, &shell);
     return times;
 }
 

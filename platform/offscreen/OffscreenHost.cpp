@@ -187,7 +187,18 @@ class OffscreenVideo : public platform_host::Canvas {
     }
 
     bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override {
-        const std::vector<std::uint32_t>& shown = buffers_[front_];
+        return Read(buffers_[front_], area, pixels);
+    }
+
+    // Nothing drawn since the present: the frame being drawn is still the presented one.
+    bool ReadDrawn(const SDL_Rect& area, std::uint32_t* pixels) override {
+        SDL_RenderFlush(renderer_);
+        return Read(buffers_[backStale_ ? front_ : back_], area, pixels);
+    }
+
+  private:
+    static bool Read(const std::vector<std::uint32_t>& shown, const SDL_Rect& area,
+                     std::uint32_t* pixels) {
         for (int y = 0; y < area.h; ++y) {
             const std::size_t from = static_cast<std::size_t>(area.y + y) * kScreenWidth +
                                      static_cast<std::size_t>(area.x);
@@ -202,7 +213,6 @@ class OffscreenVideo : public platform_host::Canvas {
         return true;
     }
 
-  private:
     Uint32 Map(Color color) const {
         return SDL_MapRGB(canvas_->format, static_cast<Uint8>((color >> 16) & 0xFF),
                           static_cast<Uint8>((color >> 8) & 0xFF),

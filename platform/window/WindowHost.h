@@ -44,7 +44,7 @@ class WindowVideo : public platform_host::Video {
     void SetScale(int scale) override;
     bool Fullscreen() override;
     bool Focused() override;
-    void DesktopSize(int& width, int& height) override;
+    void WindowRoom(int& width, int& height) override;
     void Clear(Color color) override;
     void FillRects(const SDL_Rect* rects, int count, Color color) override;
     std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* rgba, Color key,
@@ -58,6 +58,12 @@ class WindowVideo : public platform_host::Video {
     void FinishFrame() override;
     void ShowFrame() override;
     bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override;
+    bool TakeLost() override {
+        const bool lost = lost_;
+        lost_ = false;
+        return lost;
+    }
+    void MarkLost() { lost_ = true; }
 
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* WindowRenderer() const { return renderer_; } // the window's, not the canvas's
@@ -67,12 +73,17 @@ class WindowVideo : public platform_host::Video {
     void ToggleFullscreen();
 
   private:
+    void ChooseDrawTarget();
+    // The largest whole scale up to `wanted` whose window fits the room (at least 1).
+    int FittingScale(int wanted);
+
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;                  // the 640 x 480 picture, uploaded each frame
     std::unique_ptr<platform_host::Canvas> canvas_; // where the picture is drawn
     bool vsync_ = false;
+    bool lost_ = false;        // the window's picture was uncovered or resized since TakeLost
     int savedTimerSlack_ = -1; // the thread's own timer slack, given back at the end
 };
 

@@ -84,6 +84,14 @@ class WindowInput : public platform_host::Input {
                 video_.ToggleFullscreen();
             }
             return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                video_.MarkLost(); // a held picture must be drawn again
+            }
+            return true;
         case SDL_CONTROLLERDEVICEADDED:
             if (controllersReady_) { // a start-up still under way reports its devices when done
                 OpenFirstController();

@@ -35,6 +35,10 @@ namespace {
 constexpr std::int64_t kSpinWindowNs = 200000;
 // How late the window host's thread may be woken from a sleep (Linux's default is 50 us).
 constexpr unsigned long kTimerSlackNs = 1000;
+// The title bar a window is given when the window manager has not said how tall it is (or
+// before the window is open). Thin side borders are not counted: a 1280-pixel screen holds a
+// 1280-pixel picture.
+constexpr int kAssumedTitleBar = 32;
 
 WindowVideo* gRunning = nullptr;
 
@@ -158,7 +162,8 @@ bool WindowVideo::Start(const platform_host::Settings& settings) {
     if (settings.scale <= 0) {
         flags |= SDL_WINDOW_MAXIMIZED;
     }
-    const int scale = settings.scale > 0 ? settings.scale : 1;
+    // Never larger than the screen holds, title bar and all.
+    const int scale = FittingScale(settings.scale > 0 ? settings.scale : 1);
     window_ =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          kScreenWidth * scale, kScreenHeight * scale, flags);
@@ -215,6 +220,7 @@ void WindowVideo::SetScale(int scale) {
         return;
     }
     SDL_RestoreWindow(window_);
+    scale = FittingScale(scale);
     SDL_SetWindowSize(window_, kScreenWidth * scale, kScreenHeight * scale);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
@@ -227,7 +233,7 @@ bool WindowVideo::Focused() {
     return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-void WindowVideo::DesktopSize(int& width, int& height) {
+void WindowVideo::WindowRoom(int& width, int& height) {
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
     if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) {
@@ -237,8 +243,26 @@ void WindowVideo::DesktopSize(int& width, int& height) {
             usable.h = mode.h;
         }
     }
+    int top = 0;
+    int bottom = 0;
+    if (window_ == nullptr ||
+        SDL_GetWindowBordersSize(window_, &top, nullptr, &bottom, nullptr) != 0 || top <= 0) {
+        top = kAssumedTitleBar;
+        bottom = 0;
+    }
     width = usable.w;
-    height = usable.h;
+    height = usable.h - top - bottom;
+}
+
+int WindowVideo::FittingScale(int wanted) {
+    int width = 0;
+    int height = 0;
+    WindowRoom(width, height);
+    int scale = wanted;
+    while (scale > 1 && (kScreenWidth * scale > width || kScreenHeight * scale > height)) {
+        --scale;
+    }
+    return scale < 1 ? 1 : scale;
 }
 
 void WindowVideo::ToggleFullscreen() {
@@ -287,9 +311,7 @@ void WindowVideo::DrawTurned(platform_host::Picture& picture, const SDL_Rect& ce
 
 void WindowVideo::DrawAdded(platform_host::Picture& picture, const SDL_Rect& cell,
                             const SDL_Rect& at, bool mirrored, int strength) {
-    renderer_pictures::DrawTextureAdded(
-        renderer_, static_cast<renderer_pictures::TexturePicture&>(picture).texture, cell, at,
-        mirrored, strength);
+    canvas_->DrawAdded(picture, cell, at, mirrored, strength);
 }
 
 void WindowVideo::FinishFrame() {

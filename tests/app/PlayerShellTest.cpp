@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "ShellRun.h"
 #include "app/RunPlayback.h"
 #include "input/InputScript.h"
+#include "platform/tools/PlatformTools.h"
 #include "shell/KeyNames.h"
 #include "shell/Records.h"
 #include "shell/Settings.h"
@@ -169,7 +171,7 @@ TEST(PlayerShell, ARecordThatCannotBeWrittenIsReportedAtOnce) {
     EXPECT_TRUE(shell.RecordFailed());
 }
 
-TEST(RunPlayback, ShowsARecordedRunFrameForFrameAndAnyKeyStopsIt) {
+TEST(RunPlayback, ShowsARecordedRunFrameForFrameThroughTheShellAndOnlyEscStopsIt) {
     TempFolder folder;
     const std::string runPath = folder.Path() + "/run.txt";
     {
@@ -182,29 +184,48 @@ TEST(RunPlayback, ShowsARecordedRunFrameForFrameAndAnyKeyStopsIt) {
     ASSERT_TRUE(playback.Load(runPath, problem)) << problem;
     EXPECT_EQ(playback.Seed(), 42u);
 
-    // Nothing pressed by the watcher: the whole run plays, then the playback ends by itself.
-    const auto play = [&](int pressAt, const std::string& tracePath) {
-        ScriptedPlayer watcher(1000, Keys([pressAt](int f) {
-                                   return f == pressAt ? std::set<int>{kEsc} : std::set<int>{};
-                               }),
-                               tracePath);
-        GameRunOptions options;
-        options.host = PlatformHost::Offscreen;
-        options.dataDir = VELK_SOURCE_DIR;
-        options.seed = playback.Seed();
-        RunPlayback fresh;
-        EXPECT_TRUE(fresh.Load(runPath, problem));
-        EXPECT_EQ(RunGame(options, &watcher, &fresh), 0);
-        watcher.Close();
+    // The watcher's keys by loop frame; the player's settings start muted.
+    const auto play = [&](const std::function<std::set<int>(int)>& keysAt, ShellRun& shellRun) {
+        shell::Settings muted;
+        muted.mute = true;
+        std::string error;
+        EXPECT_TRUE(shell::SaveSettings(shell::SettingsPath(shellRun.config()), muted, &error));
+        shellRun.tweak = [&playback](PlayerShellOptions& options) {
+            options.playback = &playback.Script();
+            options.recordPath.clear();
+        };
+        ScriptedPlayer watcher(1000, Keys(keysAt), shellRun.tracePath());
+        EXPECT_EQ(shellRun.Run(watcher, playback.Seed()), 0);
         return watcher.frames.size();
     };
-    const std::string watched = folder.Path() + "/watched.jsonl";
-    EXPECT_EQ(play(-1, watched), 233u);
+    // F12 and M along the way do not stop it: the whole run plays, then it ends by itself.
+    ShellRun watched;
+    EXPECT_EQ(play(
+                  [](int f) {
+                      return f == 140   ? std::set<int>{kF12}
+                             : f == 150 ? std::set<int>{shell::kKeyM}
+                                        : std::set<int>{};
+                  },
+                  watched),
+              233u);
     const std::string replayed = folder.Path() + "/replayed.jsonl";
     ASSERT_TRUE(ReplayRun(runPath, replayed));
-    EXPECT_EQ(ReadText(watched), ReadText(replayed));
-    // A key pressed while it plays stops it there.
-    EXPECT_EQ(play(150, folder.Path() + "/stopped.jsonl"), 150u);
+    EXPECT_EQ(ReadText(watched.tracePath()), ReadText(replayed));
+    // M worked from the player's own setting (muted), F12 saved a picture; nothing was recorded.
+    EXPECT_EQ(watched.note, "Music on");
+    std::error_code ec;
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(watched.data() + "/screenshots", ec),
+                      std::filesystem::directory_iterator()),
+        1);
+    EXPECT_FALSE(std::filesystem::exists(watched.data() + "/runs"));
+    EXPECT_FALSE(std::filesystem::exists(watched.runPath()));
+    EXPECT_FALSE(shell::LoadRecords(shell::RecordsPath(watched.config())).records.hasBest);
+    // Esc stops it there; so does any other key no longer.
+    ShellRun stopped;
+    EXPECT_EQ(
+        play([](int f) { return f == 150 ? std::set<int>{kEsc} : std::set<int>{kRight}; }, stopped),
+        150u);
 
     // A run that cannot be read says which file and why.
     for (const std::string& bad : {folder.Path() + "/missing.txt", runPath + ".bad"}) {
@@ -309,8 +330,11 @@ TEST(PlayerShell, F12SavesThePresentedPictureAsPng) {
                           }),
                           run.tracePath());
     ASSERT_EQ(run.Run(player), 0);
-    ASSERT_EQ(run.note.rfind("Screenshot saved: velkaronde-", 0), 0u) << run.note;
-    const std::string name = run.note.substr(std::string("Screenshot saved: ").size());
+    // The note names the folder: "Saved to /tmp/.../data/screenshots/velkaronde-....png" (from the
+    // home folder on, when it is there).
+    const std::string prefix = "Saved to " + run.data() + "/screenshots/velkaronde-";
+    ASSERT_EQ(run.note.rfind(prefix, 0), 0u) << run.note;
+    const std::string name = run.note.substr(prefix.size() - std::string("velkaronde-").size());
     const std::string png = ReadText(run.data() + "/screenshots/" + name);
     ASSERT_GT(png.size(), 33u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -345,3 +369,255 @@ TEST(PlayerShell, TheBossFallingKeepsTheBestTime) {
 }
 
 } // namespace
+
+namespace {
+
+// One press of each key at its loop frame (let go in the next).
+std::function<void(int)> Presses(const std::vector<std::pair<int, int>>& presses) {
+    return Keys([presses](int f) {
+        std::set<int> keys;
+        for (const auto& [frame, key] : presses) {
+            if (f == frame) {
+                keys.insert(key);
+            }
+        }
+        return keys;
+    });
+}
+
+constexpr int kDown = shell::kKeyDown;
+constexpr int kLeft = shell::kKeyLeft;
+constexpr int kM = shell::kKeyM;
+
+} // namespace
+
+TEST(PlayerShell, MInTheSettingsMenuIsNotUndoneByTheNextChange) {
+    // Esc, Down, Z: the settings menu; M mutes; then down to the music volume, one step down.
+    std::vector<std::pair<int, int>> presses = {{10, kEsc}, {12, kDown}, {14, kZ}, {16, kM}};
+    for (int i = 0; i < 6; ++i) {
+        presses.emplace_back(18 + 2 * i, kDown);
+    }
+    presses.emplace_back(32, kLeft);
+    ShellRun run;
+    ScriptedPlayer player(40, Presses(presses), run.tracePath());
+    ASSERT_EQ(run.Run(player), 0);
+    const shell::LoadedSettings saved = shell::LoadSettings(shell::SettingsPath(run.config()));
+    EXPECT_EQ(saved.settings.musicVolume, shell::kMaxMusicVolume - 1);
+    EXPECT_TRUE(saved.settings.mute);
+}
+
+TEST(PlayerShell, ScreenshotsAndThePausedPictureLeaveTheNotesOut) {
+    // The title holds still after its logo: every picture of it is the same. A screenshot right
+    // after another, and one of the pause menu opened while "Music muted" shows, are the same as
+    // those taken with no note up.
+    const auto shots = [](const std::vector<std::pair<int, int>>& presses) {
+        ShellRun run;
+        ScriptedPlayer player(200, Presses(presses), run.tracePath());
+        EXPECT_EQ(run.Run(player), 0);
+        std::vector<std::string> pngs;
+        for (const auto& entry : std::filesystem::directory_iterator(run.data() + "/screenshots")) {
+            pngs.push_back(entry.path().string());
+        }
+        std::sort(pngs.begin(), pngs.end());
+        std::vector<std::string> pictures;
+        pictures.reserve(pngs.size());
+        for (const std::string& png : pngs) {
+            pictures.push_back(ReadText(png));
+        }
+        return pictures;
+    };
+    const std::vector<std::string> title = shots({{150, kF12}, {160, kF12}});
+    ASSERT_EQ(title.size(), 2u);
+    EXPECT_TRUE(title[0] == title[1]) << "the second screenshot shows the first one's note";
+
+    const std::vector<std::string> quiet = shots({{150, kEsc}, {170, kF12}});
+    const std::vector<std::string> noted = shots({{145, kM}, {150, kEsc}, {170, kF12}});
+    ASSERT_EQ(quiet.size(), 1u);
+    ASSERT_EQ(noted.size(), 1u);
+    EXPECT_TRUE(quiet[0] == noted[0]) << "the paused picture keeps the mute note";
+}
+
+TEST(PlayerShell, ALongNoteWrapsWithinTheBandClearOfTheStatusBar) {
+    // A screenshot's note names a long folder. In play, the picture outside the notes' band
+    // (the life gauge on the left, the clock on the right) is the game's own: the same as in the
+    // same run with the notes turned off.
+    TempFolder deep;
+    const std::string pictures = deep.Path() + "/a-rather-long-folder-name/for-the-player's/"
+                                               "own-pictures";
+    std::filesystem::create_directories(pictures);
+    const auto play = [&pictures](bool overlays, std::vector<std::string>* noteLines) {
+        ShellRun run;
+        shell::Settings settings;
+        settings.overlays = overlays;
+        std::string error;
+        EXPECT_TRUE(shell::SaveSettings(shell::SettingsPath(run.config()), settings, &error));
+        run.tweak = [&pictures](PlayerShellOptions& options) { options.picturesFolder = pictures; };
+        std::vector<Color> outside;
+        ScriptedPlayer player(
+            200,
+            [&](int f) {
+                if (f == 190) {
+                    // The picture of loop frame 189, the note up since 180.
+                    for (int y = 0; y < 120; y += 2) {
+                        for (int x = 0; x < PlayerShell::kNoteLeft; x += 2) {
+                            outside.push_back(ReadPresentedPixel(x, y));
+                        }
+                        for (int x = PlayerShell::kNoteRight; x < 640; x += 2) {
+                            outside.push_back(ReadPresentedPixel(x, y));
+                        }
+                    }
+                    *noteLines = run.live->NoteLines();
+                }
+                Keys([](int g) {
+                    std::set<int> keys;
+                    if (g >= kStartPress && g < kStartPress + 2) {
+                        keys.insert(kZ);
+                    }
+                    if (g == 180) {
+                        keys.insert(kF12);
+                    }
+                    return keys;
+                })(f);
+            },
+            run.tracePath());
+        EXPECT_EQ(run.Run(player), 0);
+        EXPECT_EQ(run.note.rfind("Saved to " + pictures + "/velkaronde-", 0), 0u) << run.note;
+        // Every character of the note is on one of its lines.
+        std::string joined;
+        for (const std::string& line : *noteLines) {
+            joined += line;
+        }
+        std::string note = run.note;
+        note.erase(std::remove(note.begin(), note.end(), ' '), note.end());
+        joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+        EXPECT_EQ(joined, note);
+        return outside;
+    };
+    std::vector<std::string> lines;
+    const std::vector<Color> shown = play(true, &lines);
+    EXPECT_GE(lines.size(), 2u);
+    const std::vector<Color> plain = play(false, &lines);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_TRUE(shown == plain) << "the note reaches beyond its band";
+}
+
+TEST(PlayerShell, MenusTakeEnterSpaceAndThePlayersOwnKeys) {
+    // Left, right, jump and shoot on A, D, W and S. Each way of choosing Resume ends the pause
+    // at once: Enter, Space, Keypad Enter, and W (the player's jump); S (their shoot) goes back,
+    // which resumes too. Z, nobody's key now, does nothing.
+    shell::Settings wasd;
+    wasd.bindings.keys = {{{0x1E}, {0x20}, {0x11}, {0x1F}}};
+    for (const int key : {shell::kKeyEnter, kSpace, 0x9C, 0x11, 0x1F, kZ}) {
+        ShellRun run;
+        std::string error;
+        ASSERT_TRUE(shell::SaveSettings(shell::SettingsPath(run.config()), wasd, &error));
+        ScriptedPlayer player(60, Presses({{10, kEsc}, {20, key}}), run.tracePath());
+        ASSERT_EQ(run.Run(player), 0);
+        const bool resumed = player.loopOfGameFrame.back() == 59;
+        EXPECT_EQ(resumed, key != kZ) << "key " << key;
+    }
+}
+
+TEST(PlayerShell, OnlyRunsThatReachedPlayAreKeptAmongTheLastFive) {
+    TempFolder home;
+    const auto start = [&home](bool play) {
+        ShellRun run;
+        run.tweak = [&home](PlayerShellOptions& options) {
+            options.recordPath.clear();
+            options.dataHome = home.Path();
+        };
+        ScriptedPlayer player(140,
+                              Presses(play ? std::vector<std::pair<int, int>>{{kStartPress, kZ}}
+                                           : std::vector<std::pair<int, int>>{}),
+                              run.tracePath());
+        EXPECT_EQ(run.Run(player), 0);
+    };
+    const auto runs = [&home] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(home.Path() + "/runs")) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names.size();
+    };
+    start(true);
+    ASSERT_EQ(runs(), 1u);
+    for (int i = 0; i < 6; ++i) {
+        start(false);
+    }
+    EXPECT_EQ(runs(), 1u); // starts that stayed on the title are not kept
+}
+
+TEST(PlayerShell, RestartBeginsAFreshRunWhoseFileReplaysToTheSameFrames) {
+    // Play for a while, then Esc, Restart, Yes (Z held a little); a fresh run from the title,
+    // played on. Its run file (run-2.txt beside run.txt) replays to the frames played after it.
+    constexpr int kRestartAt = 320;
+    ShellRun run;
+    int restartGameFrame = -1;
+    ScriptedPlayer player(700, Keys([](int f) {
+                              std::set<int> keys;
+                              if ((f >= kStartPress && f < kStartPress + 2) ||
+                                  (f >= kRestartAt + 140 && f < kRestartAt + 142)) {
+                                  keys.insert(kZ); // starts play, the first and the second time
+                              }
+                              if (f > 150 && f % 90 < 60) {
+                                  keys.insert(kRight);
+                              }
+                              if (f == 300) {
+                                  keys.insert(kEsc);
+                              }
+                              if (f == 304 || f == 308 || f == 316) {
+                                  keys.insert(kDown); // Settings, Restart; then Yes
+                              }
+                              if (f == 312 || (f >= kRestartAt && f < kRestartAt + 6)) {
+                                  keys.insert(kZ);
+                              }
+                              return keys;
+                          }),
+                          run.tracePath());
+    ASSERT_EQ(run.Run(player, 77), 0);
+    for (std::size_t i = 0; i < player.frames.size(); ++i) {
+        if (player.loopOfGameFrame[i] == kRestartAt) {
+            restartGameFrame = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(restartGameFrame, 0) << "no game frame ran in the frame Yes was chosen";
+    EXPECT_EQ(player.frames[static_cast<std::size_t>(restartGameFrame)].snapshot.phase,
+              GamePhase::Title);
+    EXPECT_EQ(player.frames[static_cast<std::size_t>(restartGameFrame)].snapshot.phaseFrames, 1);
+
+    const std::string second = run.home.Path() + "/run-2.txt";
+    ASSERT_EQ(ReadText(second).rfind("# velkaronde run: version test, seed 77\n", 0), 0u);
+    const std::string replayed = run.home.Path() + "/replayed.jsonl";
+    ASSERT_TRUE(ReplayRun(second, replayed));
+    // Lines without their frame numbers ({"f":N,...}).
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line)) {
+            out.push_back(line.substr(line.find(',')));
+        }
+        return out;
+    };
+    const std::vector<std::string> all = lines(ReadText(run.tracePath()));
+    std::vector<std::string> fresh(all.begin() + restartGameFrame, all.end());
+    std::vector<std::string> again = lines(ReadText(replayed));
+    ASSERT_EQ(fresh.size(), again.size());
+    // The frame of the restart also lists the sounds stopped as the scene was made anew, which a
+    // start of the game does before its first frame: the rest of the line must agree.
+    const auto withoutSounds = [](const std::string& line) {
+        const std::size_t from = line.find(",\"snd\":[");
+        const std::size_t to = line.find(",\"rand\":", from);
+        return from == std::string::npos || to == std::string::npos
+                   ? line
+                   : line.substr(0, from) + line.substr(to);
+    };
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(withoutSounds(fresh[0]), withoutSounds(again[0]));
+    fresh[0] = again[0];
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        ASSERT_EQ(fresh[i], again[i]) << "frame " << i << " of the fresh run";
+    }
+    // The first run's file ends where the restart came.
+    EXPECT_FALSE(ReadText(run.runPath()).empty());
+}

@@ -97,22 +97,31 @@ struct ShellRun {
         options.seed = seed;
         options.scale = scale;
         options.fullscreen = fullscreen;
+        options.keepSeed = true;
+        if (tweak) {
+            tweak(options);
+        }
         PlayerShell shell(options);
         GameRunOptions run;
         run.host = host;
         run.dataDir = VELK_SOURCE_DIR;
         std::string problem;
         EXPECT_TRUE(shell.Prepare(run, problem)) << problem;
+        live = &shell;
         const int code = RunGame(run, &player, &shell);
+        live = nullptr;
         shell.End(); // the run file is complete before anyone reads it
         player.Close();
         note = shell.LastNote();
         return code;
     }
+    // Changes the shell's options before the run (a playback, no --record, ...).
+    std::function<void(PlayerShellOptions&)> tweak;
     std::string note;
     // --scale and --fullscreen; -1 when not given.
     int scale = -1;
     int fullscreen = -1;
+    PlayerShell* live = nullptr; // the shell while it runs
 };
 
 // The replay tool on a recorded run (it finds the data in its working directory).

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ShellRun.h"
 #include "platform/tools/PlatformProbe.h"
@@ -117,6 +119,51 @@ TEST(WindowPad, VirtualControllerPlaysAndItsRunReplays) {
     const std::string played = ReadText(run.tracePath());
     ASSERT_FALSE(played.empty());
     EXPECT_EQ(ReadText(replayTrace), played);
+}
+
+TEST(WindowPad, F11InTheSettingsMenuIsNotUndoneByTheNextChange) {
+    // Start pauses, the d-pad and south open the settings menu; F11 (what it does to the window)
+    // goes fullscreen; then the music volume goes one step down in the menu. The file keeps both.
+    constexpr int kSettingsDpadDown = 12;
+    constexpr int kDpadLeft = 13;
+    ShellRun run;
+    bool plugged = false;
+    std::string plugProblem;
+    std::vector<std::pair<int, int>> presses = {
+        {110, kStart}, {114, kSettingsDpadDown}, {118, kSouth}};
+    for (int i = 0; i < 6; ++i) {
+        presses.emplace_back(130 + 4 * i, kSettingsDpadDown);
+    }
+    presses.emplace_back(160, kDpadLeft);
+    ScriptedPlayer player(
+        180,
+        [&](int frame) {
+            if (frame == kPlug) {
+                for (int i = 0; i < 500 && !platform_probe::ControllersReady(); ++i) {
+                    PumpMessages();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                plugged = platform_probe::PlugVirtualPad(plugProblem);
+            }
+            if (frame == 124) {
+                platform_probe::ToggleFullscreen();
+            }
+            for (int button : {kStart, kSouth, kSettingsDpadDown, kDpadLeft}) {
+                bool down = false;
+                for (const auto& [at, b] : presses) {
+                    down = down || (b == button && frame >= at && frame < at + 2);
+                }
+                platform_probe::SetVirtualPadButton(button, down);
+            }
+            PumpMessages();
+        },
+        run.tracePath());
+    ASSERT_EQ(run.Run(player, 99, PlatformHost::Window), 0);
+    platform_probe::UnplugVirtualPad();
+    ASSERT_TRUE(plugged) << plugProblem;
+    const shell::LoadedSettings saved = shell::LoadSettings(shell::SettingsPath(run.config()));
+    EXPECT_EQ(saved.settings.musicVolume, shell::kMaxMusicVolume - 1);
+    EXPECT_TRUE(saved.settings.fullscreen);
 }
 
 } // namespace

@@ -134,3 +134,39 @@ TEST(PauseGate, LosingTheKeyboardPausesOnlyWhenAskedTo) {
     EXPECT_FALSE(pauses.Paused());
     EXPECT_TRUE(Step(pauses, Keys({})).runGame);
 }
+
+TEST(PauseGate, ReboundKeysWorkTheMenuAndRestartIsAFrameOfItsOwn) {
+    // Actions on A, D, W, S: S goes back, W chooses; Restart is two down, then Yes.
+    Bindings wasd;
+    wasd.keys = {{{0x1E}, {0x20}, {0x11}, {0x1F}}};
+    PauseGate gate;
+    gate.SetBindings(wasd);
+    EXPECT_FALSE(Step(gate, Keys({kKeyEscape})).runGame);
+    EXPECT_FALSE(Step(gate, Keys({0x1F})).runGame); // S goes back: resumes
+    EXPECT_FALSE(gate.Paused());
+    EXPECT_TRUE(Step(gate, Keys({})).runGame);
+    Step(gate, Keys({kKeyEscape}));
+    Step(gate, Keys({kKeyDown}));
+    Step(gate, Keys({}));
+    Step(gate, Keys({kKeyDown}));
+    Step(gate, Keys({0x11})); // W: "Restart from the title?"
+    EXPECT_EQ(gate.Menu().CurrentScreen(), PauseMenu::Screen::ConfirmRestart);
+    Step(gate, Keys({kKeyDown}));
+    const PauseGate::Frame restart = Step(gate, Keys({kKeyEnter}));
+    EXPECT_TRUE(restart.restart);
+    EXPECT_FALSE(restart.quit);
+    EXPECT_FALSE(gate.Paused());
+}
+
+TEST(PauseGate, PausesOnFocusLossByDefaultButNotForAWindowThatNeverHadTheKeyboard) {
+    Input away = Keys({});
+    away.focused = false;
+    PauseGate never;
+    EXPECT_TRUE(Step(never, away).runGame);
+    EXPECT_TRUE(Step(never, away).runGame);
+
+    PauseGate gate;
+    EXPECT_TRUE(Step(gate, Keys({})).runGame);
+    EXPECT_FALSE(Step(gate, away).runGame);
+    EXPECT_TRUE(gate.Paused());
+}

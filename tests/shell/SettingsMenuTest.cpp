@@ -59,7 +59,7 @@ TEST(SettingsMenu, PadRowsListenToThePad) {
     SettingsMenu menu{Settings{}};
     GoTo(menu, Row::PadShoot);
     menu.Press(MenuInput::Choose);
-    EXPECT_EQ(menu.Message(), "Press a button for Shoot...");
+    EXPECT_EQ(menu.Message(), "Press a button for Shoot (Esc cancels, Backspace clears)");
     EXPECT_FALSE(menu.PressKey(kKeyZ).changed); // the keyboard does not answer a pad prompt
     EXPECT_TRUE(menu.Waiting());
     EXPECT_TRUE(menu.PressButton(PadButton::North).changed);
@@ -94,7 +94,7 @@ TEST(SettingsMenu, ValuesStepWithinTheirRange) {
         {Row::Mute, {C}, [](const Settings& s) { return s.mute; }, "on"},
         {Row::Fullscreen, {R, L}, [](const Settings& s) { return !s.fullscreen; }, "off"},
         {Row::Vsync, {L}, [](const Settings& s) { return !s.vsync; }, "off"},
-        {Row::PauseOnFocusLoss, {C}, [](const Settings& s) { return s.pauseOnFocusLoss; }, "on"},
+        {Row::PauseOnFocusLoss, {C}, [](const Settings& s) { return !s.pauseOnFocusLoss; }, "off"},
         {Row::Overlays, {C}, [](const Settings& s) { return !s.overlays; }, "off"},
         {Row::EffectsVolume,
          {R, R, R, R},
@@ -123,4 +123,89 @@ TEST(SettingsMenu, ValuesStepWithinTheirRange) {
     EXPECT_TRUE(menu.Press(MenuInput::Left).changed);
     GoTo(menu, Row::Done);
     EXPECT_TRUE(menu.Press(MenuInput::Choose).close);
+}
+
+TEST(SettingsMenu, PadSlotsClearAndAnUnansweredPadPromptGivesUp) {
+    SettingsMenu menu{Settings{}};
+    GoTo(menu, Row::PadShoot);
+    // Shoot's second button (east) goes with Backspace, or with the pad's Back (ClearSlot).
+    menu.Press(MenuInput::Right);
+    menu.Press(MenuInput::Choose);
+    EXPECT_TRUE(menu.PressKey(0x0E).changed);
+    EXPECT_FALSE(menu.Waiting());
+    EXPECT_EQ(menu.Current().bindings.Buttons(PadAction::Shoot),
+              std::vector<int>{static_cast<int>(PadButton::West)});
+    // West, now alone, stays.
+    menu.Press(MenuInput::Left);
+    menu.Press(MenuInput::Choose);
+    EXPECT_FALSE(menu.ClearSlot().changed);
+    EXPECT_EQ(menu.Message(), "the west button is the only button for Shoot; it stays");
+
+    // With no pad to answer, the prompt gives up by itself; a key prompt waits on.
+    menu.Press(MenuInput::Choose);
+    for (int f = 1; f < SettingsMenu::kPromptFrames; ++f) {
+        menu.Tick();
+    }
+    EXPECT_TRUE(menu.Waiting());
+    menu.Tick();
+    EXPECT_FALSE(menu.Waiting());
+    EXPECT_EQ(menu.Message(), "No button came; nothing changed");
+    EXPECT_EQ(menu.Current(), [] {
+        Settings s;
+        s.bindings.Buttons(PadAction::Shoot) = {static_cast<int>(PadButton::West)};
+        return s;
+    }());
+    GoTo(menu, Row::Jump);
+    menu.Press(MenuInput::Choose);
+    for (int f = 0; f < 2 * SettingsMenu::kPromptFrames; ++f) {
+        menu.Tick();
+    }
+    EXPECT_TRUE(menu.Waiting());
+}
+
+TEST(SettingsMenu, FollowsSettingsChangedOutsideIt) {
+    // M mutes and F11 goes fullscreen while the menu is open: its rows show it, and the next
+    // change in the menu starts from there instead of undoing them.
+    SettingsMenu menu{Settings{}};
+    GoTo(menu, Row::MusicVolume);
+    Settings live;
+    live.mute = true;
+    live.fullscreen = true;
+    menu.Follow(live);
+    EXPECT_EQ(menu.Lines()[static_cast<std::size_t>(Row::Mute)].second, "on");
+    EXPECT_EQ(menu.Lines()[static_cast<std::size_t>(Row::Fullscreen)].second, "on");
+    EXPECT_EQ(menu.CurrentRow(), Row::MusicVolume);
+    EXPECT_TRUE(menu.Press(MenuInput::Left).changed);
+    EXPECT_TRUE(menu.Current().mute);
+    EXPECT_TRUE(menu.Current().fullscreen);
+    EXPECT_EQ(menu.Current().musicVolume, 9);
+}
+
+TEST(SettingsMenu, ScaleRowOffersOnlyWhatTheScreenHolds) {
+    struct Case {
+        int maxScale;
+        std::vector<std::string> shown; // after each Right from 1x
+    };
+    for (const Case& c : {Case{2, {"2x", "fit", "1x"}}, Case{1, {"fit", "1x"}},
+                          Case{4, {"2x", "3x", "4x", "fit", "1x"}}}) {
+        SettingsMenu menu{Settings{}, c.maxScale};
+        GoTo(menu, Row::Scale);
+        for (const std::string& want : c.shown) {
+            menu.Press(MenuInput::Right);
+            EXPECT_EQ(menu.Lines()[static_cast<std::size_t>(Row::Scale)].second, want)
+                << "max " << c.maxScale;
+        }
+        SettingsMenu left{Settings{}, c.maxScale};
+        GoTo(left, Row::Scale);
+        left.Press(MenuInput::Left);
+        left.Press(MenuInput::Left);
+        EXPECT_EQ(left.Current().scale, c.maxScale) << "max " << c.maxScale;
+    }
+    // A file's 4x on a screen that holds 2x steps down from 2x.
+    Settings big;
+    big.scale = 4;
+    SettingsMenu menu{big, 2};
+    GoTo(menu, Row::Scale);
+    menu.Press(MenuInput::Left);
+    EXPECT_EQ(menu.Current().scale, 1);
 }

@@ -36,7 +36,7 @@ Settings Changed() {
     s.scale = kScaleFit;
     s.fullscreen = true;
     s.vsync = false;
-    s.pauseOnFocusLoss = true;
+    s.pauseOnFocusLoss = false;
     s.overlays = false;
     s.effectsVolume = 2;
     s.hurtFlash = false;
@@ -108,7 +108,7 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
              s.scale = 1;
              s.fullscreen = false;
              s.vsync = true;
-             s.pauseOnFocusLoss = false;
+             s.pauseOnFocusLoss = true;
          }},
         {"[display]", "[screen]", "unknown entry screen",
          [](Settings& s) {
@@ -218,7 +218,7 @@ TEST(SettingsFile, AKillDuringTheWriteLeavesOneWholeFile) {
 TEST(SettingsFile, AFirstStartWritesTheFileForTheDesktopAndALaterStartReadsIt) {
     TempFolder tmp;
     const std::string folder = tmp.Path() + "/velkaronde";
-    LoadedSettings first = StartSettings(folder, 2560, 1440);
+    LoadedSettings first = StartSettings(folder, 1920, 1048);
     EXPECT_FALSE(first.found);
     EXPECT_TRUE(first.warnings.empty());
     EXPECT_EQ(first.settings.scale, 2);
@@ -234,7 +234,7 @@ TEST(SettingsFile, AFirstStartWritesTheFileForTheDesktopAndALaterStartReadsIt) {
     EXPECT_EQ(Slurp(SettingsPath(folder)), "[window]\nscale = 3\nvsync = off\n");
 
     // No folder: nothing read or written.
-    EXPECT_EQ(StartSettings("", 2560, 1440).settings, Settings{});
+    EXPECT_EQ(StartSettings("", 1920, 1048).settings, Settings{});
 }
 
 TEST(ConfigFolder, FollowsTheXdgRules) {
@@ -292,13 +292,17 @@ TEST(UserFolders, StampedNamesAreUniqueAndRotationDropsTheOldest) {
     EXPECT_TRUE(OldestBeyond(folder.Path() + "/none", "run-", ".txt", 0).empty());
 }
 
-TEST(FirstStart, LargestWholeScaleWithinMostOfTheDesktop) {
+// The room is the usable desktop less the title bar (GetWindowRoom): 1920 x 1080 with a 32-pixel
+// title bar leaves 1920 x 1048, 1280 x 1024 leaves 1280 x 992.
+TEST(FirstStart, LargestWholeScaleWhoseWindowFitsTheRoom) {
     struct Case {
         int w, h, scale;
     };
     for (const Case c :
-         {Case{640, 480, 1}, Case{1366, 768, 1}, Case{1920, 1080, 1}, Case{1920, 1200, 2},
-          Case{2560, 1440, 2}, Case{3840, 2160, 3}, Case{7680, 4320, 4}, Case{0, 0, 1}}) {
+         {Case{640, 480, 1}, Case{1366, 736, 1}, Case{1920, 1048, 2}, Case{1280, 992, 2},
+          Case{1279, 992, 1}, Case{1280, 959, 1}, Case{1920, 1440, 3}, Case{2560, 1408, 2},
+          Case{3840, 2128, 4}, Case{7680, 4288, 4}, Case{0, 0, 1}}) {
         EXPECT_EQ(FirstStartSettings(c.w, c.h).scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_EQ(LargestWindowScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
     }
 }
