@@ -142,6 +142,11 @@ bool PlayerShell::Prepare(GameRunOptions& run, std::string& problem) {
     run.scale = settings_.scale;
     run.vsync = settings_.vsync;
     run.seed = options_.seed;
+    gate_.SetBindings(settings_.bindings);
+    gate_.SetPauseOnFocusLoss(settings_.pauseOnFocusLoss);
+    if (options_.playback != nullptr) {
+        return true; // a playback records nothing
+    }
     return StartRunFile(problem);
 }
 
