@@ -51,6 +51,9 @@ bool GameLoop::Step() {
             return false;
         }
     }
+    if (verdict.toTitle) {
+        game_->BackToTitle();
+    }
     if (verdict.runGame) {
         ClearScreen();
         if (shell_ != nullptr) {

@@ -15,8 +15,9 @@ class FrameShell {
   public:
     virtual ~FrameShell() = default;
     struct Verdict {
-        bool runGame = true; // false: the game's frame does not run at all (paused)
-        bool quit = false;   // the player asked to quit
+        bool runGame = true;  // false: the game's frame does not run at all (paused)
+        bool quit = false;    // the player asked to quit
+        bool toTitle = false; // the player left the run: the game goes back to its title first
     };
     // Once the game has loaded, before the first frame.
     virtual void Started() {}

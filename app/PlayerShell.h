@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameLoop.h"
 #include "input/InputScript.h"
@@ -27,6 +28,10 @@ struct PlayerShellOptions {
     // From the command line, over the settings for this run only; -1 when not given.
     int scale = -1;
     int fullscreen = -1;
+    // The page: Quit goes back to the title (a page is never closed from inside), and the
+    // settings menu leaves out what the host has no use for.
+    bool quitToTitle = false;
+    std::vector<shell::SettingsMenu::Row> hiddenRows;
 };
 
 class PlayerShell : public FrameShell {

@@ -43,6 +43,8 @@ class Video {
     virtual void SetScale(int /*scale*/) {}
     virtual bool Fullscreen() { return false; }
     virtual bool Focused() { return true; } // whether the window has the keyboard
+    // Whether the page was hidden (a tab in the background) since the last call; a window never.
+    virtual bool WasHidden() { return false; }
     // The desktop's size in pixels; 640 x 480 without a window.
     virtual void DesktopSize(int& width, int& height) {
         width = 640;

@@ -120,7 +120,8 @@ void ShowFatalError(const char* message);
 void SetVsync(bool on);         // before StartPlatform; the window host uses it on a 60 Hz display
 void SetWindowScale(int scale); // 1 to 4 times 640 x 480, 0 as large as the desktop allows
 bool IsFullscreen();
-bool HasFocus(); // whether the window has the keyboard (always on the offscreen host)
+bool HasFocus();  // whether the window has the keyboard (always on the offscreen host)
+bool WasHidden(); // whether the page was hidden since the last call (only the web host's is)
 void GetDesktopSize(int* width, int* height);
 // Every sound's volume, 0 to 100; and holding every sound where it is (the play clock of a sound
 // without a device holds too) or letting them go on.

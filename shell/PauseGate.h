@@ -32,6 +32,13 @@ class PauseGate {
     void Watch(const unsigned char keys[256], int padMask, bool focused = true);
 
     void SetPauseOnFocusLoss(bool on) { pauseOnFocusLoss_ = on; }
+    // Opens the menu now, whatever the keys say (the page came back from being hidden).
+    void PauseNow() {
+        if (!paused_) {
+            paused_ = true;
+            menu_.Open();
+        }
+    }
 
     bool Paused() const { return paused_; }
     const PauseMenu& Menu() const { return menu_; }

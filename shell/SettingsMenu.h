@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/PauseMenu.h"
@@ -38,7 +39,10 @@ class SettingsMenu {
         bool close = false;   // back to the pause menu
     };
 
-    explicit SettingsMenu(const Settings& settings) : settings_(settings) {}
+    // `hidden`: rows the host has no use for (the page has no window scale or vsync); the
+    // cursor passes over them and Lines() leaves them out.
+    explicit SettingsMenu(const Settings& settings, std::vector<Row> hidden = {})
+        : settings_(settings), hidden_(std::move(hidden)) {}
 
     // While no prompt is open.
     Result Press(MenuInput input);
@@ -51,6 +55,8 @@ class SettingsMenu {
     Result CancelPrompt();
 
     Row CurrentRow() const { return static_cast<Row>(row_); }
+    // The current row's place among Lines().
+    int CurrentLine() const;
     int Column() const { return column_; }
     const Settings& Current() const { return settings_; }
     // The prompt while waiting, else what the last change said ("X moved from Shoot to
@@ -66,12 +72,14 @@ class SettingsMenu {
     }
     Result Finish(const RebindOutcome& outcome);
     Result ChangeValue(int step);
+    bool Hidden(int row) const;
 
     Settings settings_;
     int row_ = 0;
     int column_ = 0;
     bool waiting_ = false;
     std::string message_;
+    std::vector<Row> hidden_;
 };
 
 } // namespace shell

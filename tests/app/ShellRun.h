@@ -95,6 +95,7 @@ struct ShellRun {
         options.recordPath = runPath();
         options.version = "test";
         options.seed = seed;
+        options.quitToTitle = quitToTitle;
         PlayerShell shell(options);
         GameRunOptions run;
         run.host = host;
@@ -108,6 +109,7 @@ struct ShellRun {
         return code;
     }
     std::string note;
+    bool quitToTitle = false; // as the page's shell
 };
 
 // The replay tool on a recorded run (it finds the data in its working directory).
