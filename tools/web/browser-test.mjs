@@ -6,12 +6,14 @@
 // Checks: the title screen's colours; holding Z starts the game and holding Right walks into
 // play, where the status bar's dark-red frame stands at (30,30)-(49,171); over 5 seconds the game
 // runs 300 frames, give or take 3; Esc shows the pause menu over the dimmed game (not over
-// black); the settings menu's Fullscreen row puts the page in full screen; a hidden page comes
+// black); the settings menu's Fullscreen row puts the page in full screen, and with its Pause
+// when away on the page losing the keyboard pauses the game; a hidden page comes
 // back paused and silent; Quit goes back to the title, where Z starts again; a setting the player
 // changes (M mutes) is still there when the page is loaded again; no request fails (the icon is
 // there). On a phone-sized touch screen (390 x 844) the canvas and the Full screen button fit the
 // width, the on-screen buttons are there, a tap on Jump starts the game and two fingers hold two
-// buttons at once. Opened from a file, the page says why it cannot start and what to do. Prints
+// buttons at once. Opened from a file, or served without its WebAssembly, the page says why it
+// cannot start and what to do. Prints
 // the load-to-first-frame time and the frame rate, and saves the title screen's picture when a
 // path is given (and the phone's page beside it, as NAME-phone.png). The last line says how many
 // checks passed and failed; the exit code is 1 when any failed.
@@ -91,7 +93,9 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
 const server = http.createServer((request, response) => {
   const name = path.basename(new URL(request.url, "http://127.0.0.1").pathname) || "velkaronde.html";
   const file = path.join(site, name);
-  if (!fs.existsSync(file)) {
+  // Under /broken/ the site has lost its WebAssembly, for the failed start's check.
+  const lost = request.url.startsWith("/broken/") && name.endsWith(".wasm");
+  if (lost || !fs.existsSync(file)) {
     response.writeHead(404).end();
     return;
   }
@@ -242,6 +246,31 @@ try {
   // after WebGL cleared the canvas would show the menu over black.
   const pausedOverGame = (shot) => frame.every(([x, y]) => near(shot.at(x, y), [41, 0, 0])) &&
                                    near(shot.at(179, 240), [128, 24, 24]);
+
+  // A hidden page: the sound stops at once, and the page comes back paused, its menu up. (The
+  // page is hidden for itself: a headless browser has no other tab in front of it.)
+  const audioBefore = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await page.waitForTimeout(300);
+  const audioHidden = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+  await page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  const back = await waitForPicture(pausedOverGame, 5);
+  check(pausedOverGame(back), "a page that was hidden comes back paused, the menu over the game");
+  await press("Escape");
+  await page.waitForTimeout(300);
+  check(inPlay(await picture()), "Esc lets the game go on after the hidden page's pause");
+  check(audioBefore !== "running" || audioHidden === "suspended",
+        `the sound stops while the page is hidden (${audioBefore}, then ${audioHidden})`);
+
+  // Esc: the pause menu, with the game's picture beside it.
   await press("Escape");
   const paused = await waitForPicture(pausedOverGame, 5);
   let lit = 0;
@@ -266,32 +295,20 @@ try {
   const windowed = await page.waitForFunction(() => !document.fullscreenElement, null,
                                               { timeout: 5000 }).then(() => true, () => false);
   check(full && windowed, `the settings menu's Fullscreen row (full screen: ${full}, back: ${windowed})`);
-  await press("x"); // back to the pause menu
-  await press("Escape"); // and back to the game
+  // The next row, Pause when away, on; back to the pause menu and to the game.
+  await press("ArrowDown");
+  await press("z");
+  await press("x");
+  await press("Escape");
   await page.waitForTimeout(300);
   check(inPlay(await picture()), "the game runs again after the menus");
+  // The page losing the keyboard (another window in front) now pauses the game.
+  await page.evaluate(() => { document.hasFocus = () => false; });
+  const away = await waitForPicture(pausedOverGame, 5);
+  await page.evaluate(() => { delete document.hasFocus; });
+  check(pausedOverGame(away), "with Pause when away on, the page losing the keyboard pauses the game");
 
-  // A hidden page: the sound stops at once, and the page comes back paused, its menu up. (The
-  // page is hidden for itself: a headless browser has no other tab in front of it.)
-  const audioBefore = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
-  await page.evaluate(() => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
-    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
-  await page.waitForTimeout(300);
-  const audioHidden = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
-  await page.evaluate(() => {
-    delete document.hidden;
-    delete document.visibilityState;
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
-  const back = await waitForPicture(pausedOverGame, 5);
-  check(pausedOverGame(back), "a page that was hidden comes back paused, the menu over the game");
-  check(audioBefore !== "running" || audioHidden === "suspended",
-        `the sound stops while the page is hidden (${audioBefore}, then ${audioHidden})`);
-
-  // Quit (and Yes) goes back to the title, where Z starts a new run.
+  // Quit (and Yes), from that menu, goes back to the title, where Z starts a new run.
   await press("ArrowDown");
   await press("ArrowDown");
   await press("z");
@@ -395,6 +412,13 @@ try {
   check(/web server/.test(fatal) && (await local.locator("#status").innerText()) !== "Loading…",
         `opened from a file, the page says what to do ("${fatal.split("\n")[0]}")`);
   await local.close();
+  // Served, but without its WebAssembly: the page says so instead of "Loading…".
+  const broken = await browser.newPage();
+  await broken.goto(url.replace("/velkaronde.html", "/broken/velkaronde.html"));
+  const brokenText = await broken.locator("#fatal").innerText({ timeout: 30000 }).catch(() => "");
+  check(/could not start/.test(brokenText) && /Reload/.test(brokenText),
+        `a site without its .wasm: the page says so ("${brokenText.replace(/\n/g, " ").slice(0, 120)}")`);
+  await broken.close();
 } finally {
   await browser.close();
   server.close();
