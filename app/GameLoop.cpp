@@ -75,6 +75,9 @@ bool GameLoop::Step() {
             }
         }
     }
+    if (verdict.toTitle) {
+        game_->BackToTitle();
+    }
     if (verdict.runGame) {
         ClearScreen();
         if (shell_ != nullptr) {

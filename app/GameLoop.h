@@ -20,6 +20,7 @@ class FrameShell {
         // A fresh run from the title: the scene is made anew, as at a start of the game (the
         // shell has seeded the random numbers), before this frame runs.
         bool restart = false;
+        bool toTitle = false; // the player left the run: the game goes back to its title first
     };
     // Once the game has loaded, before the first frame.
     virtual void Started() {}

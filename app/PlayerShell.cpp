@@ -452,7 +452,21 @@ FrameShell::Verdict PlayerShell::Begin() {
         return verdict;
     }
 
+    if (WasHidden()) {
+        gate_.PauseNow(); // the page comes back paused, its menu up
+    }
     const shell::PauseGate::Frame frame = gate_.Step(keys_.data(), MenuPad(pad_), focused);
+    if (frame.quit && options_.quitToTitle) {
+        // A fresh menu, told what is down now, so the Yes that quit is no press anywhere.
+        gate_ = shell::PauseGate(settings_.pauseOnFocusLoss);
+        gate_.SetBindings(settings_.bindings);
+        gate_.Watch(keys_.data(), MenuPad(pad_), focused);
+        PauseSounds(false);
+        wasPaused_ = false;
+        maskPending_ = true;
+        verdict.toTitle = true;
+        return verdict;
+    }
     if (frame.quit) {
         verdict.quit = true;
         return verdict;
@@ -478,7 +492,7 @@ FrameShell::Verdict PlayerShell::Begin() {
         int height = 0;
         GetWindowRoom(&width, &height);
         settingsMenu_ = std::make_unique<shell::SettingsMenu>(
-            settings_, shell::LargestWindowScale(width, height));
+            settings_, shell::LargestWindowScale(width, height), options_.hiddenRows);
     }
     if (frame.resumed) {
         PauseSounds(false);
@@ -770,7 +784,7 @@ void PlayerShell::DrawSettingsMenu() {
     const int top = 22;
     DrawPanel(40, top, 600, kScreenHeight - 22);
     DrawCentred(top + 8, kDim, "Settings");
-    const int current = static_cast<int>(menu.CurrentRow());
+    const int current = menu.CurrentLine();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int y = top + 46 + lineHeight * static_cast<int>(i);
         const bool chosen = static_cast<int>(i) == current;
@@ -778,7 +792,7 @@ void PlayerShell::DrawSettingsMenu() {
         DrawFormattedText(64, y, color, smallFont_, "%s%s", chosen ? "> " : "  ",
                           lines[i].first.c_str());
         std::string value = lines[i].second;
-        if (chosen && (current <= static_cast<int>(shell::SettingsMenu::Row::PadShoot))) {
+        if (chosen && menu.CurrentRow() <= shell::SettingsMenu::Row::PadShoot) {
             value += menu.Column() == 0 ? "  [1st]" : "  [2nd]";
         }
         const int width = TextWidth(smallFont_, value.c_str());

@@ -39,6 +39,10 @@ struct PlayerShellOptions {
     bool keepSeed = false;
     // --play: the recorded run to show (it must outlive the shell); null for a player's game.
     const InputScript* playback = nullptr;
+    // The page: Quit goes back to the title (a page is never closed from inside), and the
+    // settings menu leaves out what the host has no use for.
+    bool quitToTitle = false;
+    std::vector<shell::SettingsMenu::Row> hiddenRows;
 };
 
 class PlayerShell : public FrameShell {

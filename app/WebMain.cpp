@@ -37,6 +37,9 @@ int main() {
     shellOptions.configFolder = shell::ConfigFolder();
     shellOptions.version = VELK_VERSION;
     shellOptions.seed = options.seed;
+    // A page is never closed from inside, and the page itself sizes and paces the picture.
+    shellOptions.quitToTitle = true;
+    shellOptions.hiddenRows = {shell::SettingsMenu::Row::Scale, shell::SettingsMenu::Row::Vsync};
     static PlayerShell playerShell(shellOptions);
     std::string problem;
     if (!playerShell.Prepare(options, problem)) {

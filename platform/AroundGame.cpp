@@ -136,6 +136,11 @@ bool HasFocus() {
     return host == nullptr || host->video->Focused();
 }
 
+bool WasHidden() {
+    platform_host::Host* host = Running();
+    return host != nullptr && host->video->WasHidden();
+}
+
 void GetWindowRoom(int* width, int* height) {
     int w = kScreenWidth;
     int h = kScreenHeight;

@@ -43,6 +43,8 @@ class Video {
     virtual void SetScale(int /*scale*/) {}
     virtual bool Fullscreen() { return false; }
     virtual bool Focused() { return true; } // whether the window has the keyboard
+    // Whether the page was hidden (a tab in the background) since the last call; a window never.
+    virtual bool WasHidden() { return false; }
     // The largest picture a window can show on its screen, in pixels: the usable desktop area
     // (without panels) less the window's title bar; 640 x 480 without a window.
     virtual void WindowRoom(int& width, int& height) {

@@ -123,7 +123,8 @@ void ShowFatalError(const char* message);
 void SetVsync(bool on);         // before StartPlatform; the window host uses it on a 60 Hz display
 void SetWindowScale(int scale); // 1 to 4 times 640 x 480, 0 as large as the desktop allows
 bool IsFullscreen();
-bool HasFocus(); // whether the window has the keyboard (always on the offscreen host)
+bool HasFocus();  // whether the window has the keyboard (always on the offscreen host)
+bool WasHidden(); // whether the page was hidden since the last call (only the web host's is)
 // The largest picture a window can show on its screen: the usable desktop area (without panels)
 // less the title bar; 640 x 480 without a window. Window scales beyond it are never used.
 void GetWindowRoom(int* width, int* height);

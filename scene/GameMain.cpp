@@ -261,6 +261,12 @@ void CGameMain::Init() {
     TimeCount = kPlayTime;
 }
 
+void CGameMain::BackToTitle() {
+    Init();
+    phase_ = Title;
+    phaseFrames_ = kLogoFrames;
+}
+
 bool CGameMain::ShowingLogo() const {
     return phase_ == Title && phaseFrames_ < kLogoFrames;
 }

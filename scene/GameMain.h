@@ -38,6 +38,9 @@ class CGameMain : public CGameScene {
     void DrawPlayfield(bool withPlayer);
     // Copies what the tools may see of the scene into `out` (see scene/FrameSnapshot.h).
     void FillSnapshot(FrameSnapshot& out) const;
+    // The player's shell leaving a run (Quit on the page): every sound stops and the title
+    // shows, past the logo, as after a lost run.
+    void BackToTitle();
 
     const std::string& FatalDataError() const { return fatalDataError_; }
     std::int32_t Phase() const { return phase_; }

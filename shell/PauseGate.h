@@ -35,6 +35,13 @@ class PauseGate {
     void SetPauseOnFocusLoss(bool on) { pauseOnFocusLoss_ = on; }
     // The player's keys, which move, choose and go back in the menu beside the fixed ones.
     void SetBindings(const Bindings& bindings) { bindings_ = bindings; }
+    // Opens the menu now, whatever the keys say (the page came back from being hidden).
+    void PauseNow() {
+        if (!paused_) {
+            paused_ = true;
+            menu_.Open();
+        }
+    }
 
     bool Paused() const { return paused_; }
     const PauseMenu& Menu() const { return menu_; }

@@ -27,13 +27,14 @@ const char* OnOff(bool on) {
 SettingsMenu::Result SettingsMenu::Press(MenuInput input) {
     switch (input) {
     case MenuInput::Up:
-        row_ = (row_ + kRowCount - 1) % kRowCount;
+    case MenuInput::Down: {
+        const int step = input == MenuInput::Up ? kRowCount - 1 : 1;
+        do {
+            row_ = (row_ + step) % kRowCount;
+        } while (Hidden(row_));
         column_ = 0;
         return {};
-    case MenuInput::Down:
-        row_ = (row_ + 1) % kRowCount;
-        column_ = 0;
-        return {};
+    }
     case MenuInput::Back:
     case MenuInput::Pause:
         return {false, true};
@@ -169,6 +170,18 @@ void SettingsMenu::Tick() {
     }
 }
 
+bool SettingsMenu::Hidden(int row) const {
+    return std::find(hidden_.begin(), hidden_.end(), static_cast<Row>(row)) != hidden_.end();
+}
+
+int SettingsMenu::CurrentLine() const {
+    int line = 0;
+    for (int row = 0; row < row_; ++row) {
+        line += Hidden(row) ? 0 : 1;
+    }
+    return line;
+}
+
 std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
     const Settings& s = settings_;
     std::vector<std::pair<std::string, std::string>> lines;
@@ -193,6 +206,11 @@ std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
     lines.emplace_back("Hurt flash", OnOff(s.hurtFlash));
     lines.emplace_back("Clear clock", OnOff(s.highContrastClock));
     lines.emplace_back("Done", "");
+    for (int row = kRowCount - 1; row >= 0; --row) {
+        if (Hidden(row)) {
+            lines.erase(lines.begin() + row);
+        }
+    }
     return lines;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/PauseMenu.h"
@@ -44,11 +45,13 @@ class SettingsMenu {
     };
 
     // `maxScale`: the largest whole window scale the screen holds; the scale row offers 1 to it
-    // and "fit".
-    explicit SettingsMenu(const Settings& settings, int maxScale = kMaxScale)
-        : settings_(settings), maxScale_(maxScale < 1           ? 1
-                                         : maxScale > kMaxScale ? kMaxScale
-                                                                : maxScale) {}
+    // and "fit". `hidden`: rows the host has no use for (the page has no window scale or vsync);
+    // the cursor passes over them and Lines() leaves them out.
+    explicit SettingsMenu(const Settings& settings, int maxScale = kMaxScale,
+                          std::vector<Row> hidden = {})
+        : settings_(settings),
+          maxScale_(maxScale < 1 ? 1 : maxScale > kMaxScale ? kMaxScale : maxScale),
+          hidden_(std::move(hidden)) {}
 
     // The settings as they are now, changed outside the menu (M mutes, F11 leaves fullscreen):
     // the rows show them and the next change starts from them.
@@ -70,6 +73,8 @@ class SettingsMenu {
     Result ClearSlot();
 
     Row CurrentRow() const { return static_cast<Row>(row_); }
+    // The current row's place among Lines().
+    int CurrentLine() const;
     int Column() const { return column_; }
     const Settings& Current() const { return settings_; }
     // The prompt while waiting, else what the last change said ("X moved from Shoot to
@@ -85,6 +90,7 @@ class SettingsMenu {
     }
     Result Finish(const RebindOutcome& outcome);
     Result ChangeValue(int step);
+    bool Hidden(int row) const;
 
     Settings settings_;
     int maxScale_;
@@ -93,6 +99,7 @@ class SettingsMenu {
     int column_ = 0;
     bool waiting_ = false;
     std::string message_;
+    std::vector<Row> hidden_;
 };
 
 } // namespace shell

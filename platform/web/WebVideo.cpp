@@ -1,6 +1,10 @@
-// The web host's picture: SDL's renderer drawing straight into the page's 640 x 480 canvas. The
-// page scales the canvas (whole-number steps, crisp pixels) and has the full-screen button, so
-// the picture itself is never scaled here.
+// The web host's picture: SDL's renderer drawing into a 640 x 480 texture of our own, copied
+// into the page's canvas at each present. WebGL clears the canvas once the browser has shown it,
+// so the texture is what keeps the presented frame for the pause menu and screenshots. The page
+// scales the canvas (crisp pixels) and has the full-screen button, so the picture itself is never
+// scaled here. Full screen, focus and visibility are the page's (platform/web/shell.html).
+#include <emscripten.h>
+
 #include "platform/RendererPictures.h"
 #include "platform/web/WebHost.h"
 
@@ -15,6 +19,9 @@ using renderer_pictures::TexturePicture;
 class WebVideo : public platform_host::Video {
   public:
     ~WebVideo() override {
+        if (frame_ != nullptr) {
+            SDL_DestroyTexture(frame_);
+        }
         if (renderer_ != nullptr) {
             SDL_DestroyRenderer(renderer_);
         }
@@ -48,12 +55,52 @@ class WebVideo : public platform_host::Video {
             LogWarning("cannot make a renderer: %s", SDL_GetError());
             return false;
         }
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   kScreenWidth, kScreenHeight);
+        if (frame_ == nullptr || SDL_SetRenderTarget(renderer_, frame_) != 0) {
+            // Drawn straight into the canvas then: the game runs, a menu shows over black.
+            LogWarning("cannot keep the frame in a texture: %s", SDL_GetError());
+            if (frame_ != nullptr) {
+                SDL_DestroyTexture(frame_);
+                frame_ = nullptr;
+            }
+        } else {
+            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        }
         return true;
     }
 
     SDL_Renderer* Renderer() override { return renderer_; }
-    // Full screen is the page's button: a browser grants it only from the player's own click.
-    void SetWindowed(bool) override {}
+    // Full screen is the page's: a browser grants it only shortly after the player's own click
+    // or key press, which the settings menu's Z is.
+    void SetWindowed(bool windowed) override {
+        EM_ASM(
+            {
+                if (Module.velkSetFullscreen) {
+                    Module.velkSetFullscreen(!$0);
+                }
+            },
+            windowed);
+    }
+    // Asked for counts as full screen, so the settings do not flip back while the browser
+    // answers.
+    bool Fullscreen() override {
+        return EM_ASM_INT({
+                   return document.fullscreenElement || Module.velkFullscreenAsked ? 1 : 0;
+               }) != 0;
+    }
+    bool Focused() override {
+        return EM_ASM_INT({
+                   return document.visibilityState == 'visible' && document.hasFocus() ? 1 : 0;
+               }) != 0;
+    }
+    bool WasHidden() override {
+        return EM_ASM_INT({
+                   const hidden = Module.velkWasHidden ? 1 : 0;
+                   Module.velkWasHidden = false;
+                   return hidden;
+               }) != 0;
+    }
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
     void Clear(Color color) override {
@@ -98,9 +145,19 @@ class WebVideo : public platform_host::Video {
 
     void FinishFrame() override {}
     // The browser shows the canvas once the page's call returns.
-    void ShowFrame() override { SDL_RenderPresent(renderer_); }
+    void ShowFrame() override {
+        if (frame_ == nullptr) {
+            SDL_RenderPresent(renderer_);
+            return;
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, frame_);
+    }
 
-    // Until the call returns the canvas still holds the frame just presented.
+    // The texture holds the frame just presented until the next frame draws into it (the shell
+    // keeps it before anything of its frame is drawn).
     bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override {
         if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB888, pixels, area.w * 4) !=
             0) {
@@ -118,6 +175,7 @@ class WebVideo : public platform_host::Video {
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr; // what is drawn; null: straight into the canvas
 };
 
 } // namespace

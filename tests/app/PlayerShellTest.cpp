@@ -96,6 +96,55 @@ TEST(PlayerShell, PauseHoldsTheClockAndNoKeyIsANewPressAfterIt) {
     }
 }
 
+TEST(PlayerShell, QuitEndsTheGameOnTheDesktopAndGoesBackToTheTitleOnThePage) {
+    // Esc at 200, Down twice to Quit, Z asks once more, Down to Yes, Z held 225 to 235 quits;
+    // a new Z at 260 starts a new run.
+    constexpr int kQuitPress = 225;
+    const auto keysAt = [](int f) {
+        std::set<int> keys;
+        if ((f >= kStartPress && f < kStartPress + 2) || f == 215 || (f >= kQuitPress && f < 235) ||
+            (f >= 260 && f < 262)) {
+            keys.insert(kZ);
+        }
+        if (f == 200) {
+            keys.insert(kEsc);
+        }
+        if (f == 205 || f == 210 || f == 220) {
+            keys.insert(shell::kKeyDown);
+        }
+        return keys;
+    };
+    for (const bool page : {false, true}) {
+        SCOPED_TRACE(page ? "the page" : "the desktop");
+        ShellRun run;
+        run.quitToTitle = page;
+        ScriptedPlayer player(300, Keys(keysAt), run.tracePath());
+        ASSERT_EQ(run.Run(player), 0);
+        const std::vector<int>& loops = player.loopOfGameFrame;
+        ASSERT_FALSE(loops.empty());
+        if (!page) {
+            EXPECT_LT(loops.back(), kQuitPress); // nothing ran after the quit
+            continue;
+        }
+        // The game runs again from the frame of the quit, on the title past its logo; the Z
+        // held through the quit does not start a run, the next press does.
+        std::size_t back = 0;
+        while (back < loops.size() && loops[back] < kQuitPress) {
+            ++back;
+        }
+        ASSERT_LT(back, loops.size());
+        EXPECT_EQ(loops[back], kQuitPress);
+        EXPECT_EQ(player.frames[back - 1].snapshot.phase, GamePhase::Play);
+        EXPECT_GT(player.frames[back].snapshot.phaseFrames, 120); // no logo again
+        for (std::size_t i = back; i < loops.size(); ++i) {
+            const FrameSnapshot& shot = player.frames[i].snapshot;
+            EXPECT_EQ(shot.phase, loops[i] < 260 ? GamePhase::Title : GamePhase::Play)
+                << "loop frame " << loops[i];
+        }
+        EXPECT_EQ(loops.back(), 299);
+    }
+}
+
 TEST(PlayerShell, RecordedRunReplaysToTheSameTrace) {
     ShellRun run;
     ScriptedPlayer player(700, Keys([](int f) {

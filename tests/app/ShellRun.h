@@ -101,6 +101,7 @@ struct ShellRun {
         if (tweak) {
             tweak(options);
         }
+        options.quitToTitle = quitToTitle;
         PlayerShell shell(options);
         GameRunOptions run;
         run.host = host;
@@ -122,6 +123,7 @@ struct ShellRun {
     int scale = -1;
     int fullscreen = -1;
     PlayerShell* live = nullptr; // the shell while it runs
+    bool quitToTitle = false; // as the page's shell
 };
 
 // The replay tool on a recorded run (it finds the data in its working directory).

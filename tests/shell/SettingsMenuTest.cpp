@@ -209,3 +209,36 @@ TEST(SettingsMenu, ScaleRowOffersOnlyWhatTheScreenHolds) {
     menu.Press(MenuInput::Left);
     EXPECT_EQ(menu.Current().scale, 1);
 }
+
+TEST(SettingsMenu, HiddenRowsAreLeftOutAndPassedOver) {
+    // The page's menu: no window scale and no vsync.
+    SettingsMenu menu{Settings{}, kMaxScale, {Row::Scale, Row::Vsync}};
+    const auto lines = menu.Lines();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(SettingsMenu::kRowCount - 2));
+    for (const auto& line : lines) {
+        EXPECT_NE(line.first, "Window scale");
+        EXPECT_NE(line.first, "Vsync");
+    }
+    // Down from Mute lands on Fullscreen, then on Pause when away; up goes back the same way,
+    // and the cursor's line is its place among the lines shown.
+    GoTo(menu, Row::Mute);
+    const int muteLine = menu.CurrentLine();
+    EXPECT_EQ(lines[static_cast<std::size_t>(muteLine)].first, "Mute");
+    menu.Press(MenuInput::Down);
+    EXPECT_EQ(menu.CurrentRow(), Row::Fullscreen);
+    EXPECT_EQ(menu.CurrentLine(), muteLine + 1);
+    menu.Press(MenuInput::Down);
+    EXPECT_EQ(menu.CurrentRow(), Row::PauseOnFocusLoss);
+    EXPECT_EQ(lines[static_cast<std::size_t>(menu.CurrentLine())].first, "Pause when away");
+    menu.Press(MenuInput::Up);
+    menu.Press(MenuInput::Up);
+    EXPECT_EQ(menu.CurrentRow(), Row::Mute);
+    // Around the ends: up from the first row is Done, the last line.
+    menu.Press(MenuInput::Up);
+    while (menu.CurrentRow() != Row::Left) {
+        menu.Press(MenuInput::Up);
+    }
+    menu.Press(MenuInput::Up);
+    EXPECT_EQ(menu.CurrentRow(), Row::Done);
+    EXPECT_EQ(menu.CurrentLine(), static_cast<int>(lines.size()) - 1);
+}

@@ -5,10 +5,18 @@
 //
 // Checks: the title screen's colours; holding Z starts the game and holding Right walks into
 // play, where the status bar's dark-red frame stands at (30,30)-(49,171); over 5 seconds the game
-// runs 300 frames, give or take 3; a setting the player changes (M mutes) is still there when the
-// page is loaded again. Prints the load-to-first-frame time and the frame rate, and
-// saves the title screen's picture when a path is given. The last line says how many checks
-// passed and failed; the exit code is 1 when any failed.
+// runs 300 frames, give or take 3; Esc shows the pause menu over the dimmed game (not over
+// black); the settings menu's Fullscreen row puts the page in full screen, and with its Pause
+// when away on the page losing the keyboard pauses the game; a hidden page comes
+// back paused and silent; Quit goes back to the title, where Z starts again; a setting the player
+// changes (M mutes) is still there when the page is loaded again; no request fails (the icon is
+// there). On a phone-sized touch screen (390 x 844) the canvas and the Full screen button fit the
+// width, the on-screen buttons are there, a tap on Jump starts the game and two fingers hold two
+// buttons at once. Opened from a file, or served without its WebAssembly, the page says why it
+// cannot start and what to do. Prints
+// the load-to-first-frame time and the frame rate, and saves the title screen's picture when a
+// path is given (and the phone's page beside it, as NAME-phone.png). The last line says how many
+// checks passed and failed; the exit code is 1 when any failed.
 import { chromium } from "playwright-core";
 import fs from "node:fs";
 import http from "node:http";
@@ -85,7 +93,9 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
 const server = http.createServer((request, response) => {
   const name = path.basename(new URL(request.url, "http://127.0.0.1").pathname) || "velkaronde.html";
   const file = path.join(site, name);
-  if (!fs.existsSync(file)) {
+  // Under /broken/ the site has lost its WebAssembly, for the failed start's check.
+  const lost = request.url.startsWith("/broken/") && name.endsWith(".wasm");
+  if (lost || !fs.existsSync(file)) {
     response.writeHead(404).end();
     return;
   }
@@ -116,6 +126,24 @@ try {
   const page = await browser.newPage({ viewport: { width: 800, height: 640 } });
   const problems = [];
   page.on("pageerror", (error) => problems.push(String(error)));
+  page.on("response", (response) => {
+    if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
+  });
+  page.on("requestfailed", (request) => problems.push(`no answer for ${request.url()}`));
+  // A key pressed as a player does: down for two frames at least (the game reads the keyboard
+  // once a frame, and a busy machine has the browser call the page late), then up as long.
+  const framesPass = (target, count) => target.evaluate(async (count) => {
+    const start = Module._velk_presented_frames();
+    while (Module._velk_presented_frames() < start + count) {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }, count);
+  async function press(key) {
+    await page.keyboard.down(key);
+    await framesPass(page, 2);
+    await page.keyboard.up(key);
+    await framesPass(page, 2);
+  }
   const canvas = page.locator("#canvas");
   // The canvas's 640 x 480 pixels on the page (its box may start half-way into a pixel).
   async function canvasShot() {
@@ -213,6 +241,87 @@ try {
   await page.keyboard.up("z");
   check(inPlay(play), "the status bar's dark-red frame at (30,30)-(49,171) in play");
 
+  // The pause menu over the game's last frame, dimmed: the status bar's dark red, darkened by
+  // the shade (100 * (255 - 150) / 255 = 41), beside the menu's panel frame. A kept frame read
+  // after WebGL cleared the canvas would show the menu over black.
+  const pausedOverGame = (shot) => frame.every(([x, y]) => near(shot.at(x, y), [41, 0, 0])) &&
+                                   near(shot.at(179, 240), [128, 24, 24]);
+
+  // A hidden page: the sound stops at once, and the page comes back paused, its menu up. (The
+  // page is hidden for itself: a headless browser has no other tab in front of it.)
+  const audioBefore = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await page.waitForTimeout(300);
+  const audioHidden = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+  await page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  const back = await waitForPicture(pausedOverGame, 5);
+  check(pausedOverGame(back), "a page that was hidden comes back paused, the menu over the game");
+  await press("Escape");
+  await page.waitForTimeout(300);
+  check(inPlay(await picture()), "Esc lets the game go on after the hidden page's pause");
+  check(audioBefore !== "running" || audioHidden === "suspended",
+        `the sound stops while the page is hidden (${audioBefore}, then ${audioHidden})`);
+
+  // Esc: the pause menu, with the game's picture beside it.
+  await press("Escape");
+  const paused = await waitForPicture(pausedOverGame, 5);
+  let lit = 0;
+  for (let y = 0; y < 480; y += 4) {
+    for (let x = 0; x < 170; x += 4) {
+      if (Math.max(...paused.at(x, y)) > 12) ++lit;
+    }
+  }
+  check(pausedOverGame(paused) && lit > 170 * 480 / 16 / 10,
+        `the pause menu over the dimmed game (status bar ${paused.at(40, 100)}, panel ${paused.at(179, 240)}, ` +
+        `${lit} lit samples left of the menu)`);
+
+  // Settings, then its Fullscreen row (the ninth on the page: no window scale above it): Z puts
+  // the page in full screen, as the page's button does, and Z again leaves it.
+  await press("ArrowDown");
+  await press("z");
+  for (let i = 0; i < 8; ++i) await press("ArrowDown");
+  await press("z");
+  const full = await page.waitForFunction(() => document.fullscreenElement?.id === "frame", null,
+                                          { timeout: 5000 }).then(() => true, () => false);
+  await press("z");
+  const windowed = await page.waitForFunction(() => !document.fullscreenElement, null,
+                                              { timeout: 5000 }).then(() => true, () => false);
+  check(full && windowed, `the settings menu's Fullscreen row (full screen: ${full}, back: ${windowed})`);
+  // The next row, Pause when away, on; back to the pause menu and to the game.
+  await press("ArrowDown");
+  await press("z");
+  await press("x");
+  await press("Escape");
+  await page.waitForTimeout(300);
+  check(inPlay(await picture()), "the game runs again after the menus");
+  // The page losing the keyboard (another window in front) now pauses the game.
+  await page.evaluate(() => { document.hasFocus = () => false; });
+  const away = await waitForPicture(pausedOverGame, 5);
+  await page.evaluate(() => { delete document.hasFocus; });
+  check(pausedOverGame(away), "with Pause when away on, the page losing the keyboard pauses the game");
+
+  // Quit (and Yes), from that menu, goes back to the title, where Z starts a new run.
+  await press("ArrowDown");
+  await press("ArrowDown");
+  await press("z");
+  await press("ArrowDown");
+  await press("z");
+  const titleAgain = await waitForPicture(hasTitle, 5);
+  check(hasTitle(titleAgain), "Quit goes back to the title");
+  await press("z");
+  check(inPlay(await waitForPicture(inPlay, 5)), "Z on the title starts a new run after Quit");
+  const keysText = await page.locator("#keys").innerText();
+  check(["Esc", "P", "M", "Start", "A"].every((k) => keysText.includes(k)),
+        "the page names the pause, mute and pad keys");
+
   // The player's settings outlive the page: M mutes the music (the tab's title says so), and
   // the page loaded again, from what it kept in IndexedDB, is still muted.
   const before = await page.title();
@@ -229,6 +338,87 @@ try {
   await page.waitForTimeout(500);
   check((await page.title()).includes("muted"), `still muted after a reload ("${await page.title()}")`);
   check(problems.length === 0, `no errors on the page${problems.length ? ": " + problems.join("; ") : ""}`);
+  await page.close();
+
+  // ---- A phone: 390 x 844, touch, no keyboard -------------------------------------------
+  const phone = await browser.newPage({ viewport: { width: 390, height: 844 }, hasTouch: true,
+                                        isMobile: true, deviceScaleFactor: 1 });
+  await phone.goto(url);
+  await phone.waitForFunction(() => window.Module && Module.velkFirstFrameMs !== undefined,
+                              null, { timeout: 120000 });
+  const phoneCanvas = phone.locator("#canvas");
+  const scaledShot = async () => decodePng(await phone.screenshot({ clip: await phoneCanvas.boundingBox() }));
+  let phoneTitle;
+  for (const end = Date.now() + 30000; Date.now() < end;) {
+    phoneTitle = await scaledShot();
+    if (hasTitle(phoneTitle)) break;
+    await phone.waitForTimeout(200);
+  }
+  const box = await phoneCanvas.boundingBox();
+  const button = await phone.locator("#fullscreen").boundingBox();
+  check(box.x >= 0 && box.x + box.width <= 390 && box.width >= 300 &&
+        Math.abs(box.height - box.width * 0.75) <= 1,
+        `the canvas fits the phone's width (${box.width.toFixed(0)} x ${box.height.toFixed(0)} at x ${box.x.toFixed(0)})`);
+  check(hasTitle(phoneTitle), "the title shows on the phone, scaled down");
+  check(button && button.x >= 0 && button.x + button.width <= 390 && button.y + button.height <= 844,
+        `the Full screen button is on the phone's screen (${button ? `${button.x.toFixed(0)},${button.y.toFixed(0)}` : "none"})`);
+  const labels = ["Left", "Right", "Jump", "Shoot", "Pause"];
+  const shown = [];
+  for (const label of labels) {
+    const b = await phone.getByRole("button", { name: label, exact: true }).boundingBox();
+    if (b && b.x >= 0 && b.x + b.width <= 390 && b.y + b.height <= 844) shown.push(label);
+  }
+  check(shown.length === labels.length, `the on-screen buttons are there (${shown.join(", ")})`);
+  if (screenshotPath) {
+    fs.writeFileSync(screenshotPath.replace(/(\.png)?$/, "-phone.png"), await phone.screenshot());
+  }
+  await phone.getByRole("button", { name: "Jump", exact: true }).tap();
+  // At 1x again (a larger window), the picture is read as on the desktop.
+  await phone.setViewportSize({ width: 1000, height: 1000 });
+  await phone.waitForTimeout(300);
+  const tapped = await (async () => {
+    for (const end = Date.now() + 5000; ;) {
+      const b = await phoneCanvas.boundingBox();
+      const shot = decodePng(await phone.screenshot({ clip: { x: Math.round(b.x), y: Math.round(b.y), width: 640, height: 480 } }));
+      if (inPlay(shot) || Date.now() > end) return inPlay(shot);
+      await phone.waitForTimeout(200);
+    }
+  })();
+  check(tapped, "a tap on Jump at the title starts the game");
+  // Two fingers: one on Right, one on Jump, held together.
+  const centre = async (label) => {
+    const b = await phone.getByRole("button", { name: label, exact: true }).boundingBox();
+    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+  };
+  const cdp = await phone.context().newCDPSession(phone);
+  const right = await centre("Right");
+  const jump = await centre("Jump");
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ ...right, id: 1 }] });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart",
+                                                touchPoints: [{ ...right, id: 1 }, { ...jump, id: 2 }] });
+  await phone.waitForTimeout(200);
+  const held = await phone.evaluate(() => [...document.querySelectorAll("#touch .down")]
+    .map((b) => b.getAttribute("aria-label")).sort().join(","));
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await phone.waitForTimeout(100);
+  const released = await phone.evaluate(() => document.querySelectorAll("#touch .down").length);
+  check(held === "Jump,Right" && released === 0, `two fingers hold Right and Jump at once (held: ${held}; after: ${released})`);
+  await phone.close();
+
+  // ---- Opened from a file: what is wrong and what to do, not "Loading…" for ever ---------
+  const local = await browser.newPage();
+  await local.goto("file://" + path.resolve(site, "velkaronde.html"));
+  const fatal = await local.locator("#fatal").innerText({ timeout: 10000 }).catch(() => "");
+  check(/web server/.test(fatal) && (await local.locator("#status").innerText()) !== "Loading…",
+        `opened from a file, the page says what to do ("${fatal.split("\n")[0]}")`);
+  await local.close();
+  // Served, but without its WebAssembly: the page says so instead of "Loading…".
+  const broken = await browser.newPage();
+  await broken.goto(url.replace("/velkaronde.html", "/broken/velkaronde.html"));
+  const brokenText = await broken.locator("#fatal").innerText({ timeout: 30000 }).catch(() => "");
+  check(/could not start/.test(brokenText) && /Reload/.test(brokenText),
+        `a site without its .wasm: the page says so ("${brokenText.replace(/\n/g, " ").slice(0, 120)}")`);
+  await broken.close();
 } finally {
   await browser.close();
   server.close();
