@@ -49,8 +49,9 @@ class SettingsMenu {
     // the cursor passes over them and Lines() leaves them out.
     explicit SettingsMenu(const Settings& settings, int maxScale = kMaxScale,
                           std::vector<Row> hidden = {})
-        : settings_(settings),
-          maxScale_(maxScale < 1 ? 1 : maxScale > kMaxScale ? kMaxScale : maxScale),
+        : settings_(settings), maxScale_(maxScale < 1           ? 1
+                                         : maxScale > kMaxScale ? kMaxScale
+                                                                : maxScale),
           hidden_(std::move(hidden)) {}
 
     // The settings as they are now, changed outside the menu (M mutes, F11 leaves fullscreen):

@@ -97,7 +97,8 @@ TEST(PlayerShell, PauseHoldsTheClockAndNoKeyIsANewPressAfterIt) {
 }
 
 TEST(PlayerShell, QuitEndsTheGameOnTheDesktopAndGoesBackToTheTitleOnThePage) {
-    // Esc at 200, Down twice to Quit, Z asks once more, Down to Yes, Z held 225 to 235 quits;
+    // Esc at 200, Down three times to Quit (past Settings and Restart), Z asks once more, Down to
+    // Yes, Z held 225 to 235 quits;
     // a new Z at 260 starts a new run.
     constexpr int kQuitPress = 225;
     const auto keysAt = [](int f) {
@@ -109,7 +110,7 @@ TEST(PlayerShell, QuitEndsTheGameOnTheDesktopAndGoesBackToTheTitleOnThePage) {
         if (f == 200) {
             keys.insert(kEsc);
         }
-        if (f == 205 || f == 210 || f == 220) {
+        if (f == 205 || f == 208 || f == 211 || f == 220) {
             keys.insert(shell::kKeyDown);
         }
         return keys;

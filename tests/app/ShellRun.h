@@ -123,7 +123,7 @@ struct ShellRun {
     int scale = -1;
     int fullscreen = -1;
     PlayerShell* live = nullptr; // the shell while it runs
-    bool quitToTitle = false; // as the page's shell
+    bool quitToTitle = false;    // as the page's shell
 };
 
 // The replay tool on a recorded run (it finds the data in its working directory).
