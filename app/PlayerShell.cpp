@@ -254,7 +254,7 @@ void PlayerShell::Restart() {
     SeedRandom(options_.seed); // before the scene is made anew, as at a start
     lastPhase_ = 0;
     lastMap_ = -1;
-    runMaps_ = 0;
+    runMaps_.clear();
     finishedRun_ = false;
     newBest_ = false;
     std::string problem;
@@ -586,7 +586,7 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
     const bool playing = options_.playback == nullptr;
     if (phase == CGameMain::Play && lastPhase_ != CGameMain::Play &&
         lastPhase_ != CGameMain::VictoryPause) {
-        runMaps_ = 0; // a new run
+        runMaps_.clear(); // a new run
         lastMap_ = -1;
         finishedRun_ = false;
         newBest_ = false;
@@ -604,12 +604,15 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
     }
     if (phase == CGameMain::Play && snapshot.mapNumber != lastMap_) {
         lastMap_ = snapshot.mapNumber;
-        ++runMaps_;
+        // A map walked into again is the same map of the route: the count stays within the
+        // world's 25, as the records file holds it.
+        runMaps_.insert(snapshot.mapNumber);
     }
     if (playing && phase == CGameMain::VictoryPause && lastPhase_ == CGameMain::Play) {
         finishedRun_ = true;
         finishedTimeLeft_ = TimeCount > 0 ? TimeCount : 0;
-        newBest_ = shell::RecordFinish(records_, finishedTimeLeft_, runMaps_);
+        newBest_ =
+            shell::RecordFinish(records_, finishedTimeLeft_, static_cast<int>(runMaps_.size()));
         if (newBest_ && !options_.configFolder.empty()) {
             std::string error;
             const std::string path = shell::RecordsPath(options_.configFolder);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,8 @@ class PlayerShell : public FrameShell {
     bool Paused() const { return gate_.Paused(); }
     bool SettingsOpen() const { return settingsMenu_ != nullptr; }
     const std::string& RunPath() const { return runPath_; }
+    // The maps this run has shown so far, each counted once (the best time's "maps").
+    int RunMaps() const { return static_cast<int>(runMaps_.size()); }
     // The run --record asked for could not be written (shown and warned at once); the game
     // exits with 1 at its end.
     bool RecordFailed() const { return recordFailed_; }
@@ -141,7 +144,7 @@ class PlayerShell : public FrameShell {
     // Best times: the maps this run has been through, and where the last frame was.
     std::int32_t lastPhase_ = 0;
     std::int32_t lastMap_ = -1;
-    int runMaps_ = 0;
+    std::set<std::int32_t> runMaps_; // the maps this run has shown, each counted once
     bool finishedRun_ = false;
     int finishedTimeLeft_ = 0;
     bool newBest_ = false;

@@ -418,6 +418,43 @@ TEST(PlayerShell, TheBossFallingKeepsTheBestTime) {
     EXPECT_EQ(records.records.bestMaps, 15);
 }
 
+TEST(PlayerShell, AMapWalkedIntoAgainCountsOnceOnTheRoute) {
+    // The planned playthrough up to map 1, then back over the edge into map 0 and on into map 1
+    // again: two maps, not four (the records file refuses more maps than the world has).
+    const std::string planned =
+        ReadText(std::string(VELK_SOURCE_DIR) + "/tests/replays/full_playthrough.txt");
+    const std::size_t cut = planned.find("# frame 564: map 1");
+    ASSERT_NE(cut, std::string::npos);
+    InputScript script;
+    InputScriptError error;
+    ASSERT_TRUE(script.Parse(planned.substr(0, cut) + "left *60\nright *60\n", error))
+        << error.message;
+    ShellRun run;
+    std::vector<int> mapsSeen;
+    std::vector<int> counted;
+    ScriptedPlayer player(
+        static_cast<int>(script.FrameCount()),
+        [&](int f) {
+            unsigned char keys[256];
+            int pad = 0;
+            script.StateAt(f, keys, pad);
+            SetScriptedInput(keys, pad);
+            if (run.live != nullptr) {
+                counted.push_back(run.live->RunMaps());
+            }
+        },
+        run.tracePath());
+    ASSERT_EQ(run.Run(player, 1), 0);
+    for (const Frame& frame : player.frames) {
+        if (mapsSeen.empty() || mapsSeen.back() != frame.snapshot.mapNumber) {
+            mapsSeen.push_back(frame.snapshot.mapNumber);
+        }
+    }
+    ASSERT_EQ(mapsSeen, (std::vector<int>{0, 1, 0, 1})) << "the walk back no longer crosses";
+    ASSERT_FALSE(counted.empty());
+    EXPECT_EQ(counted.back(), 2);
+}
+
 } // namespace
 
 namespace {
