@@ -275,6 +275,10 @@ void WindowVideo::ToggleFullscreen() {
 // window's renderer does two things a frame: one upload of the whole picture into a streaming
 // texture, and one copy of it, scaled by a whole number with the nearest pixel, into the window.
 // Text is drawn through the canvas's renderer.
+// Under a software rasteriser (Mesa's, on Xvfb) nearly all of the window's own cost is that
+// one copy: about 1.9 ms of a frame at 1x, the same whether the texture is RGB888, ARGB8888 or
+// ABGR8888, on the GL or GLES2 renderer; the upload is too small to measure. A light frame pays
+// it in full, while a full game frame at 1x costs what drawing each sprite into the window did.
 SDL_Renderer* WindowVideo::Renderer() {
     return canvas_->Renderer();
 }
