@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 struct FrameSnapshot;
+struct InputFrame;
 class FrameShell;
 
 class FrameHooks {
@@ -17,6 +18,9 @@ class FrameHooks {
     // After the scene's Update of frame `frame`, before the frame is presented: what the scene
     // looks like now. The snapshot is reused for the next frame; copy what must outlive the call.
     virtual void AfterUpdate(int frame, const FrameSnapshot& snapshot) = 0;
+    // What the game sees down in the frame about to run, when the hooks own the input (a
+    // script); false leaves it to the devices.
+    virtual bool GameInput(InputFrame& /*input*/) { return false; }
 };
 
 struct GameRunOptions {

@@ -80,12 +80,13 @@ bool GameLoop::Step() {
     }
     if (verdict.runGame) {
         ClearScreen();
+        InputFrame input;
         if (shell_ != nullptr) {
-            shell_->CountKeys();
-        } else {
-            UpdateKeys();
+            input = shell_->GameInput();
+        } else if (hooks_ == nullptr || !hooks_->GameInput(input)) {
+            input = ReadInputFrame();
         }
-        UpdateKeyTable();
+        CountInput(input);
         game_->Update();
         if (hooks_ != nullptr || shell_ != nullptr) {
             game_->FillSnapshot(snapshot_);

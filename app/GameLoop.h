@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Game.h"
+#include "input/Input.h"
 #include "scene/FrameSnapshot.h"
 
 class CGameMain;
@@ -26,8 +27,8 @@ class FrameShell {
     virtual void Started() {}
     // Before anything of the frame is drawn.
     virtual Verdict Begin() = 0;
-    // In place of UpdateKeys in a frame the game runs: counts the keys the game is to see.
-    virtual void CountKeys() = 0;
+    // In a frame the game runs, in place of the devices: what the game is to see down.
+    virtual InputFrame GameInput() = 0;
     // After the game's frame is drawn, before it is presented: what goes over it. The snapshot
     // is this frame's, filled for the shell every frame.
     virtual void AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) = 0;

@@ -35,10 +35,10 @@ constexpr Color kDim = 0xB0A8A0;
 constexpr Color kPanel = 0x200808; // the status bar's dark red, darker
 constexpr Color kFrame = 0x801818;
 
-// The game's own keys for left, right, jump and shoot, which the player's keys stand for.
-constexpr int kGameKeys[shell::kActionCount] = {shell::kKeyLeft, shell::kKeyRight, shell::kKeyZ,
-                                                shell::kKeyX};
-// The game's pad bits for jump and shoot.
+// The game's buttons the player's left, right, jump and shoot stand for.
+constexpr Button kGameButtons[shell::kActionCount] = {Button::Left, Button::Right, Button::Jump,
+                                                      Button::Shoot};
+// The game's pad bits for jump and shoot (ButtonPadBit), in which the menus read the pad too.
 constexpr int kGameJump = 0x40;
 constexpr int kGameShoot = 0x10;
 constexpr int kGameStart = 0x200;
@@ -511,34 +511,35 @@ FrameShell::Verdict PlayerShell::BeginPlayback(const std::function<bool(int)>& p
     return verdict;
 }
 
-void PlayerShell::CountKeys() {
+InputFrame PlayerShell::GameInput() {
     if (options_.playback != nullptr) {
         unsigned char keys[256];
         int pad = 0;
         options_.playback->StateAt(playbackFrame_++, keys, pad);
-        UpdateKeysFrom(keys, pad);
-        return;
+        return InputFrameFromState(keys, pad);
     }
-    unsigned char game[256] = {};
+    InputFrame game;
     for (int action = 0; action < shell::kActionCount; ++action) {
         for (int code : settings_.bindings.keys[static_cast<std::size_t>(action)]) {
             if (code >= 0 && code < 256 && keys_[static_cast<std::size_t>(code)] != 0) {
-                game[kGameKeys[action]] = 1;
+                game.SetKey(kGameButtons[action]);
             }
         }
     }
     // Up and down are the arrows' and the pad's, whatever else is bound.
-    game[shell::kKeyUp] = keys_[shell::kKeyUp] != 0 ? 1 : 0;
-    game[shell::kKeyDown] = keys_[shell::kKeyDown] != 0 ? 1 : 0;
-    int pad = pad_ & 0xF;
+    game.SetKey(Button::Up, keys_[shell::kKeyUp] != 0);
+    game.SetKey(Button::Down, keys_[shell::kKeyDown] != 0);
+    for (const Button direction : {Button::Left, Button::Up, Button::Right, Button::Down}) {
+        game.SetPad(direction, (pad_ & ButtonPadBit(direction)) != 0);
+    }
     for (int button : settings_.bindings.Buttons(shell::PadAction::Jump)) {
         if ((pad_ & PadBit(static_cast<shell::PadButton>(button))) != 0) {
-            pad |= kGameJump;
+            game.SetPad(Button::Jump);
         }
     }
     for (int button : settings_.bindings.Buttons(shell::PadAction::Shoot)) {
         if ((pad_ & PadBit(static_cast<shell::PadButton>(button))) != 0) {
-            pad |= kGameShoot;
+            game.SetPad(Button::Shoot);
         }
     }
 
@@ -547,38 +548,28 @@ void PlayerShell::CountKeys() {
     // so nothing counts as a new press. What was held through goes on counting.
     if (maskPending_) {
         maskPending_ = false;
-        for (int code = 0; code < 256; ++code) {
-            maskedKeys_[static_cast<std::size_t>(code)] = game[code] != 0 && KeyCount[code] == 0;
-        }
-        maskedPad_ = 0;
-        for (int i = 0; i < kPadBitCount; ++i) {
-            if ((pad & (1 << i)) != 0 && PadCount[i] == 0) {
-                maskedPad_ |= 1 << i;
-            }
+        for (int b = 0; b < kButtonCount; ++b) {
+            const auto button = static_cast<Button>(b);
+            masked_.SetKey(button, game.Key(button) && ButtonKeyCount(button) == 0);
+            masked_.SetPad(button, game.Pad(button) && ButtonPadCount(button) == 0);
         }
     }
-    for (int code = 0; code < 256; ++code) {
-        unsigned char& masked = maskedKeys_[static_cast<std::size_t>(code)];
-        if (masked != 0) {
-            if (game[code] != 0) {
-                game[code] = 0;
-            } else {
-                masked = 0;
-            }
-        }
-    }
-    maskedPad_ &= pad;
-    pad &= ~maskedPad_;
-
-    UpdateKeysFrom(game, pad);
+    masked_.keys &= game.keys;
+    masked_.pad &= game.pad;
+    game.keys &= ~masked_.keys;
+    game.pad &= ~masked_.pad;
 
     if (run_ != nullptr) {
         const bool flush = ++framesSinceFlush_ >= kFlushFrames;
         if (flush) {
             framesSinceFlush_ = 0;
         }
-        WriteRun(runWriter_.Add(game, pad), flush);
+        unsigned char keys[256];
+        int pad = 0;
+        InputFrameToState(game, keys, pad);
+        WriteRun(runWriter_.Add(keys, pad), flush);
     }
+    return game;
 }
 
 void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) {

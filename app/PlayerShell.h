@@ -58,7 +58,7 @@ class PlayerShell : public FrameShell {
 
     void Started() override;
     Verdict Begin() override;
-    void CountKeys() override;
+    InputFrame GameInput() override;
     void AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) override;
     void DrawPaused() override;
     void End() override;
@@ -128,8 +128,7 @@ class PlayerShell : public FrameShell {
     int lastPad_ = 0;
     // After a pause: what the game must not see until it is let go (pressed during the pause).
     bool maskPending_ = false;
-    std::array<unsigned char, 256> maskedKeys_{};
-    int maskedPad_ = 0;
+    InputFrame masked_;
 
     // The run as the game saw it.
     std::FILE* run_ = nullptr;

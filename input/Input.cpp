@@ -1,76 +1,99 @@
 #include "input/Input.h"
 
+#include <array>
+#include <cstddef>
+#include <cstring>
+
 #include "platform/Platform.h"
 
-std::int32_t KeyCount[256];
-std::int32_t PadCount[kPadBitCount];
-SKeyEntry KeyTable[kKeyTableSize] = {
-    {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10},
-    {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10},
-    {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10},
-    {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10}, {0, 0x2C, 0x10},
-};
+namespace {
 
-int PadBitIndex(std::int32_t bit) {
-    for (int i = 0; i < kPadBitCount; ++i) {
-        if (bit == (1 << i)) {
-            return i;
+constexpr std::array<int, kButtonCount> kScanCodes = {0xCB, 0xC8, 0xCD, 0xD0, 0x2C, 0x2D};
+constexpr std::array<int, kButtonCount> kPadBits = {0x2, 0x8, 0x4, 0x1, 0x40, 0x10};
+
+std::array<std::int32_t, kButtonCount> gKeyCounts{};
+std::array<std::int32_t, kButtonCount> gPadCounts{};
+std::array<std::int32_t, kButtonCount> gCounts{};
+
+std::size_t At(Button button) {
+    return static_cast<std::size_t>(button);
+}
+
+} // namespace
+
+int ButtonScanCode(Button button) {
+    return kScanCodes[At(button)];
+}
+
+int ButtonPadBit(Button button) {
+    return kPadBits[At(button)];
+}
+
+InputFrame InputFrameFromState(const unsigned char keys[256], int padMask) {
+    InputFrame frame;
+    for (std::size_t b = 0; b < kButtonCount; ++b) {
+        frame.keys[b] = keys[kScanCodes[b]] != 0;
+        frame.pad[b] = (padMask & kPadBits[b]) != 0;
+    }
+    return frame;
+}
+
+void InputFrameToState(const InputFrame& frame, unsigned char keys[256], int& padMask) {
+    std::memset(keys, 0, 256);
+    padMask = 0;
+    for (std::size_t b = 0; b < kButtonCount; ++b) {
+        if (frame.keys[b]) {
+            keys[kScanCodes[b]] = 1;
+        }
+        if (frame.pad[b]) {
+            padMask |= kPadBits[b];
         }
     }
-    return -1;
 }
 
-void UpdateKeys() {
+InputFrame ReadInputFrame() {
     unsigned char keys[256] = {};
     ReadKeyboard(keys);
-    for (int code = 0; code < 256; ++code) {
-        KeyCount[code] = keys[code] != 0 ? KeyCount[code] + 1 : 0;
-    }
+    InputFrame frame = InputFrameFromState(keys, 0);
     // The pad is read anew for every bit, in this order.
-    static const std::int32_t kOrder[kPadBitCount] = {0x8,  0x1,  0x2,  0x4,   0x10,
-                                                      0x20, 0x40, 0x80, 0x100, 0x200};
-    for (std::int32_t bit : kOrder) {
+    static const int kOrder[] = {0x8, 0x1, 0x2, 0x4, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200};
+    for (const int bit : kOrder) {
         const int mask = ReadJoypad(1);
-        std::int32_t& count = PadCount[PadBitIndex(bit)];
-        count = (mask & bit) != 0 ? count + 1 : 0;
+        for (std::size_t b = 0; b < kButtonCount; ++b) {
+            if (kPadBits[b] == bit) {
+                frame.pad[b] = (mask & bit) != 0;
+            }
+        }
+    }
+    return frame;
+}
+
+void CountInput(const InputFrame& frame) {
+    for (std::size_t b = 0; b < kButtonCount; ++b) {
+        gKeyCounts[b] = frame.keys[b] ? gKeyCounts[b] + 1 : 0;
+        gPadCounts[b] = frame.pad[b] ? gPadCounts[b] + 1 : 0;
+        gCounts[b] = gKeyCounts[b] > gPadCounts[b] ? gKeyCounts[b] : gPadCounts[b];
     }
 }
 
-void UpdateKeysFrom(const unsigned char keys[256], int padMask) {
-    for (int code = 0; code < 256; ++code) {
-        KeyCount[code] = keys[code] != 0 ? KeyCount[code] + 1 : 0;
-    }
-    for (int i = 0; i < kPadBitCount; ++i) {
-        PadCount[i] = (padMask & (1 << i)) != 0 ? PadCount[i] + 1 : 0;
-    }
+std::int32_t ButtonCount(Button button) {
+    return gCounts[At(button)];
 }
 
-void UpdateKeyTable() {
-    for (SKeyEntry& entry : KeyTable) {
-        // A binding outside the tables counts as never down.
-        const std::int32_t key = entry.key >= 0 && entry.key < 256 ? KeyCount[entry.key] : 0;
-        const int padIndex = PadBitIndex(entry.pad);
-        const std::int32_t pad = padIndex >= 0 ? PadCount[padIndex] : 0;
-        entry.count = key > pad ? key : pad;
-    }
+std::int32_t ButtonKeyCount(Button button) {
+    return gKeyCounts[At(button)];
 }
 
-void BindKey(int index, std::int32_t key, std::int32_t pad) {
-    if (index < 0 || index >= kKeyTableSize) {
-        return;
-    }
-    KeyTable[index].key = key;
-    KeyTable[index].pad = pad;
+std::int32_t ButtonPadCount(Button button) {
+    return gPadCounts[At(button)];
+}
+
+void SetButtonCount(Button button, std::int32_t count) {
+    gCounts[At(button)] = count;
 }
 
 void ResetInput() {
-    for (std::int32_t& c : KeyCount) {
-        c = 0;
-    }
-    for (std::int32_t& c : PadCount) {
-        c = 0;
-    }
-    for (SKeyEntry& entry : KeyTable) {
-        entry = {0, 0x2C, 0x10};
-    }
+    gKeyCounts.fill(0);
+    gPadCounts.fill(0);
+    gCounts.fill(0);
 }

@@ -1,29 +1,54 @@
-// Per-frame input snapshot: how many frames in a row each key and joypad button has been down,
-// and the 20 bound entries the game reads (count 1 = pressed this frame, non-zero = held).
+// The game's input: the six buttons it knows, given to it once a frame as an InputFrame by
+// whoever owns the input (the player's shell from the player's keys, the replay tool from its
+// script, the frame loop from the devices), and how many frames in a row each has been down
+// (1 = pressed this frame, non-zero = held, 0 = up).
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
-struct SKeyEntry {
-    std::int32_t count;
-    std::int32_t key; // keyboard scan code
-    std::int32_t pad; // joypad button bit
+// In the order the trace writes their counts.
+enum class Button { Left, Up, Right, Down, Jump, Shoot };
+constexpr int kButtonCount = 6;
+
+// What is down in one frame, the keyboard and joypad 1 apart: each side counts on its own and a
+// button reads the longer of its two counts (a pad button going down while the key is held is
+// no new press).
+struct InputFrame {
+    std::bitset<kButtonCount> keys;
+    std::bitset<kButtonCount> pad;
+
+    bool Key(Button button) const { return keys[static_cast<std::size_t>(button)]; }
+    bool Pad(Button button) const { return pad[static_cast<std::size_t>(button)]; }
+    void SetKey(Button button, bool down = true) { keys[static_cast<std::size_t>(button)] = down; }
+    void SetPad(Button button, bool down = true) { pad[static_cast<std::size_t>(button)] = down; }
+    bool operator==(const InputFrame& other) const {
+        return keys == other.keys && pad == other.pad;
+    }
+    bool operator!=(const InputFrame& other) const { return !(*this == other); }
 };
 
-constexpr int kKeyTableSize = 20;
-constexpr int kPadBitCount = 10;
+// The keyboard scan code (DirectInput numbering: the arrows, Z, X) and the joypad-1 bit (left
+// 0x2, up 0x8, right 0x4, down 0x1, jump 0x40, shoot 0x10) each button answers to.
+int ButtonScanCode(Button button);
+int ButtonPadBit(Button button);
 
-extern std::int32_t KeyCount[256];
-extern std::int32_t PadCount[kPadBitCount]; // indexed by PadBitIndex(bit)
-extern SKeyEntry KeyTable[kKeyTableSize];
+// The buttons in a raw keyboard state (256 bytes by scan code, non-zero when down) and joypad-1
+// mask; other keys and bits mean nothing to the game and are left out.
+InputFrame InputFrameFromState(const unsigned char keys[256], int padMask);
+// The other way, as a run file records a frame: only the buttons' scan codes and bits are down.
+void InputFrameToState(const InputFrame& frame, unsigned char keys[256], int& padMask);
+// The platform's keyboard and joypad 1 as they are now.
+InputFrame ReadInputFrame();
 
-// Index of a joypad bit (0x1 .. 0x200) in PadCount, or -1 for anything else.
-int PadBitIndex(std::int32_t bit);
-
-void UpdateKeys();
-// The same from a keyboard and joypad-1 state the caller has read (and perhaps translated).
-void UpdateKeysFrom(const unsigned char keys[256], int padMask);
-void UpdateKeyTable();
-void BindKey(int index, std::int32_t key, std::int32_t pad);
-// Back to the state before the first frame (tests, and a fresh replay).
+// The game's input step, once a frame: counts what `frame` holds down.
+void CountInput(const InputFrame& frame);
+// How many frames in a row `button` has been down, keyboard or pad, whichever longer.
+std::int32_t ButtonCount(Button button);
+// The two sides' own counts.
+std::int32_t ButtonKeyCount(Button button);
+std::int32_t ButtonPadCount(Button button);
+// Sets what ButtonCount reads until the next CountInput (tests put the game in a given frame).
+void SetButtonCount(Button button, std::int32_t count);
+// Back to the state before the first frame (a new game, tests, and a fresh replay).
 void ResetInput();

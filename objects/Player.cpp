@@ -13,12 +13,6 @@
 
 namespace {
 
-// KeyTable entries the player reads.
-constexpr int kKeyLeft = 0;
-constexpr int kKeyRight = 2;
-constexpr int kKeyJump = 4;
-constexpr int kKeyShoot = 5;
-
 constexpr std::int32_t kMaxHp = 20;
 constexpr float kWalkSpeed = 3.0f;
 constexpr float kJumpSpeed = -9.0f;
@@ -32,11 +26,11 @@ constexpr std::int32_t kShootingRows = 18;
 constexpr std::int32_t kCellInAir = 38;
 constexpr std::int32_t kCellHurt = 40;
 
-bool Held(int entry) {
-    return KeyTable[entry].count != 0;
+bool Held(Button button) {
+    return ButtonCount(button) != 0;
 }
-bool Pressed(int entry) {
-    return KeyTable[entry].count == 1;
+bool Pressed(Button button) {
+    return ButtonCount(button) == 1;
 }
 
 } // namespace
@@ -127,11 +121,11 @@ void CPlayer::Move() {
     }
     vy = static_cast<float>(static_cast<double>(vy) + 0.3);
     if (stunTimer <= 0) {
-        if (Held(kKeyRight)) {
+        if (Held(Button::Right)) {
             vx = kWalkSpeed;
             direction = 1;
         }
-        if (Held(kKeyLeft)) {
+        if (Held(Button::Left)) {
             vx = -kWalkSpeed;
             direction = 0;
         }
@@ -141,11 +135,11 @@ void CPlayer::Move() {
 
     if (stunTimer <= 0) {
         // The jump's first step comes after the block test, so it is not checked this frame.
-        if (Pressed(kKeyJump) && !inAir) {
+        if (Pressed(Button::Jump) && !inAir) {
             vy = kJumpSpeed;
             inAir = true;
         }
-        if (Pressed(kKeyShoot)) {
+        if (Pressed(Button::Shoot)) {
             const float shotX = (x - width / 2.0f) + static_cast<float>(direction) * width;
             const float shotVx = static_cast<float>(static_cast<double>(direction * 16) - 8.0);
             objectList->push_back(new CBullet(shotX, y, shotVx, 0.0f, 8.0f, 8.0f, 0, 0, direction,

@@ -95,7 +95,7 @@ void CGameMain::FillSnapshot(FrameSnapshot& out) const {
     out.mapWidth = mapWidth_;
     out.scrollX = ScrollX;
     for (int i = 0; i < kSnapshotKeys; ++i) {
-        out.keyCounts[static_cast<std::size_t>(i)] = KeyTable[i].count;
+        out.keyCounts[static_cast<std::size_t>(i)] = ButtonCount(static_cast<Button>(i));
     }
     // Asking whether a sound plays changes nothing the game or the trace sees.
     out.hurryUp = IsSoundPlaying(SoundHandles[assets::kHurryUpMusic]) == 1;

@@ -59,7 +59,7 @@ struct ObjectSnapshot {
     std::int32_t fullHp = 0;
 };
 
-constexpr int kSnapshotKeys = 6; // left, up, right, down, Z, X: the entries the game binds
+constexpr int kSnapshotKeys = 6; // left, up, right, down, Z, X: the game's buttons, in order
 
 struct FrameSnapshot {
     GamePhase phase = GamePhase::Title;

@@ -49,7 +49,7 @@ std::unique_ptr<CSprite> MakeSprite(const assets::SPicture& picture) {
 }
 
 bool GoPressed() {
-    return KeyTable[4].count == 1 || KeyTable[5].count == 1;
+    return ButtonCount(Button::Jump) == 1 || ButtonCount(Button::Shoot) == 1;
 }
 
 // Registers the fonts of a font file with the platform for the rest of the run.
@@ -235,15 +235,6 @@ void CGameMain::LoadAssets() {
     for (CEnemyData& kind : enemyKinds_) {
         kind.sprite = Keep(MakeSprite(kind.image, assets::kEnemySheet));
     }
-
-    // Arrows or the pad's directions walk (entries 0 to 3), Z or pad button 0x40 jumps, X or
-    // button 0x10 shoots. The other entries keep Z and 0x10, which nothing reads.
-    BindKey(0, 0xCB, 0x2);
-    BindKey(2, 0xCD, 0x4);
-    BindKey(1, 0xC8, 0x8);
-    BindKey(3, 0xD0, 0x1);
-    BindKey(4, 0x2C, 0x40);
-    BindKey(5, 0x2D, 0x10);
 
     // The game opens on the logo, which the title follows.
     phase_ = Title;

@@ -85,6 +85,6 @@ void CastTest::SettlePlayer(float x, float y) {
     ASSERT_EQ(stillFrames, 3) << "the player did not come to rest";
 }
 
-void CastTest::SetKey(int entry, std::int32_t count) {
-    KeyTable[entry].count = count;
+void CastTest::SetKey(Button button, std::int32_t count) {
+    SetButtonCount(button, count);
 }

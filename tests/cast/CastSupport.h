@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enemies/Enemy.h"
+#include "input/Input.h"
 #include "objects/Bullet.h"
 #include "objects/Player.h"
 #include "objects/Sprite.h"
@@ -83,7 +84,7 @@ class CastTest : public ::testing::Test {
     }
 
     // Held keys read count > 1, a press in this frame reads 1.
-    static void SetKey(int entry, std::int32_t count);
+    static void SetKey(Button button, std::int32_t count);
 
     GameObjectList list;
     CPlayer* player = nullptr;

@@ -9,10 +9,10 @@
 #include "stage/Block.h"
 
 namespace {
-constexpr int kLeft = 0;
-constexpr int kRight = 2;
-constexpr int kJump = 4;
-constexpr int kShoot = 5;
+constexpr Button kLeft = Button::Left;
+constexpr Button kRight = Button::Right;
+constexpr Button kJump = Button::Jump;
+constexpr Button kShoot = Button::Shoot;
 constexpr float kFloorTop = 300.0f;
 } // namespace
 
@@ -145,13 +145,13 @@ TEST_F(CastTest, PlayerJumpsIntoALowCeilingAndIsBumpedTheNextFrame) {
 TEST_F(CastTest, PlayerShootsOneBulletPerPressFromItsFacingEdge) {
     AddBlock(0.0f, kFloorTop, 2000.0f, 32.0f);
     struct Case {
-        int key;
+        Button key;
         float edgeOffset; // from the centre
         float vx;
     };
     const Case cases[] = {{kRight, 15.0f, 8.0f}, {kLeft, -15.0f, -8.0f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(static_cast<int>(c.key));
         player->Init();
         SettlePlayer(500.0f);
         SetKey(c.key, 2);
@@ -237,13 +237,13 @@ TEST_F(CastTest, PlayerSheetCellsFollowItsState) {
 TEST_F(CastTest, PlayerIsKnockedBackAndStunnedThenControlsReturn) {
     AddBlock(0.0f, kFloorTop, 2000.0f, 32.0f);
     struct Case {
-        int facingKey;
+        Button facingKey;
         float drift;
         std::int32_t hurtCell;
     };
     const Case cases[] = {{kRight, -1.0f, 49}, {kLeft, 1.0f, 40}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.facingKey);
+        SCOPED_TRACE(static_cast<int>(c.facingKey));
         player->Init();
         SettlePlayer(500.0f);
         SetKey(c.facingKey, 2);

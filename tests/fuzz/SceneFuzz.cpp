@@ -20,7 +20,8 @@
 namespace {
 
 constexpr std::size_t kMaxFrames = 600;
-const unsigned char kScanCodes[6] = {0xCB, 0xCD, 0xC8, 0xD0, 0x2C, 0x2D};
+const Button kButtons[6] = {Button::Left, Button::Right, Button::Up,
+                            Button::Down, Button::Jump,  Button::Shoot};
 
 CGameMain* gScene = nullptr;
 
@@ -58,16 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t frames =
         std::min<std::size_t>(kMaxFrames, static_cast<std::size_t>(data + size - keys));
     for (std::size_t frame = 0; frame < frames; ++frame) {
-        unsigned char state[256] = {};
+        InputFrame input;
         for (int bit = 0; bit < 6; ++bit) {
-            if ((keys[frame] >> bit) & 1) {
-                state[kScanCodes[bit]] = 0x80;
-            }
+            input.SetKey(kButtons[bit], ((keys[frame] >> bit) & 1) != 0);
         }
-        SetScriptedInput(state, 0);
         ClearScreen();
-        UpdateKeys();
-        UpdateKeyTable();
+        CountInput(input);
         gScene->Update();
         PresentFrame();
     }

@@ -1,5 +1,8 @@
-// The key counting rules of the input state, driven through the offscreen host's scripted input,
-// and the keyboard table behind the window host.
+// The key counting rules of the game's input, driven through the offscreen host's scripted input,
+// the buttons a raw keyboard and pad state hold, and the keyboard table behind the window host.
+#include <array>
+#include <bitset>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -16,92 +19,139 @@ class InputTest : public testsupport::OffscreenTest {
     void SetUp() override {
         OffscreenTest::SetUp();
         ResetInput();
-        // The bindings the game makes at start-up.
-        BindKey(0, kLeft, 0x2);
-        BindKey(2, kRight, 0x4);
-        BindKey(1, kUp, 0x8);
-        BindKey(3, kDown, 0x1);
-        BindKey(4, kZ, 0x40);
-        BindKey(5, kX, 0x10);
     }
     void TearDown() override {
         ResetInput();
         OffscreenTest::TearDown();
     }
 
-    // One frame with these keys and this pad mask down.
+    // One frame with these keys and this pad mask down, read from the devices as the frame loop
+    // reads them when nothing else owns the input.
     void Frame(std::initializer_list<int> keys, int pad = 0) {
         unsigned char down[256] = {};
         for (int key : keys) {
             down[key] = 0x80;
         }
         SetScriptedInput(down, pad);
-        UpdateKeys();
-        UpdateKeyTable();
+        CountInput(ReadInputFrame());
     }
 };
 
 TEST_F(InputTest, PressHoldAndRelease) {
     // A key already down in the first frame reads 1 there.
     Frame({kZ});
-    EXPECT_EQ(KeyTable[4].count, 1);
+    EXPECT_EQ(ButtonCount(Button::Jump), 1);
     Frame({kZ});
     Frame({kZ});
-    EXPECT_EQ(KeyTable[4].count, 3);
+    EXPECT_EQ(ButtonCount(Button::Jump), 3);
     Frame({});
-    EXPECT_EQ(KeyTable[4].count, 0) << "the first frame after the release";
+    EXPECT_EQ(ButtonCount(Button::Jump), 0) << "the first frame after the release";
     Frame({kZ, kX});
-    EXPECT_EQ(KeyTable[4].count, 1) << "pressed again";
-    EXPECT_EQ(KeyTable[5].count, 1);
-    EXPECT_EQ(KeyTable[0].count, 0);
-    EXPECT_EQ(KeyCount[kX], 1);
+    EXPECT_EQ(ButtonCount(Button::Jump), 1) << "pressed again";
+    EXPECT_EQ(ButtonCount(Button::Shoot), 1);
+    EXPECT_EQ(ButtonCount(Button::Left), 0);
+    EXPECT_EQ(ButtonKeyCount(Button::Shoot), 1);
+    EXPECT_EQ(ButtonPadCount(Button::Shoot), 0);
 }
 
-TEST_F(InputTest, AnEntryTakesTheLargerOfKeyAndPadCounts) {
+TEST_F(InputTest, AButtonTakesTheLargerOfKeyAndPadCounts) {
     Frame({kLeft});
     Frame({kLeft});
     Frame({kLeft}, 0x2);
-    EXPECT_EQ(KeyTable[0].count, 3) << "the pad going down later does not read as a press";
+    EXPECT_EQ(ButtonCount(Button::Left), 3) << "the pad going down later does not read as a press";
     Frame({}, 0x2);
-    EXPECT_EQ(KeyTable[0].count, 2) << "the pad's own count takes over";
+    EXPECT_EQ(ButtonCount(Button::Left), 2) << "the pad's own count takes over";
     Frame({}, 0);
-    EXPECT_EQ(KeyTable[0].count, 0);
+    EXPECT_EQ(ButtonCount(Button::Left), 0);
 
     Frame({kRight}, 0x4);
-    EXPECT_EQ(KeyTable[2].count, 1) << "both in the same frame: one press";
+    EXPECT_EQ(ButtonCount(Button::Right), 1) << "both in the same frame: one press";
     Frame({kRight}, 0x4);
-    EXPECT_EQ(KeyTable[2].count, 2);
+    EXPECT_EQ(ButtonCount(Button::Right), 2);
 }
 
-TEST_F(InputTest, PadBitsDriveTheirEntries) {
-    const std::map<int, int> entryOfBit = {{0x2, 0}, {0x8, 1},  {0x4, 2},
-                                           {0x1, 3}, {0x40, 4}, {0x10, 5}};
-    for (const auto& [bit, entry] : entryOfBit) {
+TEST_F(InputTest, PadBitsDriveTheirButtons) {
+    const std::map<int, Button> buttonOfBit = {{0x2, Button::Left},  {0x8, Button::Up},
+                                               {0x4, Button::Right}, {0x1, Button::Down},
+                                               {0x40, Button::Jump}, {0x10, Button::Shoot}};
+    for (const auto& [bit, button] : buttonOfBit) {
         SCOPED_TRACE(bit);
         Frame({}, bit);
-        for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(KeyTable[i].count, i == entry ? 1 : 0) << "entry " << i;
+        for (int b = 0; b < kButtonCount; ++b) {
+            EXPECT_EQ(ButtonCount(static_cast<Button>(b)), b == static_cast<int>(button) ? 1 : 0)
+                << "button " << b;
         }
         Frame({}, 0);
     }
-    Frame({}, 0x20 | 0x80 | 0x100 | 0x200);
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(KeyTable[i].count, 0) << "buttons nobody is bound to";
+    Frame({0x01, 0x1C, 0x39, 0xFF}, 0x20 | 0x80 | 0x100 | 0x200);
+    for (int b = 0; b < kButtonCount; ++b) {
+        EXPECT_EQ(ButtonCount(static_cast<Button>(b)), 0)
+            << "keys and bits the game has no use for";
     }
-    EXPECT_EQ(PadCount[PadBitIndex(0x200)], 1);
     EXPECT_EQ(ReadJoypad(2), 0) << "only joypad 1 exists";
 }
 
-TEST_F(InputTest, EntriesSixToNineteenFollowZAndButton0x10) {
-    Frame({}, 0x10);
-    Frame({kZ}, 0x10);
-    for (int i = 6; i < kKeyTableSize; ++i) {
-        EXPECT_EQ(KeyTable[i].count, 2) << i;
+TEST_F(InputTest, ResetForgetsEveryCount) {
+    Frame({kLeft, kZ}, 0x10);
+    Frame({kLeft, kZ}, 0x10);
+    ResetInput();
+    for (int b = 0; b < kButtonCount; ++b) {
+        const auto button = static_cast<Button>(b);
+        EXPECT_EQ(ButtonCount(button), 0) << b;
+        EXPECT_EQ(ButtonKeyCount(button), 0) << b;
+        EXPECT_EQ(ButtonPadCount(button), 0) << b;
     }
-    EXPECT_EQ(KeyTable[4].count, 1) << "Z itself was pressed in the second frame";
     Frame({kZ});
-    for (int i = 6; i < kKeyTableSize; ++i) {
-        EXPECT_EQ(KeyTable[i].count, 2) << i;
+    EXPECT_EQ(ButtonCount(Button::Jump), 1) << "held through a reset is a press again";
+}
+
+TEST(InputFrameState, EachButtonHasItsKeyAndPadBit) {
+    struct Case {
+        Button button;
+        int code;
+        int bit;
+    };
+    const Case cases[] = {{Button::Left, kLeft, 0x2},   {Button::Up, kUp, 0x8},
+                          {Button::Right, kRight, 0x4}, {Button::Down, kDown, 0x1},
+                          {Button::Jump, kZ, 0x40},     {Button::Shoot, kX, 0x10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.button));
+        EXPECT_EQ(ButtonScanCode(c.button), c.code);
+        EXPECT_EQ(ButtonPadBit(c.button), c.bit);
+
+        unsigned char keys[256] = {};
+        keys[c.code] = 0x80;
+        InputFrame fromKey = InputFrameFromState(keys, 0);
+        EXPECT_EQ(fromKey.keys.count(), 1u);
+        EXPECT_TRUE(fromKey.Key(c.button));
+        EXPECT_TRUE(fromKey.pad.none());
+        InputFrame fromPad = InputFrameFromState(std::array<unsigned char, 256>{}.data(), c.bit);
+        EXPECT_EQ(fromPad.pad.count(), 1u);
+        EXPECT_TRUE(fromPad.Pad(c.button));
+        EXPECT_TRUE(fromPad.keys.none());
+    }
+}
+
+TEST(InputFrameState, BackToStateHoldsOnlyTheButtons) {
+    // Every frame the six buttons can make on either side comes back the same from the state a
+    // run file records, and that state holds nothing else.
+    unsigned char keys[256];
+    for (unsigned long bits = 0; bits < (1ul << (2 * kButtonCount)); ++bits) {
+        InputFrame frame;
+        frame.keys = std::bitset<kButtonCount>(bits & 0x3F);
+        frame.pad = std::bitset<kButtonCount>(bits >> kButtonCount);
+        std::memset(keys, 0xAA, sizeof keys);
+        int pad = -1;
+        InputFrameToState(frame, keys, pad);
+        ASSERT_EQ(InputFrameFromState(keys, pad), frame) << bits;
+        int down = 0;
+        for (unsigned char k : keys) {
+            down += k != 0 ? 1 : 0;
+        }
+        ASSERT_EQ(down, static_cast<int>(frame.keys.count())) << bits;
+        ASSERT_EQ(pad & ~0x5F, 0) << bits;
+        ASSERT_EQ(std::bitset<16>(static_cast<unsigned long>(pad)).count(), frame.pad.count())
+            << bits;
     }
 }
 

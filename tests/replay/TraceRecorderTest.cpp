@@ -68,8 +68,8 @@ TEST(TraceRecorder, FrameLineCarriesEveryField) {
     SceneTestAccess::SetShownMap(scene, 24, 1920);
     TimeCount = -1;
     ScrollX = 1280;
-    for (int i = 0; i < 6; ++i) {
-        KeyTable[i].count = 10 * i + 1;
+    for (int i = 0; i < kButtonCount; ++i) {
+        SetButtonCount(static_cast<Button>(i), 10 * i + 1);
     }
 
     auto* player = new CPlayer(&SceneTestAccess::Objects(scene), nullptr);

@@ -56,15 +56,6 @@ TEST_F(LoadAssets, FillsEveryHolderAndLeavesOnlyThePlayer) {
     ASSERT_EQ(scene.EnemyKinds().size(), 2u);
     EXPECT_EQ(scene.EnemyKinds()[1].name, "boss");
     EXPECT_EQ(ImageName(scene.EnemyKinds()[1].sprite->handles[3]), "file/graph/enemy.png#3");
-
-    const std::int32_t bindings[6][3] = {{0, 0xCB, 0x2}, {2, 0xCD, 0x4},  {1, 0xC8, 0x8},
-                                         {3, 0xD0, 0x1}, {4, 0x2C, 0x40}, {5, 0x2D, 0x10}};
-    for (const auto& b : bindings) {
-        EXPECT_EQ(KeyTable[b[0]].key, b[1]) << "entry " << b[0];
-        EXPECT_EQ(KeyTable[b[0]].pad, b[2]) << "entry " << b[0];
-    }
-    EXPECT_EQ(KeyTable[6].key, 0x2C);
-    EXPECT_EQ(KeyTable[6].pad, 0x10);
 }
 
 TEST_F(LoadAssets, MissingImagesAndSoundsLeaveInvalidHandlesAndTheGameGoesOn) {

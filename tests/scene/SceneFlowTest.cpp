@@ -38,7 +38,7 @@ TEST_F(SceneFlow, LogoFor120FramesAtStartAnd119AfterEachReturn) {
     // Back from the ending screen.
     StartPlay();
     SceneTestAccess::SetPhase(*scene, CGameMain::Ending, 61);
-    Frame({5});
+    Frame({Button::Shoot});
     ASSERT_EQ(scene->Phase(), CGameMain::Title);
     EXPECT_EQ(LogoFrames(), 119);
 
@@ -53,7 +53,7 @@ TEST_F(SceneFlow, LogoFor120FramesAtStartAnd119AfterEachReturn) {
 
 TEST_F(SceneFlow, TheFrameThatLeavesTheTitleAlreadyPlays) {
     for (int frame = 0; frame < 120; ++frame) {
-        Frame({4, 5}); // the logo ignores every key
+        Frame({Button::Jump, Button::Shoot}); // the logo ignores every key
         ASSERT_EQ(scene->Phase(), CGameMain::Title);
     }
     Frame();
@@ -65,7 +65,7 @@ TEST_F(SceneFlow, TheFrameThatLeavesTheTitleAlreadyPlays) {
     Frames(10);
     EXPECT_EQ(scene->Phase(), CGameMain::Title);
 
-    Frame({4});
+    Frame({Button::Jump});
     EXPECT_EQ(scene->Phase(), CGameMain::Play);
     EXPECT_EQ(TimeCount, 14449);
     EXPECT_EQ(scene->PhaseFrames(), 1);
@@ -89,7 +89,7 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
     const float y = Player()->GetY();
     const std::int32_t time = TimeCount;
     for (int frame = 1; frame <= 60; ++frame) {
-        Frame({4, 5});
+        Frame({Button::Jump, Button::Shoot});
         ASSERT_EQ(scene->Phase(), CGameMain::VictoryPause) << "F+" << frame;
         EXPECT_TRUE(ShowedStatus());
     }
@@ -110,12 +110,12 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
 
     // F+62 on: the ending, which ignores Z and X for its first 60 frames.
     for (int frame = 62; frame < 122; ++frame) {
-        Frame({4, 5});
+        Frame({Button::Jump, Button::Shoot});
         ASSERT_EQ(scene->Phase(), CGameMain::Ending) << "F+" << frame;
         EXPECT_TRUE(ShowedImage(3));
         EXPECT_FALSE(ShowedStatus());
     }
-    Frame({4});
+    Frame({Button::Jump});
     EXPECT_EQ(scene->Phase(), CGameMain::Title);
     EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), SoundHandles[3]),
               recorder.stops.end());

@@ -19,12 +19,12 @@ void SceneTest::TearDown() {
     ScratchPlatformTest::TearDown();
 }
 
-void SceneTest::Frame(const std::vector<int>& pressed) {
-    for (SKeyEntry& entry : KeyTable) {
-        entry.count = 0;
+void SceneTest::Frame(const std::vector<Button>& pressed) {
+    for (int b = 0; b < kButtonCount; ++b) {
+        SetButtonCount(static_cast<Button>(b), 0);
     }
-    for (int entry : pressed) {
-        KeyTable[entry].count = 1;
+    for (const Button button : pressed) {
+        SetButtonCount(button, 1);
     }
     recorder.Clear();
     scene->Update();
@@ -41,7 +41,7 @@ void SceneTest::StartPlay() {
     while (scene->Phase() == CGameMain::Title && scene->PhaseFrames() < 120) {
         Frame();
     }
-    Frame({4});
+    Frame({Button::Jump});
     ASSERT_EQ(scene->Phase(), CGameMain::Play);
 }
 

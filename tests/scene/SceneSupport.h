@@ -8,6 +8,7 @@
 
 #include "StageSupport.h"
 #include "enemies/Enemy.h"
+#include "input/Input.h"
 #include "objects/Player.h"
 #include "scene/GameMain.h"
 #include "scene/SceneTestAccess.h"
@@ -18,9 +19,9 @@ class SceneTest : public ScratchPlatformTest {
     void SetUp() override;
     void TearDown() override;
 
-    // One frame as the frame loop runs it, with `pressed` KeyTable entries reading 1 (a press in
-    // this frame) and every other entry 0. The recorder holds only this frame's calls.
-    void Frame(const std::vector<int>& pressed = {});
+    // One frame as the frame loop runs it, with the `pressed` buttons reading 1 (a press in this
+    // frame) and every other button 0. The recorder holds only this frame's calls.
+    void Frame(const std::vector<Button>& pressed = {});
     void Frames(int count);
     // From the title's first frame: press Z and play the frame that starts the game.
     void StartPlay();

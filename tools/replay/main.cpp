@@ -11,6 +11,7 @@
 
 #include "app/Game.h"
 #include "app/PlayerShell.h"
+#include "input/Input.h"
 #include "input/InputScript.h"
 #include "platform/formats/Printable.h"
 #include "platform/tools/PlatformTools.h"
@@ -46,7 +47,14 @@ class ReplayHooks : public FrameHooks {
         unsigned char keys[256];
         int padMask = 0;
         script_.StateAt(frame, keys, padMask);
+        // The game takes the script's buttons; a player's shell (--shell) reads the devices.
+        input_ = InputFrameFromState(keys, padMask);
         SetScriptedInput(keys, padMask);
+        return true;
+    }
+
+    bool GameInput(InputFrame& input) override {
+        input = input_;
         return true;
     }
 
@@ -74,6 +82,7 @@ class ReplayHooks : public FrameHooks {
     const ReplayArgs& args_;
     const InputScript& script_;
     TraceRecorder* recorder_;
+    InputFrame input_; // the script's frame
     std::string problem_;
 };
 
