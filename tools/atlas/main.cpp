@@ -335,23 +335,41 @@ bool Save(const std::string& path, const SPicture& picture) {
     return true;
 }
 
+constexpr int kGoOn = -1;
+
+int BadUse(const char* problem) {
+    std::fprintf(stderr, "velkaronde-atlas: %s\nusage: velkaronde-atlas [--help] DIR\n", problem);
+    return 2;
+}
+
+// Reads the command line: kGoOn, or the exit code after --help or bad use.
+int ReadCommandLine(int argc, char** argv, std::string& dir) {
+    try {
+        CLI::App app("Draws every map as the game draws it (mapNN.png) and the world's exit graph\n"
+                     "(world.png) into DIR, from the game's data in the working directory.",
+                     "velkaronde-atlas");
+        app.add_option("DIR", dir, "The folder the pictures go into (made when missing)")
+            ->required();
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp&) {
+            std::printf("%s", app.help().c_str());
+            return 0;
+        } catch (const CLI::ParseError& error) {
+            return BadUse(error.what());
+        }
+        return kGoOn;
+    } catch (const CLI::Error& error) { // a mistake in the option's own definition
+        return BadUse(error.what());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Draws every map as the game draws it (mapNN.png) and the world's exit graph\n"
-                 "(world.png) into DIR, from the game's data in the working directory.",
-                 "velkaronde-atlas");
     std::string dir;
-    app.add_option("DIR", dir, "The folder the pictures go into (made when missing)")->required();
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::printf("%s", app.help().c_str());
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "velkaronde-atlas: %s\nusage: velkaronde-atlas [--help] DIR\n",
-                     error.what());
-        return 2;
+    if (const int code = ReadCommandLine(argc, argv, dir); code != kGoOn) {
+        return code;
     }
     mkdir(dir.c_str(), 0755);
     GameRunOptions options;

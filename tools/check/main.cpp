@@ -119,38 +119,59 @@ bool ParseFrames(const std::string& text, int& frames) {
     return frames <= 36000;
 }
 
+constexpr int kGoOn = -1;
+
+// Reads the command line: kGoOn, or the exit code after --help or bad use.
+int ReadCommandLine(int argc, char** argv, std::string& dirWord, std::string& framesWord,
+                    bool& dirGiven, bool& framesGiven) {
+    try {
+        CLI::App app(
+            "Checks a data folder and prints one line per problem. Exit 0 when there is none,\n"
+            "1 when there is, 2 when the check cannot run.",
+            "velkaronde-check");
+        app.add_option(
+            "DIR", dirWord,
+            "A data folder (or .dat archive) laid out like the game's file/ (default: the\n"
+            "game's own data folder)");
+        app.add_option("--enemy-frames", framesWord,
+                       "How long each map's enemies act on their own to show that they stay on it\n"
+                       "(default " +
+                           std::to_string(kEnemyLintFrames) +
+                           ", 90 seconds of play; 0 skips it; at most 36000)")
+            ->type_name("N");
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp&) {
+            std::printf("%s", app.help().c_str());
+            return 0;
+        } catch (const CLI::ParseError& error) {
+            return BadUse(error.what());
+        }
+        dirGiven = app.count("DIR") > 0;
+        framesGiven = app.count("--enemy-frames") > 0;
+        return kGoOn;
+    } catch (const CLI::Error& error) { // a mistake in the options' own definitions
+        return BadUse(error.what());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app(
-        "Checks a data folder and prints one line per problem. Exit 0 when there is none,\n"
-        "1 when there is, 2 when the check cannot run.",
-        "velkaronde-check");
     std::string dirWord;
-    app.add_option("DIR", dirWord,
-                   "A data folder (or .dat archive) laid out like the game's file/ (default: the\n"
-                   "game's own data folder)");
     std::string framesWord;
-    app.add_option("--enemy-frames", framesWord,
-                   "How long each map's enemies act on their own to show that they stay on it\n"
-                   "(default " +
-                       std::to_string(kEnemyLintFrames) +
-                       ", 90 seconds of play; 0 skips it; at most 36000)")
-        ->type_name("N");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::printf("%s", app.help().c_str());
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        return BadUse(error.what());
+    bool dirGiven = false;
+    bool framesGiven = false;
+    if (const int code = ReadCommandLine(argc, argv, dirWord, framesWord, dirGiven, framesGiven);
+        code != kGoOn) {
+        return code;
     }
     int enemyFrames = kEnemyLintFrames;
-    if (app.count("--enemy-frames") > 0 && !ParseFrames(framesWord, enemyFrames)) {
+    if (framesGiven && !ParseFrames(framesWord, enemyFrames)) {
         return BadUse("--enemy-frames wants a whole number from 0 to 36000, not \"" + framesWord +
                       "\"");
     }
-    const char* dir = app.count("DIR") > 0 ? dirWord.c_str() : nullptr;
+    const char* dir = dirGiven ? dirWord.c_str() : nullptr;
     CDataRoot root;
     if (dir != nullptr) {
         std::string error;

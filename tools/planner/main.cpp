@@ -65,6 +65,58 @@ bool ParsePlaces(const std::vector<std::string>& words,
     return true;
 }
 
+// The command line as given; main checks the places and the route.
+struct SWords {
+    std::string out;
+    std::string prefixPath;
+    std::string route; // empty: the main road
+    std::uint64_t seed = 1;
+    std::vector<std::string> pits;
+    std::vector<std::string> climbs;
+    int bossMap = 24;
+};
+
+constexpr int kGoOn = -1;
+
+// Reads the command line: kGoOn, or the exit code after --help or bad use.
+int ReadCommandLine(int argc, char** argv, SWords& words) {
+    try {
+        CLI::App app(
+            "Plays the game's own data on the offscreen host and writes the input script of a\n"
+            "good run along a route of maps: on each the player heads for the right edge,\n"
+            "unless --pit or --climb names a place there, or --boss the arena.",
+            "velkaronde-planner");
+        app.add_option("--out", words.out, "The script written (at every change of map, too)")
+            ->type_name("SCRIPT")
+            ->required();
+        app.add_option("--prefix", words.prefixPath,
+                       "Replay this script first and plan on from its end")
+            ->type_name("SCRIPT");
+        app.add_option("--route", words.route, "The maps in order (default: the main road)")
+            ->type_name("0,1,...");
+        app.add_option("--seed", words.seed, "The random seed (default 1)")->type_name("N");
+        app.add_option(
+               "--pit", words.pits,
+               "A pit to drop into: its map and x in pixels (default 13:1120; may be repeated)")
+            ->type_name("MAP:X");
+        app.add_option("--climb", words.climbs,
+                       "A place to climb and jump out of the top from (may be repeated)")
+            ->type_name("MAP:X");
+        app.add_option("--boss", words.bossMap, "The boss's arena (default 24)")->type_name("MAP");
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp&) {
+            std::printf("%s", app.help().c_str());
+            return 0;
+        } catch (const CLI::ParseError& error) {
+            return BadUse(error.what());
+        }
+        return kGoOn;
+    } catch (const CLI::Error& error) { // a mistake in the options' own definitions
+        return BadUse(error.what());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,39 +127,18 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::vector<std::pair<int, float>> climbs;
     std::string prefixPath;
-    CLI::App app(
-        "Plays the game's own data on the offscreen host and writes the input script of a\n"
-        "good run along a route of maps: on each the player heads for the right edge,\n"
-        "unless --pit or --climb names a place there, or --boss the arena.",
-        "velkaronde-planner");
-    app.add_option("--out", out, "The script written (at every change of map, too)")
-        ->type_name("SCRIPT")
-        ->required();
-    app.add_option("--prefix", prefixPath, "Replay this script first and plan on from its end")
-        ->type_name("SCRIPT");
-    std::string routeWord;
-    app.add_option("--route", routeWord, "The maps in order (default: the main road)")
-        ->type_name("0,1,...");
-    app.add_option("--seed", seed, "The random seed (default 1)")->type_name("N");
-    std::vector<std::string> pitWords;
-    app.add_option("--pit", pitWords,
-                   "A pit to drop into: its map and x in pixels (default 13:1120; may be repeated)")
-        ->type_name("MAP:X");
-    std::vector<std::string> climbWords;
-    app.add_option("--climb", climbWords,
-                   "A place to climb and jump out of the top from (may be repeated)")
-        ->type_name("MAP:X");
-    app.add_option("--boss", bossMap, "The boss's arena (default 24)")->type_name("MAP");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::printf("%s", app.help().c_str());
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        return BadUse(error.what());
+    SWords words;
+    if (const int code = ReadCommandLine(argc, argv, words); code != kGoOn) {
+        return code;
     }
-    if (app.count("--route") > 0) {
-        route = ParseList(routeWord.c_str());
+    out = words.out;
+    prefixPath = words.prefixPath;
+    seed = words.seed;
+    bossMap = words.bossMap;
+    const std::vector<std::string>& pitWords = words.pits;
+    const std::vector<std::string>& climbWords = words.climbs;
+    if (!words.route.empty()) {
+        route = ParseList(words.route.c_str());
     }
     if (out.empty() || route.empty()) {
         return BadUse(out.empty() ? "--out needs a file name" : "--route names no map");
