@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ struct SFrame {
     long long f = 0;
     long long phase = 0;
     long long pf = 0;
-    Json line;
+    std::shared_ptr<const Json> line; // held by pointer, so that moving a frame cannot throw
 };
 
 std::vector<SFrame> RunFight() {
@@ -36,14 +37,15 @@ std::vector<SFrame> RunFight() {
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         SFrame frame;
-        frame.line = Json::parse(text.substr(start, end - start), nullptr, false);
-        if (frame.line.is_discarded()) {
+        frame.line = std::make_shared<const Json>(
+            Json::parse(text.substr(start, end - start), nullptr, false));
+        if (frame.line->is_discarded()) {
             ADD_FAILURE() << "not JSON: " << text.substr(start, end - start);
             break;
         }
-        frame.f = frame.line.at("f").get<long long>();
-        frame.phase = frame.line.at("phase").get<long long>();
-        frame.pf = frame.line.at("pf").get<long long>();
+        frame.f = frame.line->at("f").get<long long>();
+        frame.phase = frame.line->at("phase").get<long long>();
+        frame.pf = frame.line->at("pf").get<long long>();
         frames.push_back(frame);
     }
     return frames;
@@ -54,7 +56,7 @@ double Num(const Json& object, const char* key) {
 }
 
 const Json* Named(const SFrame& frame, const std::string& name) {
-    for (const Json& object : frame.line.at("objs")) {
+    for (const Json& object : frame.line->at("objs")) {
         if (object.contains("name") && object.at("name") == name) {
             return &object;
         }
@@ -63,7 +65,7 @@ const Json* Named(const SFrame& frame, const std::string& name) {
 }
 
 bool HasSound(const SFrame& frame, const std::string& verb, const std::string& path) {
-    for (const Json& entry : frame.line.at("snd")) {
+    for (const Json& entry : frame.line->at("snd")) {
         if (entry.size() >= 2 && entry[0] == verb && entry[1] == path) {
             return true;
         }
@@ -84,7 +86,7 @@ TEST(CastReplay, FightFromTheTitleToTheBossesDefeatAndTheEnding) {
     }
     ASSERT_LT(play, frames.size());
     EXPECT_GE(frames[play - 1].pf, 120);
-    EXPECT_EQ(frames[play].line.at("keys")[4].get<long long>(), 1);
+    EXPECT_EQ(frames[play].line->at("keys")[4].get<long long>(), 1);
     EXPECT_TRUE(HasSound(frames[play], "start", "file/audio/hakusin.ogg"));
 
     // The fight: shots both ways, the player hurt one point at a time with its timers set, every
@@ -97,7 +99,7 @@ TEST(CastReplay, FightFromTheTitleToTheBossesDefeatAndTheEnding) {
     std::vector<long long> bossHps;
     std::size_t bossGone = 0;
     for (std::size_t i = play; i < frames.size() && bossGone == 0; ++i) {
-        const Json& objs = frames[i].line.at("objs");
+        const Json& objs = frames[i].line->at("objs");
         const Json& player = objs[0];
         ASSERT_EQ(player.at("k").get<long long>(), 0) << "the player leads the list";
         for (const Json& object : objs) {
@@ -134,14 +136,14 @@ TEST(CastReplay, FightFromTheTitleToTheBossesDefeatAndTheEnding) {
     const SFrame& defeat = frames[bossGone];
     EXPECT_EQ(defeat.phase, 3);
     EXPECT_EQ(defeat.pf, 1);
-    ASSERT_FALSE(defeat.line.at("rand").empty());
-    EXPECT_EQ(defeat.line.at("rand").back()[0].get<long long>(), 7);
+    ASSERT_FALSE(defeat.line->at("rand").empty());
+    EXPECT_EQ(defeat.line->at("rand").back()[0].get<long long>(), 7);
 
     // Sixty still frames, then the ending with its music.
-    const Json& frozen = frames[bossGone + 1].line.at("objs")[0];
+    const Json& frozen = frames[bossGone + 1].line->at("objs")[0];
     for (std::size_t i = bossGone + 1; i <= bossGone + 60; ++i) {
         ASSERT_EQ(frames[i].phase, 3) << "frame " << frames[i].f;
-        const Json& player = frames[i].line.at("objs")[0];
+        const Json& player = frames[i].line->at("objs")[0];
         EXPECT_EQ(player.at("y").dump(), frozen.at("y").dump()) << "nothing updates";
     }
     const SFrame& ending = frames[bossGone + 61];
@@ -156,9 +158,9 @@ TEST(CastReplay, FightFromTheTitleToTheBossesDefeatAndTheEnding) {
     ASSERT_LT(title, frames.size());
     EXPECT_EQ(frames[title].phase, 0);
     EXPECT_GT(frames[title - 1].pf, 60);
-    EXPECT_EQ(frames[title].line.at("keys")[4].get<long long>(), 1);
+    EXPECT_EQ(frames[title].line->at("keys")[4].get<long long>(), 1);
     const Json* freshBoss = Named(frames[title], "boss");
     ASSERT_NE(freshBoss, nullptr);
     EXPECT_EQ(freshBoss->at("hp").get<long long>(), 5);
-    EXPECT_EQ(frames[title].line.at("objs")[0].at("hp").get<long long>(), 20);
+    EXPECT_EQ(frames[title].line->at("objs")[0].at("hp").get<long long>(), 20);
 }
