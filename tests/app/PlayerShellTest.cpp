@@ -393,16 +393,16 @@ TEST(PlayerShell, F12SavesThePresentedPictureAsPng) {
 }
 
 TEST(PlayerShell, TheBossFallingKeepsTheBestTime) {
-    // The planned playthrough, played through the shell: the boss falls with 8865 frames left,
-    // on a route of 15 maps.
+    // The cast's small world (tests/cast/fixtures/world): from the title into map 0, where the
+    // boss waits, shot down in frame 485 with 14085 frames left, on a route of that one map.
+    const std::string world = std::string(VELK_SOURCE_DIR) + "/tests/cast/fixtures/world";
     InputScript script;
     InputScriptError error;
-    ASSERT_TRUE(script.Parse(
-        ReadText(std::string(VELK_SOURCE_DIR) + "/tests/replays/full_playthrough.txt"), error))
-        << error.message;
+    ASSERT_TRUE(script.Parse(ReadText(world + "/fight.txt"), error)) << error.message;
     ShellRun run;
+    run.dataDir = world;
     ScriptedPlayer player(
-        static_cast<int>(script.FrameCount()),
+        600,
         [&script](int f) {
             unsigned char keys[256];
             int pad = 0;
@@ -414,8 +414,8 @@ TEST(PlayerShell, TheBossFallingKeepsTheBestTime) {
     shell::LoadedRecords records = shell::LoadRecords(shell::RecordsPath(run.config()));
     EXPECT_TRUE(records.warnings.empty());
     EXPECT_TRUE(records.records.hasBest);
-    EXPECT_EQ(records.records.bestTimeLeft, 8865);
-    EXPECT_EQ(records.records.bestMaps, 15);
+    EXPECT_EQ(records.records.bestTimeLeft, 14085);
+    EXPECT_EQ(records.records.bestMaps, 1);
 }
 
 TEST(PlayerShell, AMapWalkedIntoAgainCountsOnceOnTheRoute) {

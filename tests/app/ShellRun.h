@@ -105,7 +105,7 @@ struct ShellRun {
         PlayerShell shell(options);
         GameRunOptions run;
         run.host = host;
-        run.dataDir = VELK_SOURCE_DIR;
+        run.dataDir = dataDir;
         std::string problem;
         EXPECT_TRUE(shell.Prepare(run, problem)) << problem;
         live = &shell;
@@ -116,6 +116,7 @@ struct ShellRun {
         note = shell.LastNote();
         return code;
     }
+    std::string dataDir = VELK_SOURCE_DIR; // the folder holding the game's file/
     // Changes the shell's options before the run (a playback, no --record, ...).
     std::function<void(PlayerShellOptions&)> tweak;
     std::string note;

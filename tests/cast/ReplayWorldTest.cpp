@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/replay/JsonReader.h"
+#include <nlohmann/json.hpp>
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 struct SFrame {
     long long f = 0;
     long long phase = 0;
     long long pf = 0;
-    JsonValue line;
+    std::shared_ptr<const Json> line; // held by pointer, so that moving a frame cannot throw
 };
 
 std::vector<SFrame> RunFight() {
@@ -34,26 +37,27 @@ std::vector<SFrame> RunFight() {
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         SFrame frame;
-        if (!JsonReader::Parse(text.substr(start, end - start), frame.line)) {
+        frame.line = std::make_shared<const Json>(
+            Json::parse(text.substr(start, end - start), nullptr, false));
+        if (frame.line->is_discarded()) {
             ADD_FAILURE() << "not JSON: " << text.substr(start, end - start);
             break;
         }
-        frame.f = frame.line.Find("f")->Int();
-        frame.phase = frame.line.Find("phase")->Int();
-        frame.pf = frame.line.Find("pf")->Int();
+        frame.f = frame.line->at("f").get<long long>();
+        frame.phase = frame.line->at("phase").get<long long>();
+        frame.pf = frame.line->at("pf").get<long long>();
         frames.push_back(frame);
     }
     return frames;
 }
 
-double Num(const JsonValue& object, const char* key) {
-    return std::stod(object.Find(key)->text);
+double Num(const Json& object, const char* key) {
+    return object.at(key).get<double>();
 }
 
-const JsonValue* Named(const SFrame& frame, const std::string& name) {
-    for (const JsonValue& object : frame.line.Find("objs")->items) {
-        const JsonValue* n = object.Find("name");
-        if (n != nullptr && n->text == name) {
+const Json* Named(const SFrame& frame, const std::string& name) {
+    for (const Json& object : frame.line->at("objs")) {
+        if (object.contains("name") && object.at("name") == name) {
             return &object;
         }
     }
@@ -61,8 +65,8 @@ const JsonValue* Named(const SFrame& frame, const std::string& name) {
 }
 
 bool HasSound(const SFrame& frame, const std::string& verb, const std::string& path) {
-    for (const JsonValue& entry : frame.line.Find("snd")->items) {
-        if (entry.items.size() >= 2 && entry.items[0].text == verb && entry.items[1].text == path) {
+    for (const Json& entry : frame.line->at("snd")) {
+        if (entry.size() >= 2 && entry[0] == verb && entry[1] == path) {
             return true;
         }
     }
@@ -82,7 +86,7 @@ TEST(CastReplay, FightFromTheTitleToTheBossesDefeatAndTheEnding) {
     }
     ASSERT_LT(play, frames.size());
     EXPECT_GE(frames[play - 1].pf, 120);
-    EXPECT_EQ(frames[play].line.Find("keys")->items[4].Int(), 1);
+    EXPECT_EQ(frames[play].line->at("keys")[4].get<long long>(), 1);
     EXPECT_TRUE(HasSound(frames[play], "start", "file/audio/hakusin.ogg"));
 
     // The fight: shots both ways, the player hurt one point at a time with its timers set, every
@@ -95,29 +99,29 @@ TEST(CastReplay, FightFromTheTitleToTheBossesDefeatAndTheEnding) {
     std::vector<long long> bossHps;
     std::size_t bossGone = 0;
     for (std::size_t i = play; i < frames.size() && bossGone == 0; ++i) {
-        const JsonValue& objs = *frames[i].line.Find("objs");
-        const JsonValue& player = objs.items[0];
-        ASSERT_EQ(player.Find("k")->Int(), 0) << "the player leads the list";
-        for (const JsonValue& object : objs.items) {
-            if (object.Find("k")->Int() == 3) {
-                const long long owner = object.Find("owner")->Int();
+        const Json& objs = frames[i].line->at("objs");
+        const Json& player = objs[0];
+        ASSERT_EQ(player.at("k").get<long long>(), 0) << "the player leads the list";
+        for (const Json& object : objs) {
+            if (object.at("k").get<long long>() == 3) {
+                const long long owner = object.at("owner").get<long long>();
                 playerShot |= owner == 0;
                 enemyShot |= owner == 1;
                 bossShot |= owner == 1 && Num(object, "w") == 30.0;
             }
         }
-        const long long hp = player.Find("hp")->Int();
+        const long long hp = player.at("hp").get<long long>();
         if (hp != lastPlayerHp) {
             EXPECT_EQ(hp, lastPlayerHp - 1) << "frame " << frames[i].f;
-            EXPECT_EQ(player.Find("stun")->Int(), 60) << "frame " << frames[i].f;
-            EXPECT_EQ(player.Find("inv")->Int(), 90) << "frame " << frames[i].f;
+            EXPECT_EQ(player.at("stun").get<long long>(), 60) << "frame " << frames[i].f;
+            EXPECT_EQ(player.at("inv").get<long long>(), 90) << "frame " << frames[i].f;
             lastPlayerHp = hp;
         }
-        const JsonValue* boss = Named(frames[i], "boss");
+        const Json* boss = Named(frames[i], "boss");
         if (boss == nullptr) {
             bossGone = i;
-        } else if (boss->Find("hp")->Int() != lastBossHp) {
-            lastBossHp = boss->Find("hp")->Int();
+        } else if (boss->at("hp").get<long long>() != lastBossHp) {
+            lastBossHp = boss->at("hp").get<long long>();
             bossHps.push_back(lastBossHp);
         }
     }
@@ -132,15 +136,15 @@ TEST(CastReplay, FightFromTheTitleToTheBossesDefeatAndTheEnding) {
     const SFrame& defeat = frames[bossGone];
     EXPECT_EQ(defeat.phase, 3);
     EXPECT_EQ(defeat.pf, 1);
-    ASSERT_FALSE(defeat.line.Find("rand")->items.empty());
-    EXPECT_EQ(defeat.line.Find("rand")->items.back().items[0].Int(), 7);
+    ASSERT_FALSE(defeat.line->at("rand").empty());
+    EXPECT_EQ(defeat.line->at("rand").back()[0].get<long long>(), 7);
 
     // Sixty still frames, then the ending with its music.
-    const JsonValue& frozen = frames[bossGone + 1].line.Find("objs")->items[0];
+    const Json& frozen = frames[bossGone + 1].line->at("objs")[0];
     for (std::size_t i = bossGone + 1; i <= bossGone + 60; ++i) {
         ASSERT_EQ(frames[i].phase, 3) << "frame " << frames[i].f;
-        const JsonValue& player = frames[i].line.Find("objs")->items[0];
-        EXPECT_EQ(player.Find("y")->text, frozen.Find("y")->text) << "nothing updates";
+        const Json& player = frames[i].line->at("objs")[0];
+        EXPECT_EQ(player.at("y").dump(), frozen.at("y").dump()) << "nothing updates";
     }
     const SFrame& ending = frames[bossGone + 61];
     EXPECT_EQ(ending.phase, 2);
@@ -154,9 +158,9 @@ TEST(CastReplay, FightFromTheTitleToTheBossesDefeatAndTheEnding) {
     ASSERT_LT(title, frames.size());
     EXPECT_EQ(frames[title].phase, 0);
     EXPECT_GT(frames[title - 1].pf, 60);
-    EXPECT_EQ(frames[title].line.Find("keys")->items[4].Int(), 1);
-    const JsonValue* freshBoss = Named(frames[title], "boss");
+    EXPECT_EQ(frames[title].line->at("keys")[4].get<long long>(), 1);
+    const Json* freshBoss = Named(frames[title], "boss");
     ASSERT_NE(freshBoss, nullptr);
-    EXPECT_EQ(freshBoss->Find("hp")->Int(), 5);
-    EXPECT_EQ(frames[title].line.Find("objs")->items[0].Find("hp")->Int(), 20);
+    EXPECT_EQ(freshBoss->at("hp").get<long long>(), 5);
+    EXPECT_EQ(frames[title].line->at("objs")[0].at("hp").get<long long>(), 20);
 }

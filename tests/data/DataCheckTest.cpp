@@ -170,10 +170,19 @@ TEST(DataCheckShipped, AMissingFolderOrABadOptionCannotBeChecked) {
     EXPECT_EQ(RunCheck("/nonexistent/velkaronde/file").exitCode, 2);
     EXPECT_EQ(RunCheck("/dev/null").exitCode, 2); // neither a folder nor an archive
     for (const char* options : {"--enemy-frames", "--enemy-frames -5", "--enemy-frames 9x",
-                                "--enemy-frames 36001", "--frames 10"}) {
+                                "--enemy-frames 36001", "--frames 10", "--enemy-frames 5 a"}) {
         SCOPED_TRACE(options);
         EXPECT_EQ(RunCheck(VELK_SHIPPED_DATA, options).exitCode, 2);
     }
+    // --help lists the options and checks nothing.
+    const SRun help = RunCheck(VELK_SHIPPED_DATA, "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    ASSERT_FALSE(help.problems.empty());
+    bool listed = false;
+    for (const std::string& line : help.problems) {
+        listed = listed || line.find("--enemy-frames N") != std::string::npos;
+    }
+    EXPECT_TRUE(listed);
 }
 
 TEST_F(DataCheck, TheTestWorldHasNoProblem) {

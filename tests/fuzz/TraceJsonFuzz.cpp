@@ -1,6 +1,6 @@
 // The trace's JSON writers on any bytes: a line of strings and numbers built from the input is one
-// valid JSON value in valid UTF-8; well-formed text comes back as it went in, and every finite
-// float and double reads back as the same value.
+// valid JSON value in valid UTF-8, as a standard reader (nlohmann-json) takes it; well-formed text
+// comes back as it went in, and every finite float and double reads back as the same value.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzSupport.h"
-#include "tests/replay/JsonReader.h"
 #include "tools/replay/TraceJson.h"
 
 namespace {
@@ -55,16 +56,6 @@ bool ValidUtf8(const std::string& s) {
     return true;
 }
 
-bool HasControl(const std::string& s) {
-    for (char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -92,22 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ValidUtf8(line)) {
         FuzzFailure("the line is not UTF-8: " + line);
     }
-    JsonValue value;
-    if (!JsonReader::Parse(line, value) || value.type != JsonValue::Array ||
-        value.items.size() != 5) {
+    const nlohmann::json value = nlohmann::json::parse(line, nullptr, false);
+    if (value.is_discarded() || !value.is_array() || value.size() != 5 || !value[0].is_string()) {
         FuzzFailure("the line is not one JSON array of five: " + line);
     }
-    if (ValidUtf8(text) && !HasControl(text) && value.items[0].text != text) {
+    // Control characters go out as \u00XX escapes, which read back as the same bytes.
+    if (ValidUtf8(text) && value[0].get<std::string>() != text) {
         FuzzFailure("well-formed text did not come back: " + line);
     }
-    const JsonValue& fv = value.items[1];
-    if (std::isfinite(f) != (fv.type == JsonValue::Number) ||
-        (std::isfinite(f) && std::strtof(fv.text.c_str(), nullptr) != f)) {
+    // Nine digits are far closer to the float than half its step, so the double read from them
+    // rounds to the same float.
+    const nlohmann::json& fv = value[1];
+    if (std::isfinite(f) != fv.is_number() ||
+        (std::isfinite(f) && static_cast<float>(fv.get<double>()) != f)) {
         FuzzFailure("the float did not come back: " + line);
     }
-    const JsonValue& dv = value.items[2];
-    if (std::isfinite(d) != (dv.type == JsonValue::Number) ||
-        (std::isfinite(d) && std::strtod(dv.text.c_str(), nullptr) != d)) {
+    const nlohmann::json& dv = value[2];
+    if (std::isfinite(d) != dv.is_number() || (std::isfinite(d) && dv.get<double>() != d)) {
         FuzzFailure("the double did not come back: " + line);
     }
     return 0;

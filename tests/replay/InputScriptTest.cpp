@@ -249,6 +249,13 @@ TEST(ReplayArgs, ValidCommandLines) {
     ASSERT_TRUE(ParseReplayArgs({"--frames", "0", "--seed", "0"}, args, error)) << error;
     EXPECT_EQ(args.frames, 0);
     EXPECT_EQ(args.seed, 0u);
+
+    // A repeated option: the last one holds. A value may follow an equals sign.
+    ASSERT_TRUE(ParseReplayArgs(
+        {"--frames", "5", "--frames=7", "--input=a.txt", "--input", "b.txt"}, args, error))
+        << error;
+    EXPECT_EQ(args.frames, 7);
+    EXPECT_EQ(args.inputPath, "b.txt");
 }
 
 // Without --frames, a recorded run plays to its own end: its screenshots are checked against

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/replay/JsonReader.h"
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json; // keeps the keys in the order written
 
 namespace {
 
@@ -73,11 +74,11 @@ class ReplayTool : public ::testing::Test {
     }
 
     // The trace lines of `text`, each parsed; fails the test on a line that is not JSON.
-    static std::vector<JsonValue> ParseTrace(const std::string& text) {
-        std::vector<JsonValue> frames;
+    static std::vector<Json> ParseTrace(const std::string& text) {
+        std::vector<Json> frames;
         for (const std::string& line : Lines(text)) {
-            JsonValue value;
-            EXPECT_TRUE(JsonReader::Parse(line, value)) << line;
+            Json value = Json::parse(line, nullptr, false);
+            EXPECT_FALSE(value.is_discarded()) << line;
             frames.push_back(value);
         }
         return frames;
@@ -86,36 +87,41 @@ class ReplayTool : public ::testing::Test {
     fs::path work_;
 };
 
-std::vector<long long> Ints(const JsonValue& array) {
-    std::vector<long long> values;
-    for (const JsonValue& item : array.items) {
-        values.push_back(item.Int());
+std::vector<long long> Ints(const Json& array) {
+    return array.get<std::vector<long long>>();
+}
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& member : object.items()) {
+        keys.push_back(member.key());
     }
-    return values;
+    return keys;
 }
 
 TEST_F(ReplayTool, ThreeFramesGiveThreeTraceLines) {
     const RunResult run = Run("--frames 3 --trace -");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<JsonValue> frames = ParseTrace(run.out);
+    const std::vector<Json> frames = ParseTrace(run.out);
     ASSERT_EQ(frames.size(), 3u) << run.out;
     const std::vector<std::string> keys = {"f",      "phase", "pf",   "time", "map", "mapw",
                                            "scroll", "keys",  "objs", "snd",  "rand"};
     for (std::size_t f = 0; f < frames.size(); ++f) {
-        const JsonValue& frame = frames[f];
-        EXPECT_EQ(frame.Keys(), keys);
-        EXPECT_EQ(frame.Find("f")->Int(), static_cast<long long>(f));
-        EXPECT_EQ(frame.Find("phase")->Int(), 0);
-        EXPECT_EQ(frame.Find("pf")->Int(), static_cast<long long>(f) + 1); // counted at the end
-        EXPECT_EQ(frame.Find("map")->Int(), 0);
-        EXPECT_EQ(frame.Find("mapw")->Int(), 640);
-        EXPECT_EQ(Ints(*frame.Find("keys")), std::vector<long long>(6, 0));
+        const Json& frame = frames[f];
+        EXPECT_EQ(Keys(frame), keys);
+        EXPECT_EQ(frame.at("f").get<long long>(), static_cast<long long>(f));
+        EXPECT_EQ(frame.at("phase").get<long long>(), 0);
+        EXPECT_EQ(frame.at("pf").get<long long>(),
+                  static_cast<long long>(f) + 1); // counted at the end
+        EXPECT_EQ(frame.at("map").get<long long>(), 0);
+        EXPECT_EQ(frame.at("mapw").get<long long>(), 640);
+        EXPECT_EQ(Ints(frame.at("keys")), std::vector<long long>(6, 0));
         // Loading and Init happen before frame 0 and are in no line.
-        EXPECT_TRUE(frame.Find("snd")->items.empty());
+        EXPECT_TRUE(frame.at("snd").empty());
     }
 
     // Map 0 shown by Init: the player, the two blocks in file order, then the enemy.
-    const std::vector<JsonValue>& objs = frames[0].Find("objs")->items;
+    const Json& objs = frames[0].at("objs");
     ASSERT_EQ(objs.size(), 4u);
     const std::vector<std::string> common = {"k", "x",  "y", "vx", "vy", "l", "t",  "w",
                                              "h", "hp", "a", "d",  "fr", "c", "air"};
@@ -125,19 +131,19 @@ TEST_F(ReplayTool, ThreeFramesGiveThreeTraceLines) {
     for (std::size_t i = 0; i < objs.size(); ++i) {
         std::vector<std::string> expected = common;
         expected.insert(expected.end(), extras[i].begin(), extras[i].end());
-        EXPECT_EQ(objs[i].Keys(), expected) << i;
-        EXPECT_EQ(objs[i].Find("k")->Int(), kinds[i]);
+        EXPECT_EQ(Keys(objs[i]), expected) << i;
+        EXPECT_EQ(objs[i].at("k").get<long long>(), kinds[i]);
     }
-    EXPECT_EQ(objs[0].Find("x")->text, "64");
-    EXPECT_EQ(objs[0].Find("y")->text, "64");
+    EXPECT_EQ(objs[0].at("x").dump(), "64");
+    EXPECT_EQ(objs[0].at("y").dump(), "64");
     // block,0,14,20,1 and block,8,11,3,1 in tiles of 32.
-    EXPECT_EQ(objs[1].Find("t")->text, "448");
-    EXPECT_EQ(objs[1].Find("w")->text, "640");
-    EXPECT_EQ(objs[2].Find("l")->text, "256");
-    EXPECT_EQ(objs[2].Find("h")->text, "32");
-    EXPECT_EQ(objs[3].Find("name")->text, "teki1");
-    EXPECT_EQ(objs[3].Find("x")->text, "480");
-    EXPECT_EQ(objs[3].Find("a")->text, "1");
+    EXPECT_EQ(objs[1].at("t").dump(), "448");
+    EXPECT_EQ(objs[1].at("w").dump(), "640");
+    EXPECT_EQ(objs[2].at("l").dump(), "256");
+    EXPECT_EQ(objs[2].at("h").dump(), "32");
+    EXPECT_EQ(objs[3].at("name"), "teki1");
+    EXPECT_EQ(objs[3].at("x").dump(), "480");
+    EXPECT_EQ(objs[3].at("a").dump(), "1");
 }
 
 TEST_F(ReplayTool, ScriptDrivesTheKeysAndTheGame) {
@@ -151,7 +157,7 @@ TEST_F(ReplayTool, ScriptDrivesTheKeysAndTheGame) {
     const RunResult run =
         Run("--frames 140 --trace - --input '" + (work_ / "script.txt").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<JsonValue> frames = ParseTrace(run.out);
+    const std::vector<Json> frames = ParseTrace(run.out);
     ASSERT_EQ(frames.size(), 140u);
 
     const std::vector<std::vector<long long>> keys = {
@@ -164,18 +170,18 @@ TEST_F(ReplayTool, ScriptDrivesTheKeysAndTheGame) {
         {0, 0, 0, 0, 0, 0}, // 135: the script has ended
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(Ints(*frames[129 + i].Find("keys")), keys[i]) << "frame " << 129 + i;
+        EXPECT_EQ(Ints(frames[129 + i].at("keys")), keys[i]) << "frame " << 129 + i;
     }
-    EXPECT_EQ(frames[129].Find("phase")->Int(), 0);
-    EXPECT_EQ(frames[130].Find("phase")->Int(), 1);
-    EXPECT_EQ(frames[130].Find("time")->Int(), 14449);
+    EXPECT_EQ(frames[129].at("phase").get<long long>(), 0);
+    EXPECT_EQ(frames[130].at("phase").get<long long>(), 1);
+    EXPECT_EQ(frames[130].at("time").get<long long>(), 14449);
 
     // The title music starts on frame 120; Z stops it and starts the stage music.
     const auto sounds = [&](int f) {
         std::string text;
-        for (const JsonValue& entry : frames[f].Find("snd")->items) {
-            for (const JsonValue& part : entry.items) {
-                text += part.text + " ";
+        for (const Json& entry : frames[f].at("snd")) {
+            for (const Json& part : entry) {
+                text += (part.is_string() ? part.get<std::string>() : part.dump()) + " ";
             }
             text += "| ";
         }
@@ -192,24 +198,22 @@ TEST_F(ReplayTool, ScriptDrivesTheKeysAndTheGame) {
 TEST_F(ReplayTool, DrawsAreListedInOrder) {
     const RunResult run = Run("--frames 1 --trace - --trace-draws");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<JsonValue> frames = ParseTrace(run.out);
+    const std::vector<Json> frames = ParseTrace(run.out);
     ASSERT_EQ(frames.size(), 1u);
-    ASSERT_EQ(frames[0].Keys().back(), "draws");
+    ASSERT_EQ(Keys(frames[0]).back(), "draws");
     // The logo screen: a white page, then the logo image, which this data folder lacks.
-    const std::vector<JsonValue>& draws = frames[0].Find("draws")->items;
+    const Json& draws = frames[0].at("draws");
     ASSERT_EQ(draws.size(), 2u);
-    ASSERT_EQ(draws[0].items.size(), 7u);
-    EXPECT_EQ(draws[0].items[0].text, "rect");
-    EXPECT_EQ(
-        Ints(JsonValue{
-            JsonValue::Array, "", {draws[0].items.begin() + 1, draws[0].items.begin() + 5}, {}}),
-        (std::vector<long long>{0, 0, 640, 480}));
-    EXPECT_EQ(Ints(draws[0].items[5]), (std::vector<long long>{255, 255, 255}));
-    EXPECT_EQ(draws[0].items[6].text, "1");
-    ASSERT_EQ(draws[1].items.size(), 5u);
-    EXPECT_EQ(draws[1].items[0].text, "image");
-    EXPECT_EQ(draws[1].items[3].type, JsonValue::Null);
-    EXPECT_EQ(draws[1].items[4].text, "1");
+    ASSERT_EQ(draws[0].size(), 7u);
+    EXPECT_EQ(draws[0][0], "rect");
+    EXPECT_EQ(Ints(Json(std::vector<Json>(draws[0].begin() + 1, draws[0].begin() + 5))),
+              (std::vector<long long>{0, 0, 640, 480}));
+    EXPECT_EQ(Ints(draws[0][5]), (std::vector<long long>{255, 255, 255}));
+    EXPECT_EQ(draws[0][6].dump(), "1");
+    ASSERT_EQ(draws[1].size(), 5u);
+    EXPECT_EQ(draws[1][0], "image");
+    EXPECT_TRUE(draws[1][3].is_null());
+    EXPECT_EQ(draws[1][4].dump(), "1");
 }
 
 TEST_F(ReplayTool, SameSeedSameTraceByteForByte) {
@@ -229,8 +233,8 @@ TEST_F(ReplayTool, SameSeedSameTraceByteForByte) {
 
     // The run did call Random, so the seed matters: another seed gives other results.
     std::size_t randomCalls = 0;
-    for (const JsonValue& frame : ParseTrace(first)) {
-        randomCalls += frame.Find("rand")->items.size();
+    for (const Json& frame : ParseTrace(first)) {
+        randomCalls += frame.at("rand").size();
     }
     EXPECT_GE(randomCalls, 3u);
     EXPECT_NE(trace("c.jsonl", "8"), first);

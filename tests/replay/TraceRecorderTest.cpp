@@ -18,10 +18,12 @@
 #include "scene/GameMain.h"
 #include "scene/SceneTestAccess.h"
 #include "stage/Block.h"
-#include "tests/replay/JsonReader.h"
 #include "tools/replay/TraceRecorder.h"
+#include <nlohmann/json.hpp>
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 // Gives each common field its own value, so a field written under another key shows.
 void Mark(CGMainObject& object, int seed) {
@@ -41,11 +43,9 @@ void Mark(CGMainObject& object, int seed) {
     object.inAir = seed % 2 != 0;
 }
 
-void ExpectMarked(const JsonValue& json, const CGMainObject& object) {
-    const auto f = [&](const char* key) {
-        return std::strtof(json.Find(key)->text.c_str(), nullptr);
-    };
-    EXPECT_EQ(json.Find("k")->Int(), static_cast<int>(object.kind));
+void ExpectMarked(const Json& json, const CGMainObject& object) {
+    const auto f = [&](const char* key) { return static_cast<float>(json.at(key).get<double>()); };
+    EXPECT_EQ(json.at("k").get<long long>(), static_cast<int>(object.kind));
     EXPECT_EQ(f("x"), object.x);
     EXPECT_EQ(f("y"), object.y);
     EXPECT_EQ(f("vx"), object.vx);
@@ -54,12 +54,12 @@ void ExpectMarked(const JsonValue& json, const CGMainObject& object) {
     EXPECT_EQ(f("t"), object.top);
     EXPECT_EQ(f("w"), object.width);
     EXPECT_EQ(f("h"), object.height);
-    EXPECT_EQ(json.Find("hp")->Int(), object.hp);
-    EXPECT_EQ(json.Find("a")->Int(), object.alive ? 1 : 0);
-    EXPECT_EQ(json.Find("d")->Int(), object.direction);
-    EXPECT_EQ(json.Find("fr")->Int(), object.frame);
-    EXPECT_EQ(json.Find("c")->Int(), object.counter);
-    EXPECT_EQ(json.Find("air")->Int(), object.inAir ? 1 : 0);
+    EXPECT_EQ(json.at("hp").get<long long>(), object.hp);
+    EXPECT_EQ(json.at("a").get<long long>(), object.alive ? 1 : 0);
+    EXPECT_EQ(json.at("d").get<long long>(), object.direction);
+    EXPECT_EQ(json.at("fr").get<long long>(), object.frame);
+    EXPECT_EQ(json.at("c").get<long long>(), object.counter);
+    EXPECT_EQ(json.at("air").get<long long>(), object.inAir ? 1 : 0);
 }
 
 TEST(TraceRecorder, FrameLineCarriesEveryField) {
@@ -94,37 +94,39 @@ TEST(TraceRecorder, FrameLineCarriesEveryField) {
     TraceRecorder recorder(nullptr, false);
     const std::string line = recorder.FrameLine(42, snapshot);
 
-    JsonValue json;
-    ASSERT_TRUE(JsonReader::Parse(line, json)) << line;
-    EXPECT_EQ(json.Find("f")->Int(), 42);
-    EXPECT_EQ(json.Find("phase")->Int(), 3);
-    EXPECT_EQ(json.Find("pf")->Int(), 61);
-    EXPECT_EQ(json.Find("time")->Int(), -1);
-    EXPECT_EQ(json.Find("map")->Int(), 24);
-    EXPECT_EQ(json.Find("mapw")->Int(), 1920);
-    EXPECT_EQ(json.Find("scroll")->Int(), 1280);
+    const Json json = Json::parse(line, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << line;
+    EXPECT_EQ(json.at("f").get<long long>(), 42);
+    EXPECT_EQ(json.at("phase").get<long long>(), 3);
+    EXPECT_EQ(json.at("pf").get<long long>(), 61);
+    EXPECT_EQ(json.at("time").get<long long>(), -1);
+    EXPECT_EQ(json.at("map").get<long long>(), 24);
+    EXPECT_EQ(json.at("mapw").get<long long>(), 1920);
+    EXPECT_EQ(json.at("scroll").get<long long>(), 1280);
     std::vector<long long> keys;
-    for (const JsonValue& count : json.Find("keys")->items) {
-        keys.push_back(count.Int());
+    for (const Json& count : json.at("keys")) {
+        keys.push_back(count.get<long long>());
     }
     EXPECT_EQ(keys, (std::vector<long long>{1, 11, 21, 31, 41, 51}));
-    EXPECT_EQ(json.Find("draws"), nullptr);
+    EXPECT_FALSE(json.contains("draws"));
 
-    const std::vector<JsonValue>& objs = json.Find("objs")->items;
+    const Json& objs = json.at("objs");
     ASSERT_EQ(objs.size(), objects.size());
     const std::size_t extraFields[] = {3, 0, 1, 2, 1}; // player, block, enemy, bullet, item
     for (std::size_t i = 0; i < objs.size(); ++i) {
         SCOPED_TRACE(i);
         ExpectMarked(objs[i], *objects[i]);
-        EXPECT_EQ(objs[i].members.size(), 15u + extraFields[i]);
+        EXPECT_EQ(objs[i].size(), 15u + extraFields[i]);
     }
-    EXPECT_EQ(objs[0].Find("shot")->Int(), 4);
-    EXPECT_EQ(objs[0].Find("stun")->Int(), 59);
-    EXPECT_EQ(objs[0].Find("inv")->Int(), 89);
-    EXPECT_EQ(objs[2].Find("name")->text, "boss \"\xE9\"");
-    EXPECT_EQ(objs[3].Find("owner")->Int(), 5);
-    EXPECT_EQ(objs[3].Find("power")->Int(), 7);
-    EXPECT_EQ(objs[4].Find("type")->Int(), 1);
+    EXPECT_EQ(objs[0].at("shot").get<long long>(), 4);
+    EXPECT_EQ(objs[0].at("stun").get<long long>(), 59);
+    EXPECT_EQ(objs[0].at("inv").get<long long>(), 89);
+    // The byte that is not UTF-8 goes out as \u00e9, which a JSON reader takes as U+00E9.
+    EXPECT_NE(line.find(R"("name":"boss \"\u00e9\"")"), std::string::npos) << line;
+    EXPECT_EQ(objs[2].at("name"), "boss \"\u00e9\"");
+    EXPECT_EQ(objs[3].at("owner").get<long long>(), 5);
+    EXPECT_EQ(objs[3].at("power").get<long long>(), 7);
+    EXPECT_EQ(objs[4].at("type").get<long long>(), 1);
 }
 
 TEST(TraceRecorder, EventsBelongToTheFrameTheyHappenIn) {

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "scene/FrameSnapshot.h"
-#include "tests/replay/JsonReader.h"
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
 
 // Phases by name in failure messages.
 void PrintTo(GamePhase phase, std::ostream* out) {
@@ -71,24 +72,22 @@ std::vector<SFrame> Replay(const std::string& script, long frames, const fs::pat
     std::ifstream in(trace);
     std::string line;
     while (std::getline(in, line)) {
-        JsonValue json;
-        if (!JsonReader::Parse(line, json)) {
+        const Json json = Json::parse(line, nullptr, false);
+        if (json.is_discarded()) {
             ADD_FAILURE() << "trace line " << out.size() << " is not JSON: " << line;
             break;
         }
-        const JsonValue* f = json.Find("f");
-        const JsonValue* phase = json.Find("phase");
-        const JsonValue* time = json.Find("time");
-        const JsonValue* map = json.Find("map");
-        if (f == nullptr || phase == nullptr || time == nullptr || map == nullptr) {
+        if (!json.contains("f") || !json.contains("phase") || !json.contains("time") ||
+            !json.contains("map")) {
             ADD_FAILURE() << "trace line " << out.size() << " lacks a key: " << line;
             break;
         }
-        if (f->Int() != static_cast<long long>(out.size())) {
-            ADD_FAILURE() << "trace line " << out.size() << " is frame " << f->text;
+        if (json.at("f").get<long long>() != static_cast<long long>(out.size())) {
+            ADD_FAILURE() << "trace line " << out.size() << " is frame " << json.at("f");
             break;
         }
-        out.push_back({static_cast<GamePhase>(phase->Int()), time->Int(), map->Int()});
+        out.push_back({static_cast<GamePhase>(json.at("phase").get<long long>()),
+                       json.at("time").get<long long>(), json.at("map").get<long long>()});
     }
     return out;
 }

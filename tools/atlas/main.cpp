@@ -1,4 +1,4 @@
-// velkaronde-atlas DIR: pictures of the world for people who make maps.
+// velkaronde-atlas [--help] DIR: pictures of the world for people who make maps.
 //
 //   DIR/mapNN.png  every map whole, as the game draws it: the background, the blocks, each enemy
 //                  in its first cell where it is placed, and the four exits labelled with where
@@ -20,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "app/Game.h"
 #include "objects/AssetCatalogue.h"
 #include "objects/GameGlobals.h"
+#include "platform/Platform.h"
 #include "platform/tools/DataProbe.h"
 #include "platform/tools/PlatformTools.h"
 #include "scene/FrameSnapshot.h"
@@ -81,22 +84,6 @@ std::string ExitLabel(int side, const CMapData::SNextMap& exit, int self) {
     return text;
 }
 
-// The width in pixels of a text in a font, measured by drawing it.
-int TextWidth(int font, const std::string& text) {
-    ClearScreen();
-    DrawFormattedText(0, 0, MakeColor(255, 255, 255), font, "%s", text.c_str());
-    PresentFrame();
-    int width = 0;
-    for (int y = 0; y < 24; ++y) {
-        for (int x = width; x < kScreenW; ++x) {
-            if (ReadPresentedPixel(x, y) != 0) {
-                width = x + 1;
-            }
-        }
-    }
-    return width;
-}
-
 class CAtlas {
   public:
     explicit CAtlas(CGameMain& main) : main_(main) {
@@ -128,7 +115,7 @@ class CAtlas {
 
     // A label in the picture of the graph: text drawn by the platform, stamped where not black.
     void Stamp(SPicture& to, int x, int y, const std::string& text, Color color) {
-        const int width = TextWidth(font_, text);
+        const int width = TextWidth(font_, text.c_str());
         ClearScreen();
         DrawFormattedText(0, 0, color, font_, "%s", text.c_str());
         PresentFrame();
@@ -164,7 +151,7 @@ class CAtlas {
         std::vector<SLabel> labels;
         for (int side = 0; side < 4 && side < static_cast<int>(map.nextmap.size()); ++side) {
             const std::string text = ExitLabel(side, map.nextmap[side], n);
-            const int w = TextWidth(font_, text) + 10;
+            const int w = TextWidth(font_, text.c_str()) + 10;
             int x = 0;
             int y = 0;
             switch (side) {
@@ -184,7 +171,8 @@ class CAtlas {
             labels.push_back({x, y, w, text, colors[side]});
         }
         const std::string title = "map " + std::to_string(n);
-        labels.push_back({2, 2, TextWidth(font_, title) + 10, title, MakeColor(255, 255, 255)});
+        labels.push_back(
+            {2, 2, TextWidth(font_, title.c_str()) + 10, title, MakeColor(255, 255, 255)});
         return labels;
     }
 
@@ -347,14 +335,42 @@ bool Save(const std::string& path, const SPicture& picture) {
     return true;
 }
 
+constexpr int kGoOn = -1;
+
+int BadUse(const char* problem) {
+    std::fprintf(stderr, "velkaronde-atlas: %s\nusage: velkaronde-atlas [--help] DIR\n", problem);
+    return 2;
+}
+
+// Reads the command line: kGoOn, or the exit code after --help or bad use.
+int ReadCommandLine(int argc, char** argv, std::string& dir) {
+    try {
+        CLI::App app("Draws every map as the game draws it (mapNN.png) and the world's exit graph\n"
+                     "(world.png) into DIR, from the game's data in the working directory.",
+                     "velkaronde-atlas");
+        app.add_option("DIR", dir, "The folder the pictures go into (made when missing)")
+            ->required();
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp&) {
+            std::printf("%s", app.help().c_str());
+            return 0;
+        } catch (const CLI::ParseError& error) {
+            return BadUse(error.what());
+        }
+        return kGoOn;
+    } catch (const CLI::Error& error) { // a mistake in the option's own definition
+        return BadUse(error.what());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velkaronde-atlas DIR\n");
-        return 2;
+    std::string dir;
+    if (const int code = ReadCommandLine(argc, argv, dir); code != kGoOn) {
+        return code;
     }
-    const std::string dir = argv[1];
     mkdir(dir.c_str(), 0755);
     GameRunOptions options;
     options.host = PlatformHost::Offscreen;

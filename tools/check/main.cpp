@@ -1,7 +1,9 @@
-// velkaronde-check [--enemy-frames N] [DIR]: checks a data folder (default: the game's own `file`,
-// looked up as the game does) and prints one line per problem; exit 0 when there is none, 1 when
-// there is, 2 when the check cannot run.
+// velkaronde-check [--help] [--enemy-frames N] [DIR]: checks a data folder (default: the game's own
+// `file`, looked up as the game does) and prints one line per problem; exit 0 when there is none, 1
+// when there is, 2 when the check cannot run.
 #include <unistd.h>
+
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,42 +100,78 @@ class CDataRoot {
     std::string given_;
 };
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: velkaronde-check [--enemy-frames N] [DIR]\n"
-                 "  DIR: a data folder (or .dat archive) laid out like the game's `file`;\n"
-                 "       without it, the game's own data folder\n"
-                 "  --enemy-frames N: how long each map's enemies act on their own to show that\n"
-                 "       they stay on it (default %d, 90 seconds of play; 0 skips it)\n",
-                 kEnemyLintFrames);
+constexpr const char* kCheckUsage = "usage: velkaronde-check [--help] [--enemy-frames N] [DIR]";
+
+// Bad use: the problem and the usage line, exit 2.
+int BadUse(const std::string& problem) {
+    std::fprintf(stderr, "velkaronde-check: %s\n%s\n", formats::PrintableText(problem).c_str(),
+                 kCheckUsage);
     return 2;
 }
 
 // A count of frames: digits only, at most ten minutes of play.
-bool ParseFrames(const char* text, int& frames) {
-    if (*text == '\0' || std::strspn(text, "0123456789") != std::strlen(text) ||
-        std::strlen(text) > 5) {
+bool ParseFrames(const std::string& text, int& frames) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 5) {
         return false;
     }
-    frames = std::atoi(text);
+    frames = std::stoi(text);
     return frames <= 36000;
+}
+
+constexpr int kGoOn = -1;
+
+// Reads the command line: kGoOn, or the exit code after --help or bad use.
+int ReadCommandLine(int argc, char** argv, std::string& dirWord, std::string& framesWord,
+                    bool& dirGiven, bool& framesGiven) {
+    try {
+        CLI::App app(
+            "Checks a data folder and prints one line per problem. Exit 0 when there is none,\n"
+            "1 when there is, 2 when the check cannot run.",
+            "velkaronde-check");
+        app.add_option(
+            "DIR", dirWord,
+            "A data folder (or .dat archive) laid out like the game's file/ (default: the\n"
+            "game's own data folder)");
+        app.add_option("--enemy-frames", framesWord,
+                       "How long each map's enemies act on their own to show that they stay on it\n"
+                       "(default " +
+                           std::to_string(kEnemyLintFrames) +
+                           ", 90 seconds of play; 0 skips it; at most 36000)")
+            ->type_name("N");
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp&) {
+            std::printf("%s", app.help().c_str());
+            return 0;
+        } catch (const CLI::ParseError& error) {
+            return BadUse(error.what());
+        }
+        dirGiven = app.count("DIR") > 0;
+        framesGiven = app.count("--enemy-frames") > 0;
+        return kGoOn;
+    } catch (const CLI::Error& error) { // a mistake in the options' own definitions
+        return BadUse(error.what());
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int enemyFrames = kEnemyLintFrames;
-    const char* dir = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--enemy-frames") == 0 && i + 1 < argc &&
-            ParseFrames(argv[i + 1], enemyFrames)) {
-            ++i;
-        } else if (argv[i][0] != '-' && dir == nullptr) {
-            dir = argv[i];
-        } else {
-            return Usage();
-        }
+    std::string dirWord;
+    std::string framesWord;
+    bool dirGiven = false;
+    bool framesGiven = false;
+    if (const int code = ReadCommandLine(argc, argv, dirWord, framesWord, dirGiven, framesGiven);
+        code != kGoOn) {
+        return code;
     }
+    int enemyFrames = kEnemyLintFrames;
+    if (framesGiven && !ParseFrames(framesWord, enemyFrames)) {
+        return BadUse("--enemy-frames wants a whole number from 0 to 36000, not \"" + framesWord +
+                      "\"");
+    }
+    const char* dir = dirGiven ? dirWord.c_str() : nullptr;
     CDataRoot root;
     if (dir != nullptr) {
         std::string error;

@@ -5,7 +5,7 @@
 // The parts: View (what the planner sees of a frame), Policy (how a plain player steers, and the
 // candidate moves), Search (the look-ahead that picks among them) and Script (the script written).
 //
-//   velkaronde-planner --out SCRIPT [--prefix SCRIPT] [--route 0,1,...] [--seed N]
+//   velkaronde-planner [--help] --out SCRIPT [--prefix SCRIPT] [--route 0,1,...] [--seed N]
 //                      [--pit MAP:X]... [--climb MAP:X]... [--boss MAP]
 //
 // The route is a list of maps; on each the player heads for the right edge, unless --pit names a
@@ -19,6 +19,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "input/InputScript.h"
 #include "tools/planner/Script.h"
@@ -39,12 +41,80 @@ std::vector<int> ParseList(const char* text) {
     return list;
 }
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: velkaronde-planner --out SCRIPT [--prefix SCRIPT] [--route 0,1,...]\n"
-                 "                          [--seed N] [--pit MAP:X]... [--climb MAP:X]...\n"
-                 "                          [--boss MAP]\n");
+constexpr const char* kPlannerUsage =
+    "usage: velkaronde-planner [--help] --out SCRIPT [--prefix SCRIPT] [--route 0,1,...]\n"
+    "                          [--seed N] [--pit MAP:X]... [--climb MAP:X]... [--boss MAP]";
+
+// Bad use: the problem and the usage, exit 2.
+int BadUse(const std::string& problem) {
+    std::fprintf(stderr, "velkaronde-planner: %s\n%s\n", problem.c_str(), kPlannerUsage);
     return 2;
+}
+
+// MAP:X places, as --pit and --climb give them; false on a word that is not one.
+bool ParsePlaces(const std::vector<std::string>& words,
+                 std::vector<std::pair<int, float>>& places) {
+    for (const std::string& word : words) {
+        int map = 0;
+        float x = 0;
+        if (std::sscanf(word.c_str(), "%d:%f", &map, &x) != 2) {
+            return false;
+        }
+        places.push_back({map, x});
+    }
+    return true;
+}
+
+// The command line as given; main checks the places and the route.
+struct SWords {
+    std::string out;
+    std::string prefixPath;
+    std::string route; // empty: the main road
+    std::uint64_t seed = 1;
+    std::vector<std::string> pits;
+    std::vector<std::string> climbs;
+    int bossMap = 24;
+};
+
+constexpr int kGoOn = -1;
+
+// Reads the command line: kGoOn, or the exit code after --help or bad use.
+int ReadCommandLine(int argc, char** argv, SWords& words) {
+    try {
+        CLI::App app(
+            "Plays the game's own data on the offscreen host and writes the input script of a\n"
+            "good run along a route of maps: on each the player heads for the right edge,\n"
+            "unless --pit or --climb names a place there, or --boss the arena.",
+            "velkaronde-planner");
+        app.add_option("--out", words.out, "The script written (at every change of map, too)")
+            ->type_name("SCRIPT")
+            ->required();
+        app.add_option("--prefix", words.prefixPath,
+                       "Replay this script first and plan on from its end")
+            ->type_name("SCRIPT");
+        app.add_option("--route", words.route, "The maps in order (default: the main road)")
+            ->type_name("0,1,...");
+        app.add_option("--seed", words.seed, "The random seed (default 1)")->type_name("N");
+        app.add_option(
+               "--pit", words.pits,
+               "A pit to drop into: its map and x in pixels (default 13:1120; may be repeated)")
+            ->type_name("MAP:X");
+        app.add_option("--climb", words.climbs,
+                       "A place to climb and jump out of the top from (may be repeated)")
+            ->type_name("MAP:X");
+        app.add_option("--boss", words.bossMap, "The boss's arena (default 24)")->type_name("MAP");
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::CallForHelp&) {
+            std::printf("%s", app.help().c_str());
+            return 0;
+        } catch (const CLI::ParseError& error) {
+            return BadUse(error.what());
+        }
+        return kGoOn;
+    } catch (const CLI::Error& error) { // a mistake in the options' own definitions
+        return BadUse(error.what());
+    }
 }
 
 } // namespace
@@ -55,49 +125,29 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, float>> pits = {{13, 35 * 32.0f}};
     int bossMap = 24;
     std::uint64_t seed = 1;
-    bool pitsGiven = false;
     std::vector<std::pair<int, float>> climbs;
     std::string prefixPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (i + 1 >= argc) {
-            return Usage();
-        }
-        const char* value = argv[++i];
-        if (arg == "--out") {
-            out = value;
-        } else if (arg == "--prefix") {
-            prefixPath = value;
-        } else if (arg == "--route") {
-            route = ParseList(value);
-        } else if (arg == "--seed") {
-            seed = std::strtoull(value, nullptr, 10);
-        } else if (arg == "--boss") {
-            bossMap = std::atoi(value);
-        } else if (arg == "--climb") {
-            int map = 0;
-            float x = 0;
-            if (std::sscanf(value, "%d:%f", &map, &x) != 2) {
-                return Usage();
-            }
-            climbs.push_back({map, x});
-        } else if (arg == "--pit") {
-            if (!pitsGiven) {
-                pits.clear();
-                pitsGiven = true;
-            }
-            int map = 0;
-            float x = 0;
-            if (std::sscanf(value, "%d:%f", &map, &x) != 2) {
-                return Usage();
-            }
-            pits.push_back({map, x});
-        } else {
-            return Usage();
-        }
+    SWords words;
+    if (const int code = ReadCommandLine(argc, argv, words); code != kGoOn) {
+        return code;
+    }
+    out = words.out;
+    prefixPath = words.prefixPath;
+    seed = words.seed;
+    bossMap = words.bossMap;
+    const std::vector<std::string>& pitWords = words.pits;
+    const std::vector<std::string>& climbWords = words.climbs;
+    if (!words.route.empty()) {
+        route = ParseList(words.route.c_str());
     }
     if (out.empty() || route.empty()) {
-        return Usage();
+        return BadUse(out.empty() ? "--out needs a file name" : "--route names no map");
+    }
+    if (!pitWords.empty()) {
+        pits.clear();
+    }
+    if (!ParsePlaces(pitWords, pits) || !ParsePlaces(climbWords, climbs)) {
+        return BadUse("--pit and --climb want MAP:X");
     }
 
     InputScript prefix;

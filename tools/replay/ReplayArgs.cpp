@@ -1,6 +1,9 @@
 #include "tools/replay/ReplayArgs.h"
 
 #include <limits>
+#include <memory>
+
+#include <CLI/CLI.hpp>
 
 #include "platform/formats/Printable.h"
 
@@ -28,69 +31,111 @@ bool ParseCount(const std::string& text, std::uint64_t max, std::uint64_t& value
 
 constexpr std::uint64_t kMaxFrames = std::numeric_limits<int>::max();
 
+// The options' words, as given; Parse checks them itself, so that each problem is named the same
+// way whatever the word.
+struct Words {
+    std::string frames;
+    std::string seed;
+    std::vector<std::string> screenshots;
+};
+
+// Starts the help with the synopsis rather than CLI11's own usage line.
+class ReplayFormatter : public CLI::Formatter {
+  public:
+    std::string make_usage(const CLI::App* /*app*/, std::string /*name*/) const override {
+        return "";
+    }
+};
+
+void DefineOptions(CLI::App& app, ReplayArgs& result, Words& words) {
+    app.formatter(std::make_shared<ReplayFormatter>());
+    app.footer("Exit 0 when done, 1 when the data stops the game, 2 for bad use or a file that\n"
+               "cannot be read or written.");
+    const auto last = CLI::MultiOptionPolicy::TakeLast; // a repeated option: the last one holds
+    app.add_option("--input", result.inputPath, "The script or run (default: nothing is ever down)")
+        ->type_name("FILE")
+        ->multi_option_policy(last);
+    app.add_option("--frames", words.frames,
+                   "Frames to play (default: a recorded run's own length, else 600)")
+        ->type_name("N")
+        ->multi_option_policy(last);
+    app.add_option("--trace", result.tracePath, "Write a JSON line a frame (- for standard output)")
+        ->type_name("FILE|-")
+        ->multi_option_policy(last);
+    app.add_flag("--trace-draws", result.traceDraws, "Add every draw to the trace");
+    app.add_option("--seed", words.seed,
+                   "The random seed, 0 to 18446744073709551615 (default: the run's, else 1)")
+        ->type_name("N")
+        ->multi_option_policy(last);
+    app.add_option("--screenshot", words.screenshots,
+                   "Save frame F as a PNG picture at P (may be repeated)")
+        ->type_name("F:P")
+        ->take_all();
+    app.add_flag("--shell", result.shell,
+                 "Run the frames through the player's shell with its default settings\n"
+                 "(its overlays show in the pictures; the trace is the same)");
+    app.allow_extras(); // named by Parse, as the tests and the fuzz target know them
+}
+
 bool Parse(const std::vector<std::string>& args, ReplayArgs& out, std::string& error) {
     ReplayArgs result;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--trace-draws") {
-            result.traceDraws = true;
-            continue;
-        }
-        if (option == "--help" || option == "-h") {
-            result.help = true;
-            continue;
-        }
-        if (option == "--shell") {
-            result.shell = true;
-            continue;
-        }
-        if (option != "--input" && option != "--frames" && option != "--trace" &&
-            option != "--seed" && option != "--screenshot") {
-            error = "unknown argument \"" + option + "\"";
+    Words words;
+    CLI::App app;
+    DefineOptions(app, result, words);
+    std::vector<std::string> reversed(args.rbegin(), args.rend()); // as CLI11 takes them
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out = ReplayArgs();
+        out.help = true;
+        return true;
+    } catch (const CLI::ArgumentMismatch& e) {
+        // "--frames: 1 required N missing": the option comes first.
+        const std::string what = e.what();
+        error = what.substr(0, what.find(':')) + " needs a value";
+        return false;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    if (!app.remaining().empty()) {
+        error = "unknown argument \"" + app.remaining().front() + "\"";
+        return false;
+    }
+
+    std::uint64_t number = 0;
+    if (app.count("--input") > 0 && result.inputPath.empty()) {
+        error = "--input needs a file name";
+        return false;
+    }
+    if (app.count("--trace") > 0 && result.tracePath.empty()) {
+        error = "--trace needs a file name or -";
+        return false;
+    }
+    if (app.count("--frames") > 0) {
+        if (!ParseCount(words.frames, kMaxFrames, number)) {
+            error = "bad --frames \"" + words.frames + "\" (want 0 to 2147483647)";
             return false;
         }
-        if (i + 1 == args.size()) {
-            error = option + " needs a value";
+        result.frames = static_cast<int>(number);
+        result.framesGiven = true;
+    }
+    if (app.count("--seed") > 0) {
+        if (!ParseCount(words.seed, std::numeric_limits<std::uint64_t>::max(), number)) {
+            error = "bad --seed \"" + words.seed + "\" (want 0 to 18446744073709551615)";
             return false;
         }
-        const std::string& value = args[++i];
-        std::uint64_t number = 0;
-        if (option == "--input") {
-            if (value.empty()) {
-                error = "--input needs a file name";
-                return false;
-            }
-            result.inputPath = value;
-        } else if (option == "--trace") {
-            if (value.empty()) {
-                error = "--trace needs a file name or -";
-                return false;
-            }
-            result.tracePath = value;
-        } else if (option == "--frames") {
-            if (!ParseCount(value, kMaxFrames, number)) {
-                error = "bad --frames \"" + value + "\" (want 0 to 2147483647)";
-                return false;
-            }
-            result.frames = static_cast<int>(number);
-            result.framesGiven = true;
-        } else if (option == "--seed") {
-            if (!ParseCount(value, std::numeric_limits<std::uint64_t>::max(), number)) {
-                error = "bad --seed \"" + value + "\" (want 0 to 18446744073709551615)";
-                return false;
-            }
-            result.seed = number;
-            result.seedGiven = true;
-        } else {
-            const std::size_t colon = value.find(':');
-            if (colon == std::string::npos ||
-                !ParseCount(value.substr(0, colon), kMaxFrames, number) ||
-                colon + 1 == value.size()) {
-                error = "bad --screenshot \"" + value + "\" (want FRAME:PATH.png)";
-                return false;
-            }
-            result.screenshots.push_back({static_cast<int>(number), value.substr(colon + 1)});
+        result.seed = number;
+        result.seedGiven = true;
+    }
+    for (const std::string& value : words.screenshots) {
+        const std::size_t colon = value.find(':');
+        if (colon == std::string::npos || !ParseCount(value.substr(0, colon), kMaxFrames, number) ||
+            colon + 1 == value.size()) {
+            error = "bad --screenshot \"" + value + "\" (want FRAME:PATH.png)";
+            return false;
         }
+        result.screenshots.push_back({static_cast<int>(number), value.substr(colon + 1)});
     }
 
     if (result.traceDraws && result.tracePath.empty()) {
@@ -119,6 +164,16 @@ bool CheckScreenshotFrames(const ReplayArgs& args, std::string& error) {
         }
     }
     return true;
+}
+
+std::string ReplayHelp() {
+    ReplayArgs result;
+    Words words;
+    CLI::App app(
+        "Plays the game on the offscreen host, driven by an input script or a recorded run.",
+        "velkaronde-replay");
+    DefineOptions(app, result, words);
+    return std::string(kReplayUsage) + app.help();
 }
 
 bool ParseReplayArgs(const std::vector<std::string>& args, ReplayArgs& out, std::string& error) {

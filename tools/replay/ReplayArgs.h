@@ -1,4 +1,4 @@
-// The replay tool's command line (kReplayUsage). --shell runs the frames through the player's
+// The replay tool's command line (ReplayHelp). --shell runs the frames through the player's
 // shell with its default settings (reading and writing no file of the player's), so the pictures
 // show its overlays; the game's frames, and so the trace, are the same either way.
 #pragma once
@@ -7,22 +7,14 @@
 #include <string>
 #include <vector>
 
+// The synopsis that opens the help.
 constexpr const char* kReplayUsage =
     "usage: velkaronde-replay [--help] [--input FILE] [--frames N] [--trace FILE|-]\n"
     "                         [--trace-draws] [--seed N] [--screenshot FRAME:PATH.png]...\n"
-    "                         [--shell]\n"
-    "Plays the game on the offscreen host, driven by an input script or a recorded run.\n"
-    "  --input FILE       the script or run (default: nothing is ever down)\n"
-    "  --frames N         frames to play (default: a recorded run's own length, else 600)\n"
-    "  --trace FILE|-     write a JSON line a frame (- for standard output)\n"
-    "  --trace-draws      add every draw to the trace\n"
-    "  --seed N           the random seed, 0 to 18446744073709551615 (default: the run's,\n"
-    "                     else 1)\n"
-    "  --screenshot F:P   save frame F as a PNG picture at P (may be repeated)\n"
-    "  --shell            run the frames through the player's shell with its default settings\n"
-    "                     (its overlays show in the pictures; the trace is the same)\n"
-    "Exit 0 when done, 1 when the data stops the game, 2 for bad use or a file that cannot\n"
-    "be read or written.\n";
+    "                         [--shell]\n";
+
+// The usage, what the tool does and every option (--help).
+std::string ReplayHelp();
 
 struct ReplayScreenshot {
     int frame = 0;

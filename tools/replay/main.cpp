@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     }
 
     if (args.help) {
-        std::printf("%s", kReplayUsage);
+        std::printf("%s", ReplayHelp().c_str());
         return 0;
     }
 
