@@ -13,7 +13,6 @@
 
 #include "platform/PlatformInternal.h"
 #include "platform/formats/Ogg.h"
-#include "platform/tools/PlatformTools.h"
 
 namespace {
 
@@ -222,7 +221,7 @@ void SetEffectsVolume(int percent) {
     }
 }
 
-std::vector<std::string> TakePlayedEffects() {
+std::vector<std::string> platform_internal::TakePlayedEffectPaths() {
     std::vector<std::string> played;
     played.swap(gEffects.played);
     return played;

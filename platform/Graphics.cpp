@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Observer.h"
 #include "platform/PlatformInternal.h"
 #include "platform/formats/Png.h"
-#include "platform/tools/PlatformTools.h"
 
 namespace {
 

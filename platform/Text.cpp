@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Observer.h"
 #include "platform/PlatformInternal.h"
 #include "platform/fonts/FontFaces.h"
-#include "platform/tools/PlatformTools.h"
 
 extern "C" const unsigned char velk_fallback_font[];
 extern "C" const std::size_t velk_fallback_font_size;

@@ -53,6 +53,10 @@ std::string SoundPath(int sound) {
     return platform_internal::SoundSource(sound);
 }
 
+std::vector<std::string> TakePlayedEffects() {
+    return platform_internal::TakePlayedEffectPaths();
+}
+
 void SetPlatformObserver(PlatformObserver* observer) {
     platform_internal::gObserver = observer;
 }
