@@ -25,10 +25,6 @@ void SetPlatformHost(PlatformHost host); // before StartPlatform
 // ---- Set-up (each setting holds from then on) -----------------------------------------------
 void SetWindowed(bool windowed);
 void SetWindowTitle(const char* title);
-void SetLogOutput(bool on);
-void SetRunWhenInactive(bool on);
-void SetArchiveLookup(bool on);
-void SetArchiveExtension(const char* extension);
 // The folder holding `file/` (or `file.dat`); nullptr or "" for the working directory.
 void SetDataFolder(const char* dir);
 int SetScreenMode(int width, int height, int refreshRate);
@@ -39,8 +35,6 @@ int StartPlatform(); // 0, or -1 when the platform cannot start
 std::string DataProblem();
 void EndPlatform();
 
-constexpr int kBackBuffer = -2;
-void SetDrawTarget(int target);
 void SetClearColor(int r, int g, int b);
 void SetTransparentColor(int r, int g, int b);
 // After StartPlatform: the window's icon from a picture in the data folder. Quietly nothing when
@@ -102,10 +96,6 @@ int IsSoundPlaying(int sound);                      // 1 playing, 0 not, -1 inva
 long FileSize(const char* path); // -1 when missing
 int FileOpen(const char* path, int async);
 int FileRead(void* buffer, int size, int file); // bytes read, or -1
-// Reads one line without its CR LF / LF; at most max - 1 bytes a call (a longer line comes in
-// pieces). Returns the length, or -1.
-int FileReadLine(char* buffer, int max, int file);
-int FileAtEnd(int file); // non-zero at the end, and at once for a failed open
 void FileClose(int file);
 
 // ---- Random numbers -------------------------------------------------------------------------

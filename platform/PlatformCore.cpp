@@ -104,15 +104,6 @@ void SetWindowIcon(const char* path) {
         SDL_FreeSurface(icon);
     }
 }
-// Nothing reads these: warnings always go to stderr and never to a log file, the game always runs
-// on in the background, and archives are always looked up next to folders as `<name>.dat`
-// (Files.cpp). The game's start-up still says what it wants.
-void SetLogOutput(bool) {}
-void SetRunWhenInactive(bool) {}
-void SetArchiveLookup(bool) {}
-void SetArchiveExtension(const char*) {}
-// There is one draw target, the back buffer.
-void SetDrawTarget(int) {}
 // The picture is always 640 x 480 (the window scales it); other sizes are refused.
 int SetScreenMode(int width, int height, int /*refreshRate*/) {
     return width == kScreenWidth && height == kScreenHeight ? 0 : -1;

@@ -47,7 +47,6 @@ LoopTimes RunGameHost(int frames) {
     if (StartPlatform() != 0) {
         return times;
     }
-    SetDrawTarget(kBackBuffer);
     SetClearColor(0, 0, 0);
     double cpuStart = 0.0;
     std::int64_t wallStart = 0;

@@ -37,8 +37,6 @@ void StartFuzzPlatform(const std::string& fixture) {
     }
     fs::current_path(gScratch);
     SetPlatformHost(PlatformHost::Offscreen);
-    SetArchiveLookup(true);
-    SetArchiveExtension("dat");
     SetScreenMode(640, 480, 60);
     if (StartPlatform() != 0) {
         FuzzFailure("the offscreen platform does not start");

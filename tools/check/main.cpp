@@ -154,8 +154,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetPlatformHost(PlatformHost::Offscreen);
-    SetArchiveLookup(true);
-    SetArchiveExtension("dat");
     SetScreenMode(640, 480, 60);
     if (StartPlatform() != 0) {
         const std::string problem = DataProblem();
