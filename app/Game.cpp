@@ -14,7 +14,7 @@ int StartGamePlatform(const GameRunOptions& options) {
         ShowFatalError(dataProblem.c_str());
         return 1;
     }
-    SetScreenMode(640, 480, 60);
+    SetScreenMode(640, 480);
     if (StartPlatform() == -1) {
         // Data that cannot be opened is the player's to mend, not a platform that cannot start.
         const std::string problem = DataProblem();

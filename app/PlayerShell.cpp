@@ -282,8 +282,8 @@ void PlayerShell::Started() {
         TakeCommandLine();
         SetWindowScale(settings_.scale);
     }
-    font_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, -1, 0, -1);
-    smallFont_ = MakeFont(assets::kFontFamily, 18, 1, 3, -1, -1, 0, -1);
+    font_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, 0);
+    smallFont_ = MakeFont(assets::kFontFamily, 18, 1, 3, -1, 0);
     fullscreenSeen_ = IsFullscreen();
     feedback_.Start();
     ApplySettings(settings_, false, true);

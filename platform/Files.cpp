@@ -247,7 +247,7 @@ long FileSize(const char* path) {
     return static_cast<long>(size);
 }
 
-int FileOpen(const char* path, int /*async: reads here are always immediate*/) {
+int FileOpen(const char* path) {
     const char* shown = path != nullptr ? path : "(no path)";
     std::string name;
     if (!NormalisePath(path, name)) {

@@ -105,7 +105,7 @@ void SetWindowIcon(const char* path) {
     }
 }
 // The picture is always 640 x 480 (the window scales it); other sizes are refused.
-int SetScreenMode(int width, int height, int /*refreshRate*/) {
+int SetScreenMode(int width, int height) {
     return width == kScreenWidth && height == kScreenHeight ? 0 : -1;
 }
 void SetClearColor(int r, int g, int b) {

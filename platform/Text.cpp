@@ -223,8 +223,7 @@ void RegisterFontMemory(const void* data, std::size_t size) {
     }
 }
 
-int MakeFont(const char* face, int size, int thickness, int style, int /*charset*/, int edgeSize,
-             int italic, int /*handle: every call makes a new font*/) {
+int MakeFont(const char* face, int size, int thickness, int style, int edgeSize, int italic) {
     TextState& state = State();
     if (!state.started) {
         LogWarning("cannot make a font before the platform starts");

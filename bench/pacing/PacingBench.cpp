@@ -43,7 +43,7 @@ LoopTimes RunGameHost(int frames) {
     SetPlatformHost(PlatformHost::Window);
     SetWindowed(true);
     SetWindowTitle("Velkaronde");
-    SetScreenMode(640, 480, 60);
+    SetScreenMode(640, 480);
     if (StartPlatform() != 0) {
         return times;
     }

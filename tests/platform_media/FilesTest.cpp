@@ -17,7 +17,7 @@ using media_test::PlatformTest;
 class FilesTest : public PlatformTest {
   protected:
     std::string ReadAll(const char* path) {
-        const int file = FileOpen(path, 0);
+        const int file = FileOpen(path);
         if (file == -1) {
             return "(cannot open)";
         }
@@ -38,7 +38,7 @@ class FilesTest : public PlatformTest {
 TEST_F(FilesTest, FailedOpenReportsOnceAndReadsAsEnded) {
     Start();
     testing::internal::CaptureStderr();
-    const int file = FileOpen("file/mapdata/map99.csv", 0);
+    const int file = FileOpen("file/mapdata/map99.csv");
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(file, -1);
     EXPECT_NE(message.find("file/mapdata/map99.csv"), std::string::npos) << message;
@@ -68,7 +68,7 @@ TEST_F(FilesTest, PipesAndDevicesAreRefusedWithoutWaiting) {
          {"file/mapdata/map0.csv", "file/endless.png", "file/mapdata/map1.csv"}) {
         SCOPED_TRACE(path);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(FileOpen(path, 0), -1);
+        EXPECT_EQ(FileOpen(path), -1);
         EXPECT_EQ(FileSize(path), -1);
         const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_NE(message.find(path), std::string::npos) << message;
@@ -81,8 +81,8 @@ TEST_F(FilesTest, ReadsContinueWhereTheyStoppedAndStopAtTheEnd) {
     folder_.Write("file/mixed.bin", bytes);
     Start();
     EXPECT_EQ(FileSize("file/mixed.bin"), static_cast<long>(bytes.size()));
-    const int file = FileOpen("file/mixed.bin", 0);
-    const int other = FileOpen("file/mixed.bin", 0);
+    const int file = FileOpen("file/mixed.bin");
+    const int other = FileOpen("file/mixed.bin");
     EXPECT_NE(file, 0);
     EXPECT_NE(file, other);
     char head[6];
@@ -110,9 +110,9 @@ TEST_F(FilesTest, PathsAreReadWithEitherSlashAndStayInsideTheDataFolder) {
         EXPECT_EQ(ReadAll(path), "x") << path;
     }
     testing::internal::CaptureStderr();
-    EXPECT_EQ(FileOpen("../secret.txt", 0), -1);
-    EXPECT_EQ(FileOpen("", 0), -1);
-    EXPECT_EQ(FileOpen("file/graph", 0), -1); // a folder is not a file
+    EXPECT_EQ(FileOpen("../secret.txt"), -1);
+    EXPECT_EQ(FileOpen(""), -1);
+    EXPECT_EQ(FileOpen("file/graph"), -1); // a folder is not a file
     testing::internal::GetCapturedStderr();
 }
 
