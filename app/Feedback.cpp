@@ -12,8 +12,6 @@ namespace feedback {
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr int kHurtFrames = 14;   // the red edge fades over this many frames
 constexpr int kHurryFrames = 150; // "HURRY UP" stays two and a half seconds
 constexpr int kBlinkFrames = 15;  // the clock's blink, on and off

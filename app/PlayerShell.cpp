@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr int kNoteFrames = 150; // a note stays up two and a half seconds
 constexpr int kNoteLineHeight = 22;
 constexpr int kTagFrames = 180;  // "Recorded run" stays up three seconds

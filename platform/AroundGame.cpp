@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
 platform_host::Host* Running() {
     return platform_internal::RunningHost();
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 // Handles start high so that 0 and -1 never name an image, and go on counting across restarts
 // so that a handle from an earlier run names nothing in a later one.
 constexpr int kFirstHandle = 1 << 16;

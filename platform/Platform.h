@@ -20,6 +20,9 @@
 // each frame and the host holds the game to 60 frames a second (the WebAssembly build only, which
 // has no window host).
 enum class PlatformHost { Window, Offscreen, Web };
+// The picture the game draws, in pixels, on every host.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
 void SetPlatformHost(PlatformHost host); // before StartPlatform
 
 // ---- Set-up (each setting holds from then on) -----------------------------------------------

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
 struct Setup {
     PlatformHost host = PlatformHost::Window;
     platform_host::Settings settings;

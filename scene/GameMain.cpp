@@ -68,8 +68,6 @@ void LoadFontFile(const char* path) {
     }
 }
 
-const char* const kExitEdges[4] = {"left", "right", "top", "bottom"};
-
 } // namespace
 
 CGameMain::~CGameMain() {

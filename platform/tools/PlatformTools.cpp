@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
 platform_host::Video* RunningVideo() {
     platform_host::Host* host = platform_internal::RunningHost();
     return host != nullptr ? host->video.get() : nullptr;
