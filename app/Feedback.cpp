@@ -12,8 +12,6 @@ namespace feedback {
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr int kHurtFrames = 14;   // the red edge fades over this many frames
 constexpr int kHurryFrames = 150; // "HURRY UP" stays two and a half seconds
 constexpr int kBlinkFrames = 15;  // the clock's blink, on and off
@@ -155,9 +153,9 @@ void Feedback::Start() {
     for (int i = 0; i < kEffectCount; ++i) {
         effects_[static_cast<std::size_t>(i)] = LoadEffectFile(kPaths[i]);
     }
-    smallFont_ = MakeFont(assets::kFontFamily, 18, 1, 3, -1, -1, 0, -1);
-    font_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, -1, 0, -1);
-    bigFont_ = MakeFont(assets::kFontFamily, 48, 1, 3, -1, -1, 0, -1);
+    smallFont_ = MakeFont(assets::kFontFamily, 18, 1, 3, -1, 0);
+    font_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, 0);
+    bigFont_ = MakeFont(assets::kFontFamily, 48, 1, 3, -1, 0);
 }
 
 void Feedback::ApplyVolume(const shell::Settings& settings) {

@@ -14,11 +14,7 @@ int StartGamePlatform(const GameRunOptions& options) {
         ShowFatalError(dataProblem.c_str());
         return 1;
     }
-    SetLogOutput(false);
-    SetRunWhenInactive(true);
-    SetArchiveLookup(true);
-    SetArchiveExtension("dat");
-    SetScreenMode(640, 480, 60);
+    SetScreenMode(640, 480);
     if (StartPlatform() == -1) {
         // Data that cannot be opened is the player's to mend, not a platform that cannot start.
         const std::string problem = DataProblem();
@@ -31,7 +27,6 @@ int StartGamePlatform(const GameRunOptions& options) {
     }
     SetWindowIcon("file/graph/icon.png");
     SeedRandom(options.seed);
-    SetDrawTarget(kBackBuffer);
     SetClearColor(0, 0, 0);
     SetTransparentColor(0, 255, 0);
     return 0;

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr int kNoteFrames = 150; // a note stays up two and a half seconds
 constexpr int kNoteLineHeight = 22;
 constexpr int kTagFrames = 180;  // "Recorded run" stays up three seconds
@@ -282,8 +280,8 @@ void PlayerShell::Started() {
         TakeCommandLine();
         SetWindowScale(settings_.scale);
     }
-    font_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, -1, 0, -1);
-    smallFont_ = MakeFont(assets::kFontFamily, 18, 1, 3, -1, -1, 0, -1);
+    font_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, 0);
+    smallFont_ = MakeFont(assets::kFontFamily, 18, 1, 3, -1, 0);
     fullscreenSeen_ = IsFullscreen();
     feedback_.Start();
     ApplySettings(settings_, false, true);

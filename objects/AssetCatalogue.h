@@ -1,6 +1,6 @@
 // Every file the game loads from its data folder, with what the game expects of it: the pictures
 // with their sizes and cells, the sounds with their slots, the font and its family, the maps and
-// the enemy table, and the sizes the data is laid out in (the tile, the screen, the player's box).
+// the enemy table, and the sizes the data is laid out in (the tile, the player's box).
 // The scene loads from here, and the data checker, the atlas and the planner read the same lists.
 #pragma once
 
@@ -79,10 +79,9 @@ constexpr std::int32_t kMapCount = 25;
 constexpr const char* kMapFilePrefix = "file/mapdata/map";
 constexpr const char* kEnemyTable = "file/enemyData.csv";
 
-// Map data counts in tiles of this many pixels; the screen shows 640 x 480 pixels of a map.
+// Map data counts in tiles of this many pixels; the screen shows kScreenWidth x kScreenHeight
+// pixels of a map (platform/Platform.h).
 constexpr std::int32_t kTileSize = 32;
-constexpr std::int32_t kScreenWidth = 640;
-constexpr std::int32_t kScreenHeight = 480;
 
 // The player's box, centred on its position.
 constexpr float kPlayerWidth = 30.0f;

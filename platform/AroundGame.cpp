@@ -13,12 +13,8 @@
 
 #include "platform/PlatformInternal.h"
 #include "platform/formats/Ogg.h"
-#include "platform/tools/PlatformTools.h"
 
 namespace {
-
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 
 platform_host::Host* Running() {
     return platform_internal::RunningHost();
@@ -222,7 +218,7 @@ void SetEffectsVolume(int percent) {
     }
 }
 
-std::vector<std::string> TakePlayedEffects() {
+std::vector<std::string> platform_internal::TakePlayedEffectPaths() {
     std::vector<std::string> played;
     played.swap(gEffects.played);
     return played;

@@ -5,7 +5,6 @@
 // game and its tools look for their data first, in one search with one rule (app/DataFolder.h);
 // a test or a bench that starts the platform on its own runs in the folder that holds its data.
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <shared_mutex>
@@ -21,15 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kLineBufferSize = 4096;
-// The game asks for archive lookup with this extension; archives are always looked up.
+// Archives stand in for folders as `<name>.dat`, next to them.
 constexpr const char* kArchiveSuffix = ".dat";
 
 struct OpenFile {
     file_store::File* file = nullptr;
-    std::vector<char> buffer; // read ahead, so that a line end can be looked at before it is taken
-    std::size_t pos = 0;
-    std::size_t end = 0;
     bool drained = false; // the store has nothing more to give
 };
 
@@ -112,29 +107,6 @@ std::string& LastDataProblem() {
 OpenFile* Find(FilesState& state, int handle) {
     auto it = state.open.find(handle);
     return it == state.open.end() ? nullptr : &it->second;
-}
-
-// Makes at least `want` bytes available after pos, unless the file ends first.
-std::size_t Available(OpenFile& f, std::size_t want) {
-    if (f.end - f.pos >= want || f.drained) {
-        return f.end - f.pos;
-    }
-    if (f.pos > 0) {
-        std::memmove(f.buffer.data(), f.buffer.data() + f.pos, f.end - f.pos);
-        f.end -= f.pos;
-        f.pos = 0;
-    }
-    while (f.end < want && !f.drained) {
-        std::string error;
-        const std::int64_t got =
-            file_store::Read(f.file, f.buffer.data() + f.end, f.buffer.size() - f.end, error);
-        if (got <= 0) {
-            f.drained = true;
-        } else {
-            f.end += static_cast<std::size_t>(got);
-        }
-    }
-    return f.end - f.pos;
 }
 
 std::string TooLarge() {
@@ -275,7 +247,7 @@ long FileSize(const char* path) {
     return static_cast<long>(size);
 }
 
-int FileOpen(const char* path, int /*async: reads here are always immediate*/) {
+int FileOpen(const char* path) {
     const char* shown = path != nullptr ? path : "(no path)";
     std::string name;
     if (!NormalisePath(path, name)) {
@@ -306,7 +278,6 @@ int FileOpen(const char* path, int /*async: reads here are always immediate*/) {
     state.nextHandle = handle + 1;
     OpenFile& entry = state.open[handle];
     entry.file = file;
-    entry.buffer.resize(kLineBufferSize);
     return handle;
 }
 
@@ -317,67 +288,19 @@ int FileRead(void* buffer, int size, int file) {
     if (f == nullptr || size < 0 || (buffer == nullptr && size > 0)) {
         return -1;
     }
-    char* out = static_cast<char*>(buffer);
-    const std::size_t want = static_cast<std::size_t>(size);
-    const std::size_t buffered = std::min(want, f->end - f->pos);
-    if (buffered > 0) {
-        std::memcpy(out, f->buffer.data() + f->pos, buffered);
-        f->pos += buffered;
+    if (f->drained) {
+        return 0;
     }
-    std::size_t done = buffered;
-    if (done < want && !f->drained) {
-        std::string error;
-        const std::int64_t got = file_store::Read(f->file, out + done, want - done, error);
-        if (got < 0) {
-            return done > 0 ? static_cast<int>(done) : -1;
-        }
-        done += static_cast<std::size_t>(got);
-        if (done < want) {
-            f->drained = true;
-        }
-    }
-    return static_cast<int>(done);
-}
-
-int FileReadLine(char* buffer, int max, int file) {
-    if (buffer == nullptr || max <= 0) {
+    std::string error;
+    const std::int64_t got =
+        file_store::Read(f->file, buffer, static_cast<std::size_t>(size), error);
+    if (got < 0) {
         return -1;
     }
-    buffer[0] = '\0';
-    FilesState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    OpenFile* f = Find(state, file);
-    if (f == nullptr || Available(*f, 1) == 0) {
-        return -1;
+    if (got < size) {
+        f->drained = true;
     }
-    const int limit = max - 1;
-    int length = 0;
-    while (Available(*f, 1) > 0) {
-        const char c = f->buffer[f->pos];
-        // The line end goes with the last piece of the line, even when that piece is full.
-        if (c == '\n') {
-            f->pos += 1;
-            break;
-        }
-        if (c == '\r' && Available(*f, 2) >= 2 && f->buffer[f->pos + 1] == '\n') {
-            f->pos += 2;
-            break;
-        }
-        if (length == limit) {
-            break; // the rest of a long line comes with the next call
-        }
-        buffer[length++] = c;
-        f->pos += 1;
-    }
-    buffer[length] = '\0';
-    return length;
-}
-
-int FileAtEnd(int file) {
-    FilesState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    OpenFile* f = Find(state, file);
-    return f == nullptr || Available(*f, 1) == 0 ? 1 : 0;
+    return static_cast<int>(got);
 }
 
 void FileClose(int file) {

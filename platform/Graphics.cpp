@@ -14,14 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Observer.h"
 #include "platform/PlatformInternal.h"
 #include "platform/formats/Png.h"
-#include "platform/tools/PlatformTools.h"
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 // Handles start high so that 0 and -1 never name an image, and go on counting across restarts
 // so that a handle from an earlier run names nothing in a later one.
 constexpr int kFirstHandle = 1 << 16;

@@ -48,8 +48,8 @@ class Video {
     // The largest picture a window can show on its screen, in pixels: the usable desktop area
     // (without panels) less the window's title bar; 640 x 480 without a window.
     virtual void WindowRoom(int& width, int& height) {
-        width = 640;
-        height = 480;
+        width = kScreenWidth;
+        height = kScreenHeight;
     }
 
     virtual void Clear(Color color) = 0;

@@ -20,18 +20,17 @@
 // each frame and the host holds the game to 60 frames a second (the WebAssembly build only, which
 // has no window host).
 enum class PlatformHost { Window, Offscreen, Web };
+// The picture the game draws, in pixels, on every host.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
 void SetPlatformHost(PlatformHost host); // before StartPlatform
 
 // ---- Set-up (each setting holds from then on) -----------------------------------------------
 void SetWindowed(bool windowed);
 void SetWindowTitle(const char* title);
-void SetLogOutput(bool on);
-void SetRunWhenInactive(bool on);
-void SetArchiveLookup(bool on);
-void SetArchiveExtension(const char* extension);
 // The folder holding `file/` (or `file.dat`); nullptr or "" for the working directory.
 void SetDataFolder(const char* dir);
-int SetScreenMode(int width, int height, int refreshRate);
+int SetScreenMode(int width, int height);
 int StartPlatform(); // 0, or -1 when the platform cannot start
 // After StartPlatform returned -1 because of the data (the data folder is none, or the file.dat
 // that is all the data cannot be opened): that problem in one line naming the file. "" when the
@@ -39,8 +38,6 @@ int StartPlatform(); // 0, or -1 when the platform cannot start
 std::string DataProblem();
 void EndPlatform();
 
-constexpr int kBackBuffer = -2;
-void SetDrawTarget(int target);
 void SetClearColor(int r, int g, int b);
 void SetTransparentColor(int r, int g, int b);
 // After StartPlatform: the window's icon from a picture in the data folder. Quietly nothing when
@@ -86,26 +83,21 @@ int LoadImageCells(const char* path, int count, int across, int down, int w, int
 // Registers the font families in a font file's bytes for this process (the bytes are copied).
 void RegisterFontMemory(const void* data, std::size_t size);
 // Style 3: anti-aliased with a 1-pixel dark edge. Face is a UTF-8 family name; an unknown family
-// falls back to the font we ship, with a one-line warning.
-int MakeFont(const char* face, int size, int thickness, int style, int charset, int edgeSize,
-             int italic, int handle);
+// falls back to the font we ship, with a one-line warning. Each call makes a new font.
+int MakeFont(const char* face, int size, int thickness, int style, int edgeSize, int italic);
 
 // ---- Sound ----------------------------------------------------------------------------------
 constexpr int kPlayOnce = 1;
 constexpr int kPlayLoop = 3;
-int LoadSoundFile(const char* path, int buffers, int unionHandle);
+int LoadSoundFile(const char* path);
 int StartSound(int sound, int mode, int fromStart); // returns at once; 0 or -1
 void StopSound(int sound);                          // ignores invalid handles
 int IsSoundPlaying(int sound);                      // 1 playing, 0 not, -1 invalid handle
 
 // ---- Files (the data folder, or a .dat archive standing in for a folder) ---------------------
-long FileSize(const char* path); // -1 when missing
-int FileOpen(const char* path, int async);
+long FileSize(const char* path);                // -1 when missing
+int FileOpen(const char* path);                 // reads are always immediate
 int FileRead(void* buffer, int size, int file); // bytes read, or -1
-// Reads one line without its CR LF / LF; at most max - 1 bytes a call (a longer line comes in
-// pieces). Returns the length, or -1.
-int FileReadLine(char* buffer, int max, int file);
-int FileAtEnd(int file); // non-zero at the end, and at once for a failed open
 void FileClose(int file);
 
 // ---- Random numbers -------------------------------------------------------------------------

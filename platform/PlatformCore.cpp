@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
 struct Setup {
     PlatformHost host = PlatformHost::Window;
     platform_host::Settings settings;
@@ -104,17 +101,8 @@ void SetWindowIcon(const char* path) {
         SDL_FreeSurface(icon);
     }
 }
-// Nothing reads these: warnings always go to stderr and never to a log file, the game always runs
-// on in the background, and archives are always looked up next to folders as `<name>.dat`
-// (Files.cpp). The game's start-up still says what it wants.
-void SetLogOutput(bool) {}
-void SetRunWhenInactive(bool) {}
-void SetArchiveLookup(bool) {}
-void SetArchiveExtension(const char*) {}
-// There is one draw target, the back buffer.
-void SetDrawTarget(int) {}
 // The picture is always 640 x 480 (the window scales it); other sizes are refused.
-int SetScreenMode(int width, int height, int /*refreshRate*/) {
+int SetScreenMode(int width, int height) {
     return width == kScreenWidth && height == kScreenHeight ? 0 : -1;
 }
 void SetClearColor(int r, int g, int b) {

@@ -58,6 +58,8 @@ void HoldSoundClock(bool held);
 
 // ---- Around the game (AroundGame.cpp) ----
 void DropKeptFrame(); // before the host that made the kept picture ends
+// The load paths of the shell's effects played since the last call, in order (for the tools).
+std::vector<std::string> TakePlayedEffectPaths();
 // Writes a picture to a PNG file on disk; false with the cause ("No space left on device").
 bool WritePng(SDL_Surface* picture, const char* path, std::string& error);
 // The picture last presented, written as WritePng does.

@@ -2,8 +2,8 @@
 // seed gives the same numbers on every machine and with every standard library.
 #include <cstdint>
 
+#include "platform/Observer.h"
 #include "platform/PlatformInternal.h"
-#include "platform/tools/PlatformTools.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Observer.h"
 #include "platform/PlatformInternal.h"
 #include "platform/formats/Ogg.h"
-#include "platform/tools/PlatformTools.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ std::string SoundSource(int sound) {
 
 } // namespace platform_internal
 
-int LoadSoundFile(const char* path, int /*buffers*/, int /*unionHandle*/) {
+int LoadSoundFile(const char* path) {
     const char* shown = path != nullptr ? path : "(no path)";
     std::vector<unsigned char> bytes;
     std::string error;

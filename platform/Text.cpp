@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Observer.h"
 #include "platform/PlatformInternal.h"
 #include "platform/fonts/FontFaces.h"
-#include "platform/tools/PlatformTools.h"
 
 extern "C" const unsigned char velk_fallback_font[];
 extern "C" const std::size_t velk_fallback_font_size;
@@ -223,8 +223,7 @@ void RegisterFontMemory(const void* data, std::size_t size) {
     }
 }
 
-int MakeFont(const char* face, int size, int thickness, int style, int /*charset*/, int edgeSize,
-             int italic, int /*handle: every call makes a new font*/) {
+int MakeFont(const char* face, int size, int thickness, int style, int edgeSize, int italic) {
     TextState& state = State();
     if (!state.started) {
         LogWarning("cannot make a font before the platform starts");

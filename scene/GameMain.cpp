@@ -58,7 +58,7 @@ void LoadFontFile(const char* path) {
     if (size < 0) {
         return; // nothing to register; MakeFont falls back to another face
     }
-    const int file = FileOpen(path, 0);
+    const int file = FileOpen(path);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     const int got = bytes.empty() ? 0 : FileRead(bytes.data(), static_cast<int>(size), file);
     FileClose(file);
@@ -67,8 +67,6 @@ void LoadFontFile(const char* path) {
         RegisterFontMemory(bytes.data(), static_cast<std::size_t>(got));
     }
 }
-
-const char* const kExitEdges[4] = {"left", "right", "top", "bottom"};
 
 } // namespace
 
@@ -206,12 +204,12 @@ void CGameMain::LoadAssets() {
     }
 
     for (const assets::SSound& sound : assets::kSounds) {
-        SoundHandles[sound.slot] = LoadSoundFile(sound.path, 3, -1);
+        SoundHandles[sound.slot] = LoadSoundFile(sound.path);
     }
 
     // The font file's families are registered first so that the status font finds its family.
     LoadFontFile(assets::kFontFile);
-    statusFont_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, -1, 0, -1);
+    statusFont_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, 0);
 
     // Every map is read now, not when it is first shown, so bad data stops the game before play
     // with one line naming the file and the row.

@@ -1,6 +1,7 @@
 #include "stage/Block.h"
 
 #include "objects/Arithmetic.h"
+#include "objects/AssetCatalogue.h"
 #include "objects/GameGlobals.h"
 #include "objects/Sprite.h"
 #include "platform/Platform.h"
@@ -22,12 +23,13 @@ void CBlock::Draw() {
     if (BlockSprite == nullptr) {
         return;
     }
-    // One copy of the block image per 32-pixel tile; a width that is not a whole number of
-    // tiles gets one more column reaching past the white rectangle.
-    for (int r = 0; static_cast<float>(r) < height / 32.0f; ++r) {
-        for (int c = 0; static_cast<float>(c) < width / 32.0f; ++c) {
-            BlockSprite->DrawPlain(0, screenLeft + static_cast<float>(32 * c),
-                                   top + static_cast<float>(32 * r));
+    // One copy of the block image per tile; a width that is not a whole number of tiles gets
+    // one more column reaching past the white rectangle.
+    constexpr int kTile = assets::kTileSize;
+    for (int r = 0; static_cast<float>(r) < height / static_cast<float>(kTile); ++r) {
+        for (int c = 0; static_cast<float>(c) < width / static_cast<float>(kTile); ++c) {
+            BlockSprite->DrawPlain(0, screenLeft + static_cast<float>(kTile * c),
+                                   top + static_cast<float>(kTile * r));
         }
     }
 }

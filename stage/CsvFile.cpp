@@ -6,7 +6,7 @@
 #include "platform/Platform.h"
 
 bool CCsvFile::Read(const char* path, const char* separator) {
-    const int file = FileOpen(path, 0);
+    const int file = FileOpen(path);
     if (file == -1) {
         return false;
     }

@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "objects/AssetCatalogue.h"
 #include "stage/Block.h"
 
 namespace {
 
-// Copies of a 32-pixel image a block side of `pixels` takes: a part tile counts whole.
+// Copies of a tile's image a block side of `pixels` takes: a part tile counts whole.
 std::int64_t TilesAcross(float pixels) {
-    return pixels > 0.0f ? static_cast<std::int64_t>(std::ceil(pixels / 32.0f)) : 0;
+    constexpr float kTile = static_cast<float>(assets::kTileSize);
+    return pixels > 0.0f ? static_cast<std::int64_t>(std::ceil(pixels / kTile)) : 0;
 }
 
 } // namespace

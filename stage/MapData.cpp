@@ -27,8 +27,6 @@ std::string RowError(const std::string& path, std::size_t row, const char* what,
            std::to_string(needed) + " fields, found " + std::to_string(found);
 }
 
-const char* const kExitEdges[4] = {"left", "right", "top", "bottom"};
-
 // Whether the whole number in each of `columns` of `row` is within `kMaxTiles` either way; the
 // first that is not is named in `error`, as "`what`'s `name`".
 bool CheckTiles(const CCsvFile& csv, const std::string& path, std::size_t row,

@@ -27,3 +27,6 @@ class CMapData {
     std::int32_t width = 0;
     std::vector<SNextMap> nextmap; // 0 left, 1 right, 2 top, 3 bottom
 };
+
+// The exits' edges, in nextmap's order, as messages name them.
+inline constexpr const char* kExitEdges[4] = {"left", "right", "top", "bottom"};

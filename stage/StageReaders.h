@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "objects/AssetCatalogue.h"
 #include "stage/EnemyData.h"
 #include "stage/MapData.h"
 
@@ -18,7 +19,7 @@
 // anything beyond with the usual one line.
 constexpr std::int64_t kMaxMapWidthTiles = 4096;
 constexpr std::int64_t kMaxTiles = 4096;
-constexpr float kMaxBoxPixels = 4096.0f * 32.0f;
+constexpr float kMaxBoxPixels = 4096.0f * static_cast<float>(assets::kTileSize);
 constexpr std::int64_t kMaxHitPoints = 1000000000;
 
 // "file/mapdata/map" + number + ".csv"

@@ -43,11 +43,10 @@ LoopTimes RunGameHost(int frames) {
     SetPlatformHost(PlatformHost::Window);
     SetWindowed(true);
     SetWindowTitle("Velkaronde");
-    SetScreenMode(640, 480, 60);
+    SetScreenMode(640, 480);
     if (StartPlatform() != 0) {
         return times;
     }
-    SetDrawTarget(kBackBuffer);
     SetClearColor(0, 0, 0);
     double cpuStart = 0.0;
     std::int64_t wallStart = 0;

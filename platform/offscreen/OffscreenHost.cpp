@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr std::size_t kScreenPixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
 // 1/60 s rounded to the nanosecond.
 constexpr std::int64_t kFramePeriodNs = 16666667;

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
 platform_host::Video* RunningVideo() {
     platform_host::Host* host = platform_internal::RunningHost();
     return host != nullptr ? host->video.get() : nullptr;
@@ -51,6 +48,10 @@ std::string ImageName(int image) {
 
 std::string SoundPath(int sound) {
     return platform_internal::SoundSource(sound);
+}
+
+std::vector<std::string> TakePlayedEffects() {
+    return platform_internal::TakePlayedEffectPaths();
 }
 
 void SetPlatformObserver(PlatformObserver* observer) {

@@ -16,9 +16,6 @@
 
 namespace web_host {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
 // The sound device, and the one decode it does at each frame.
 class WebAudio : public platform_host::Audio {
   public:

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/Platform.h"
+
 PictureArea FitPicture(int outWidth, int outHeight) {
-    constexpr int kWidth = 640;
-    constexpr int kHeight = 480;
+    constexpr int kWidth = kScreenWidth;
+    constexpr int kHeight = kScreenHeight;
     outWidth = std::max(outWidth, 1);
     outHeight = std::max(outHeight, 1);
     int width = kWidth;

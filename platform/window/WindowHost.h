@@ -15,9 +15,6 @@
 
 namespace window_host {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
 class WindowVideo;
 
 // Real time, and the pacer that holds frames to 60 a second.

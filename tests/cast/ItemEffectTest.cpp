@@ -114,9 +114,9 @@ TEST_F(CastTest, EffectIsDrawnInItsFirst79Frames) {
 
 TEST_F(CastTest, EffectSwapsStageMusicForTheTuneAndEndsWithIt) {
     // data/tune-30f.ogg lasts exactly 30 frames on the offscreen host's frame clock.
-    const int stageMusic = LoadSoundFile("data/tune-30f.ogg", 1, -1);
-    const int hurryUp = LoadSoundFile("data/tune-30f.ogg", 1, -1);
-    const int tune = LoadSoundFile("data/tune-30f.ogg", 1, -1);
+    const int stageMusic = LoadSoundFile("data/tune-30f.ogg");
+    const int hurryUp = LoadSoundFile("data/tune-30f.ogg");
+    const int tune = LoadSoundFile("data/tune-30f.ogg");
     ASSERT_GT(stageMusic, 0) << "run from tests/cast";
     ASSERT_GT(tune, 0);
     SoundHandles[0] = stageMusic;

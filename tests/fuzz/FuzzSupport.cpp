@@ -37,9 +37,7 @@ void StartFuzzPlatform(const std::string& fixture) {
     }
     fs::current_path(gScratch);
     SetPlatformHost(PlatformHost::Offscreen);
-    SetArchiveLookup(true);
-    SetArchiveExtension("dat");
-    SetScreenMode(640, 480, 60);
+    SetScreenMode(640, 480);
     if (StartPlatform() != 0) {
         FuzzFailure("the offscreen platform does not start");
     }

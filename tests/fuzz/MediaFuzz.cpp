@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 2: {
         WriteFuzzFile("file/audio/x.ogg", body, length);
-        const int sound = LoadSoundFile("file/audio/x.ogg", 3, -1);
+        const int sound = LoadSoundFile("file/audio/x.ogg");
         StartSound(sound, kPlayOnce, 1);
         PresentFrame();
         IsSoundPlaying(sound);
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::string> families;
         if (data_probe::InspectFontFamilies("file/x.otf", families, error)) {
             for (const std::string& family : families) {
-                const int font = MakeFont(family.c_str(), 24, 1, 3, -1, -1, 0, -1);
+                const int font = MakeFont(family.c_str(), 24, 1, 3, -1, 0);
                 DrawFormattedText(10, 10, MakeColor(200, 0, 0), font, "%d.%2d", 3, 59);
             }
         }

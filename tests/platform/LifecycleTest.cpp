@@ -93,9 +93,9 @@ TEST(LifecycleDeathTest, ExitWhileRunningEndsThePlatformAfterTheStatics) {
             if (StartPlatform() != 0) {
                 std::_Exit(2);
             }
-            const int font = MakeFont("", 16, 4, 3, 0, 1, 0, 0);
+            const int font = MakeFont("", 16, 4, 3, 1, 0);
             DrawFormattedText(10, 10, 0xFFFFFF, font, "%d left", 300);
-            const int file = FileOpen("file/dot.png", 0);
+            const int file = FileOpen("file/dot.png");
             PresentFrame();
             std::exit(font > 0 && file > 0 ? 0 : 3);
         },

@@ -125,7 +125,6 @@ void OffscreenTest::SetUp() {
     folder_ = new DataFolder();
     SetPlatformHost(PlatformHost::Offscreen);
     ASSERT_EQ(StartPlatform(), 0);
-    SetDrawTarget(kBackBuffer);
     SetClearColor(0, 0, 0);
     SetTransparentColor(0, 255, 0);
     SetAsyncLoading(false);

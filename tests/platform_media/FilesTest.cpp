@@ -1,4 +1,4 @@
-// The data folder: line reading, failed opens, and a real folder winning over .dat archives.
+// The data folder: reading, failed opens, and a real folder winning over .dat archives.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,23 +16,8 @@ using media_test::PlatformTest;
 
 class FilesTest : public PlatformTest {
   protected:
-    // Every line FileReadLine hands out until FileAtEnd, as the CSV reader reads them.
-    std::vector<std::string> ReadLines(const char* path) {
-        std::vector<std::string> lines;
-        const int file = FileOpen(path, 0);
-        EXPECT_NE(file, -1);
-        char buffer[1000];
-        while (FileAtEnd(file) == 0 && lines.size() < 100) {
-            const int length = FileReadLine(buffer, 1000, file);
-            EXPECT_EQ(length, static_cast<int>(std::string(buffer).size()));
-            lines.emplace_back(buffer, std::max(length, 0));
-        }
-        FileClose(file);
-        return lines;
-    }
-
     std::string ReadAll(const char* path) {
-        const int file = FileOpen(path, 0);
+        const int file = FileOpen(path);
         if (file == -1) {
             return "(cannot open)";
         }
@@ -50,81 +35,19 @@ class FilesTest : public PlatformTest {
     }
 };
 
-TEST_F(FilesTest, ReadLineDropsLineEndsAndSplitsLongLines) {
-    const std::string longLine = [] {
-        std::string s;
-        for (int i = 0; i < 2500; ++i) {
-            s += static_cast<char>('a' + i % 26);
-        }
-        return s;
-    }();
-    const std::string full(999, 'f');
-    struct Case {
-        const char* name;
-        std::string text;
-        std::vector<std::string> lines;
-    };
-    const std::vector<Case> cases = {
-        {"crlf", "a,b\r\nc\r\n", {"a,b", "c"}},
-        {"no end on the last line", "one\r\ntwo", {"one", "two"}},
-        {"bare lf", "x\ny\n", {"x", "y"}},
-        {"empty lines", "a\r\n\r\n\nb", {"a", "", "", "b"}},
-        {"lone cr is text", "a\rb\r\n", {"a\rb"}},
-        {"2500 bytes",
-         longLine + "\r\nend",
-         {longLine.substr(0, 999), longLine.substr(999, 999), longLine.substr(1998), "end"}},
-        {"a full piece takes its line end", full + "\r\nz", {full, "z"}},
-        {"empty file", "", {}},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        folder_.Write("file/lines" + std::to_string(i) + ".csv", cases[i].text);
-    }
-    Start();
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const std::string path = "file/lines" + std::to_string(i) + ".csv";
-        EXPECT_EQ(ReadLines(path.c_str()), cases[i].lines) << cases[i].name;
-    }
-    // The 2500-byte line comes in pieces of 999, 999 and 502 bytes.
-    const std::vector<std::string> pieces = ReadLines("file/lines5.csv");
-    ASSERT_EQ(pieces.size(), 4u);
-    EXPECT_EQ(pieces[0].size(), 999u);
-    EXPECT_EQ(pieces[1].size(), 999u);
-    EXPECT_EQ(pieces[2].size(), 502u);
-}
-
-TEST_F(FilesTest, ReadLineHonoursSmallLimits) {
-    folder_.Write("file/short.txt", "abcdef\r\ng");
-    Start();
-    const int file = FileOpen("file/short.txt", 0);
-    char buffer[4];
-    std::vector<std::string> got;
-    while (FileAtEnd(file) == 0 && got.size() < 10) {
-        ASSERT_GE(FileReadLine(buffer, 4, file), 0);
-        got.emplace_back(buffer);
-    }
-    EXPECT_EQ(got, (std::vector<std::string>{"abc", "def", "g"}));
-    EXPECT_EQ(FileReadLine(buffer, 4, file), -1); // nothing left
-    EXPECT_EQ(FileReadLine(buffer, 0, file), -1);
-    FileClose(file);
-}
-
 TEST_F(FilesTest, FailedOpenReportsOnceAndReadsAsEnded) {
     Start();
     testing::internal::CaptureStderr();
-    const int file = FileOpen("file/mapdata/map99.csv", 0);
+    const int file = FileOpen("file/mapdata/map99.csv");
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(file, -1);
     EXPECT_NE(message.find("file/mapdata/map99.csv"), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 
     char buffer[16] = "untouched";
-    EXPECT_NE(FileAtEnd(file), 0);
-    EXPECT_EQ(FileReadLine(buffer, 16, file), -1);
-    EXPECT_STREQ(buffer, "");
     EXPECT_EQ(FileRead(buffer, 16, file), -1);
     FileClose(file); // ignored
     for (int unknown : {0, 7, 12345}) {
-        EXPECT_NE(FileAtEnd(unknown), 0) << unknown;
         EXPECT_EQ(FileRead(buffer, 16, unknown), -1) << unknown;
     }
     testing::internal::CaptureStderr();
@@ -145,7 +68,7 @@ TEST_F(FilesTest, PipesAndDevicesAreRefusedWithoutWaiting) {
          {"file/mapdata/map0.csv", "file/endless.png", "file/mapdata/map1.csv"}) {
         SCOPED_TRACE(path);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(FileOpen(path, 0), -1);
+        EXPECT_EQ(FileOpen(path), -1);
         EXPECT_EQ(FileSize(path), -1);
         const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_NE(message.find(path), std::string::npos) << message;
@@ -153,31 +76,29 @@ TEST_F(FilesTest, PipesAndDevicesAreRefusedWithoutWaiting) {
     }
 }
 
-TEST_F(FilesTest, ReadMixesWithReadLineAndStopsAtTheEnd) {
+TEST_F(FilesTest, ReadsContinueWhereTheyStoppedAndStopAtTheEnd) {
     const std::string bytes("head\r\nbody\0tail\n", 16);
     folder_.Write("file/mixed.bin", bytes);
     Start();
     EXPECT_EQ(FileSize("file/mixed.bin"), static_cast<long>(bytes.size()));
-    const int file = FileOpen("file/mixed.bin", 0);
-    const int other = FileOpen("file/mixed.bin", 0);
+    const int file = FileOpen("file/mixed.bin");
+    const int other = FileOpen("file/mixed.bin");
     EXPECT_NE(file, 0);
     EXPECT_NE(file, other);
-    char line[64];
-    ASSERT_EQ(FileReadLine(line, 64, file), 4);
-    EXPECT_STREQ(line, "head");
-    // What the line reader looked ahead at still comes out of FileRead, in order.
+    char head[6];
+    ASSERT_EQ(FileRead(head, 6, file), 6);
+    EXPECT_EQ(std::string(head, 6), "head\r\n");
     char rest[64];
     ASSERT_EQ(FileRead(rest, 64, file), 10);
     EXPECT_EQ(std::string(rest, 10), bytes.substr(6));
-    EXPECT_NE(FileAtEnd(file), 0);
     EXPECT_EQ(FileRead(rest, 64, file), 0);
+    EXPECT_EQ(FileRead(rest, 0, file), 0);
     // The second handle has its own position.
-    EXPECT_EQ(FileAtEnd(other), 0);
     ASSERT_EQ(FileRead(rest, 3, other), 3);
     EXPECT_EQ(std::string(rest, 3), "hea");
     FileClose(file);
     FileClose(other);
-    EXPECT_NE(FileAtEnd(file), 0); // a closed handle names nothing
+    EXPECT_EQ(FileRead(rest, 3, file), -1); // a closed handle names nothing
 }
 
 TEST_F(FilesTest, PathsAreReadWithEitherSlashAndStayInsideTheDataFolder) {
@@ -189,9 +110,9 @@ TEST_F(FilesTest, PathsAreReadWithEitherSlashAndStayInsideTheDataFolder) {
         EXPECT_EQ(ReadAll(path), "x") << path;
     }
     testing::internal::CaptureStderr();
-    EXPECT_EQ(FileOpen("../secret.txt", 0), -1);
-    EXPECT_EQ(FileOpen("", 0), -1);
-    EXPECT_EQ(FileOpen("file/graph", 0), -1); // a folder is not a file
+    EXPECT_EQ(FileOpen("../secret.txt"), -1);
+    EXPECT_EQ(FileOpen(""), -1);
+    EXPECT_EQ(FileOpen("file/graph"), -1); // a folder is not a file
     testing::internal::GetCapturedStderr();
 }
 
@@ -218,8 +139,7 @@ TEST_F(FilesTest, AnArchiveAloneStandsInForTheDataFolder) {
     folder_.Write("pack/file/mapdata/map0.csv", "block,1,2\r\nexit,3");
     Pack("pack/file", "file.dat");
     Start();
-    EXPECT_EQ(ReadLines("file/mapdata/map0.csv"),
-              (std::vector<std::string>{"block,1,2", "exit,3"}));
+    EXPECT_EQ(ReadAll("file/mapdata/map0.csv"), "block,1,2\r\nexit,3");
 }
 
 // Archives reached through symbolic links (as velkaronde-check links the archive it is given into

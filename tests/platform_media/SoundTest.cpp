@@ -45,7 +45,7 @@ TEST_F(SoundTest, OnceLastsItsLengthInFramesOnTheFrameClock) {
         int frames;
     } cases[] = {{"file/audio/short.ogg", 8}, {"file/audio/half.ogg", 30}};
     for (const auto& c : cases) {
-        const int sound = LoadSoundFile(c.path, 3, -1);
+        const int sound = LoadSoundFile(c.path);
         ASSERT_GT(sound, 0) << c.path;
         EXPECT_EQ(IsSoundPlaying(sound), 0) << "loaded, not started";
         for (int i = 0; i < 5; ++i) {
@@ -59,8 +59,8 @@ TEST_F(SoundTest, OnceLastsItsLengthInFramesOnTheFrameClock) {
 
 TEST_F(SoundTest, LoopsUntilStoppedAndRestartsFromTheStart) {
     Start();
-    const int loop = LoadSoundFile("file/audio/short.ogg", 3, -1);
-    const int once = LoadSoundFile("file/audio/half.ogg", 3, -1);
+    const int loop = LoadSoundFile("file/audio/short.ogg");
+    const int once = LoadSoundFile("file/audio/half.ogg");
     ASSERT_EQ(StartSound(loop, kPlayLoop, 1), 0);
     ASSERT_EQ(StartSound(once, kPlayOnce, 1), 0);
     // Both at once; the loop outlasts its 7.5 frames many times over.
@@ -88,7 +88,7 @@ TEST_F(SoundTest, InvalidHandlesReadAsInvalidAndOnlyLoadedSoundsAreReported) {
     Start();
     RecordingObserver observer;
     SetPlatformObserver(&observer);
-    const int sound = LoadSoundFile("file/audio/half.ogg", 3, -1);
+    const int sound = LoadSoundFile("file/audio/half.ogg");
     ASSERT_GT(sound, 0);
     EXPECT_EQ(SoundPath(sound), "file/audio/half.ogg");
     for (int invalid : {0, -1, sound + 100}) {
@@ -110,7 +110,7 @@ TEST_F(SoundTest, FailedLoadsReturnMinusOneAndNameTheFile) {
     Start();
     for (const char* path : {"file/audio/missing.ogg", "file/audio/text.ogg"}) {
         testing::internal::CaptureStderr();
-        EXPECT_EQ(LoadSoundFile(path, 3, -1), -1) << path;
+        EXPECT_EQ(LoadSoundFile(path), -1) << path;
         const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
@@ -132,14 +132,14 @@ TEST_F(SoundTest, ACutFilePlaysWithOneWarning) {
     for (const char* path : {"file/audio/inside.ogg", "file/audio/between.ogg"}) {
         SCOPED_TRACE(path);
         testing::internal::CaptureStderr();
-        EXPECT_GE(LoadSoundFile(path, 3, -1), 0);
+        EXPECT_GE(LoadSoundFile(path), 0);
         const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_NE(message.find("cut short"), std::string::npos) << message;
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     }
     testing::internal::CaptureStderr();
-    EXPECT_GE(LoadSoundFile("file/audio/half.ogg", 3, -1), 0);
+    EXPECT_GE(LoadSoundFile("file/audio/half.ogg"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

@@ -35,7 +35,7 @@ class TextTest : public PlatformTest {
     // Makes a font and returns it with whatever it printed on stderr.
     static int Make(const char* face, int style, std::string& messages) {
         testing::internal::CaptureStderr();
-        const int font = MakeFont(face, 24, 1, style, -1, -1, 0, -1);
+        const int font = MakeFont(face, 24, 1, style, -1, 0);
         messages = testing::internal::GetCapturedStderr();
         return font;
     }

@@ -87,7 +87,7 @@ std::string ExitLabel(int side, const CMapData::SNextMap& exit, int self) {
 class CAtlas {
   public:
     explicit CAtlas(CGameMain& main) : main_(main) {
-        font_ = MakeFont(kFontFamily, 14, 1, 3, -1, -1, 0, -1);
+        font_ = MakeFont(kFontFamily, 14, 1, 3, -1, 0);
     }
 
     // The map as the game draws it in play, without the player. `map` is the map's data, for

@@ -24,7 +24,6 @@ using assets::kFontFamily;
 using assets::kFontFile;
 using assets::kPlayerHeight;
 using assets::kPlayerWidth;
-using assets::kScreenHeight;
 constexpr int kMapCount = assets::kMapCount;
 constexpr int kTile = assets::kTileSize;
 const char* const kExitNames[4] = {"left", "right", "top", "bottom"};

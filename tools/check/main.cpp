@@ -192,9 +192,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetPlatformHost(PlatformHost::Offscreen);
-    SetArchiveLookup(true);
-    SetArchiveExtension("dat");
-    SetScreenMode(640, 480, 60);
+    SetScreenMode(640, 480);
     if (StartPlatform() != 0) {
         const std::string problem = DataProblem();
         if (!problem.empty()) {
