@@ -74,11 +74,11 @@ def run_case(game, fixture, display, work, case):
     box = None
     try:
         if data == "plain":
-            if wait_for_window(env, time.time() + 20) is None:
+            if wait_for_window(env, time.time() + 60) is None:  # a sanitized build on a busy machine is slow to start
                 return "no window titled Velkaronde appeared"
             time.sleep(1.0)
         else:
-            box = box_process(game, process.pid, time.time() + 20)
+            box = box_process(game, process.pid, time.time() + 60)
             if box is None:
                 return "no message box came up (exit code %s)" % process.poll()
             time.sleep(0.5)  # the box is drawn and waiting
