@@ -3,6 +3,7 @@
 #include "shell/TomlNoThrow.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -390,10 +391,54 @@ std::string Join(const std::vector<std::string_view>& lines, std::size_t first, 
     return joined;
 }
 
+// The parser's table of Unicode whitespace has holes: for some characters outside ASCII
+// (U+00A1 to U+0499, U+2C4E to U+3047, U+FB26 to U+FEFE, with a few exceptions) its whitespace
+// test reaches code the compiler was told can never run, which is undefined behaviour. No entry
+// of ours holds such a character, so each one becomes '?' before the parser sees the text: in a
+// comment that changes nothing, anywhere else the line is broken and left out with a warning.
+bool ParserTrap(char32_t c) {
+    if (c < 0xA0 || c > 0xFEFF || c == 0xA0 || c == 0x3000 || c == 0xFEFF) {
+        return false;
+    }
+    const auto block = (static_cast<std::uint64_t>(c) - 0xA0u) / 0x3FAu;
+    // The blocks the parser's table answers for; the rest fall through its switch.
+    const bool answered = ((std::uint64_t{1} << block) & 0x7FFFFFFFFFFFF75Eull) != 0;
+    return !answered && block != 5 && block != 7;
+}
+
+std::string WithoutParserTraps(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                                                     : 0;
+        char32_t c = length == 2 ? lead & 0x1Fu : lead & 0x0Fu;
+        bool whole = length > 1 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3Fu);
+        }
+        if (whole && ParserTrap(c)) {
+            out += '?';
+            i += length;
+            continue;
+        }
+        // ASCII, four-byte sequences and broken ones go to the parser as they are.
+        out += text[i];
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
-toml::table ParseLeniently(const std::string& text, const std::string& name,
+toml::table ParseLeniently(const std::string& original, const std::string& name,
                            std::vector<std::string>* warnings) {
+    const std::string text = WithoutParserTraps(original);
     const std::vector<std::string_view> lines = SplitLines(text);
     const std::vector<Statement> statements = Splitter(lines).Split();
     // Deep nesting is refused before the parser sees it: tables inside tables thousands deep

@@ -156,3 +156,24 @@ TEST(TomlText, ABrokenStatementGoesWholeAndABrokenHeaderTakesItsEntries) {
     EXPECT_EQ(table["sound"]["music"].value<int>(), 3);
     EXPECT_EQ(table["sound"]["music"].node()->source().begin.line, 15u);
 }
+
+TEST(TomlText, CharactersInTheParsersWhitespaceHolesNeverReachIt) {
+    // The parser's whitespace test is undefined for U+03FA, U+00E9, U+3001 or U+FB30 after a
+    // value (the sanitizers stop there); such a line is broken for us, a comment keeps its text.
+    for (const char* odd : {"\xCF\xBA", "\xC3\xA9", "\xE3\x80\x81", "\xEF\xAC\xB0"}) {
+        SCOPED_TRACE(odd);
+        std::vector<std::string> warnings;
+        const toml::table table = ParseLeniently(std::string("# caf") + odd + "\nmute = true" +
+                                                     odd + "\nmusic_volume = 3\n",
+                                                 "settings.toml", &warnings);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("settings.toml:2: ", 0), 0u) << warnings[0];
+        EXPECT_FALSE(table.contains("mute"));
+        EXPECT_EQ(table["music_volume"].value<std::int64_t>(), 3);
+    }
+    // Whitespace the parser knows (a no-break space) still reads as before.
+    std::vector<std::string> warnings;
+    const toml::table table = ParseLeniently("mute = true\n", "settings.toml", &warnings);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(table["mute"].value<bool>(), true);
+}
