@@ -26,7 +26,6 @@ int StartGamePlatform(const GameRunOptions& options) {
         return -1;
     }
     SetWindowIcon("file/graph/icon.png");
-    SeedRandom(options.seed);
     SetClearColor(0, 0, 0);
     SetTransparentColor(0, 255, 0);
     return 0;

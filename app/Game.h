@@ -25,16 +25,19 @@ class FrameHooks {
 
 struct GameRunOptions {
     PlatformHost host = PlatformHost::Window;
-    std::uint64_t seed = 0;
-    std::string dataDir; // the folder holding `file/`; empty to look it up (app/DataFolder.h)
+    std::uint64_t seed = 0; // the game's random numbers
+    std::string dataDir;    // the folder holding `file/`; empty to look it up (app/DataFolder.h)
     // The window as the player set it up (the replay tool and tests keep these).
     bool fullscreen = false;
     int scale = 1; // times 640 x 480; 0 as large as the desktop allows
     bool vsync = true;
+    // Whether each frame is drawn. Headless runs that nobody looks at leave it off: the game
+    // then keeps no picture at all.
+    bool draw = true;
 };
 
 // Configures and starts the platform as the game runs it (640 x 480, archives, black clear colour,
-// green transparent colour, the random seed, the window icon). 0; 1 when the data folder is not
+// green transparent colour, the window icon). 0; 1 when the data folder is not
 // found (the places tried are shown) or its data cannot be opened (a broken file.dat, named);
 // -1 when the platform cannot start.
 int StartGamePlatform(const GameRunOptions& options);

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "input/Input.h"
-#include "objects/GameGlobals.h"
 #include "scene/GameMain.h"
 
 GameLoop::GameLoop(GameRunOptions options, FrameHooks* hooks, FrameShell* shell)
@@ -34,18 +33,13 @@ int GameLoop::Start() {
 }
 
 bool GameLoop::LoadGame() {
-    // What the scene shares through globals starts as at the start of the process.
-    ScrollX = 0;
-    StageWidth = 0;
-    TimeCount = 0;
-    ResetInput();
     game_ = std::make_unique<CGameMain>();
-    game_->LoadAssets();
+    game_->SetDrawing(options_.draw);
+    game_->LoadAssets(options_.seed);
     if (!game_->FatalDataError().empty()) {
         ShowFatalError(game_->FatalDataError().c_str());
         return false;
     }
-    game_->Init();
     return true;
 }
 
@@ -65,14 +59,7 @@ bool GameLoop::Step() {
         }
         if (verdict.restart) {
             // As a new start: nothing of the last run's sounds or key counts carries over.
-            for (const int sound : SoundHandles) {
-                StopSound(sound);
-            }
-            game_.reset();
-            if (!LoadGame()) {
-                exitCode_ = 1;
-                return false;
-            }
+            game_->Restart(verdict.seed);
         }
     }
     if (verdict.toTitle) {
@@ -86,8 +73,11 @@ bool GameLoop::Step() {
         } else if (hooks_ == nullptr || !hooks_->GameInput(input)) {
             input = ReadInputFrame();
         }
-        CountInput(input);
-        game_->Update();
+        game_->Tick(input);
+        game_->PassEvents();
+        if (options_.draw) {
+            game_->Draw();
+        }
         if (hooks_ != nullptr || shell_ != nullptr) {
             game_->FillSnapshot(snapshot_);
         }

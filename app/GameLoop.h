@@ -2,6 +2,7 @@
 // once per display frame) can drive it as well as a plain `while`.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/Game.h"
@@ -18,9 +19,10 @@ class FrameShell {
     struct Verdict {
         bool runGame = true; // false: the game's frame does not run at all (paused)
         bool quit = false;   // the player asked to quit
-        // A fresh run from the title: the scene is made anew, as at a start of the game (the
-        // shell has seeded the random numbers), before this frame runs.
+        // A fresh run from the title: the game starts anew, as at a start of the game, with the
+        // random numbers of `seed`, before this frame runs.
         bool restart = false;
+        std::uint64_t seed = 0;
         bool toTitle = false; // the player left the run: the game goes back to its title first
     };
     // Once the game has loaded, before the first frame.

@@ -11,7 +11,6 @@
 
 #include "input/Input.h"
 #include "objects/AssetCatalogue.h"
-#include "objects/GameGlobals.h"
 #include "platform/Platform.h"
 #include "scene/GameMain.h"
 #include "shell/KeyNames.h"
@@ -249,8 +248,8 @@ void PlayerShell::Restart() {
         options_.seed =
             static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     }
-    SeedRandom(options_.seed); // before the scene is made anew, as at a start
     lastPhase_ = 0;
+    seenCounts_ = InputCounts{};
     lastMap_ = -1;
     runMaps_.clear();
     finishedRun_ = false;
@@ -472,6 +471,7 @@ FrameShell::Verdict PlayerShell::Begin() {
     if (frame.restart) {
         Restart();
         verdict.restart = true;
+        verdict.seed = options_.seed;
         return verdict;
     }
     verdict.runGame = frame.runGame;
@@ -548,8 +548,8 @@ InputFrame PlayerShell::GameInput() {
         maskPending_ = false;
         for (int b = 0; b < kButtonCount; ++b) {
             const auto button = static_cast<Button>(b);
-            masked_.SetKey(button, game.Key(button) && ButtonKeyCount(button) == 0);
-            masked_.SetPad(button, game.Pad(button) && ButtonPadCount(button) == 0);
+            masked_.SetKey(button, game.Key(button) && seenCounts_.KeyOf(button) == 0);
+            masked_.SetPad(button, game.Pad(button) && seenCounts_.PadOf(button) == 0);
         }
     }
     masked_.keys &= game.keys;
@@ -571,6 +571,7 @@ InputFrame PlayerShell::GameInput() {
 }
 
 void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) {
+    seenCounts_ = snapshot.input;
     const auto phase = static_cast<std::int32_t>(snapshot.phase);
     const bool playing = options_.playback == nullptr;
     if (phase == CGameMain::Play && lastPhase_ != CGameMain::Play &&
@@ -599,7 +600,7 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
     }
     if (playing && phase == CGameMain::VictoryPause && lastPhase_ == CGameMain::Play) {
         finishedRun_ = true;
-        finishedTimeLeft_ = TimeCount > 0 ? TimeCount : 0;
+        finishedTimeLeft_ = snapshot.timeCount > 0 ? snapshot.timeCount : 0;
         newBest_ =
             shell::RecordFinish(records_, finishedTimeLeft_, static_cast<int>(runMaps_.size()));
         if (newBest_ && !options_.configFolder.empty()) {

@@ -142,6 +142,8 @@ class PlayerShell : public FrameShell {
 
     // Best times: the maps this run has been through, and where the last frame was.
     std::int32_t lastPhase_ = 0;
+    // The key counts of the game's last frame, the keyboard's and the pad's apart.
+    InputCounts seenCounts_;
     std::int32_t lastMap_ = -1;
     std::set<std::int32_t> runMaps_; // the maps this run has shown, each counted once
     bool finishedRun_ = false;

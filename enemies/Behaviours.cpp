@@ -2,6 +2,7 @@
 
 #include "enemies/Enemy.h"
 #include "objects/Bullet.h"
+#include "objects/GameState.h"
 
 namespace {
 
@@ -79,9 +80,8 @@ void Shoot(const SShot& shot, CEnemy& enemy) {
     const float bulletVx = static_cast<float>(
         static_cast<double>(enemy.direction * 2 * shot.speed) - static_cast<double>(shot.speed));
     const float size = static_cast<float>(shot.size);
-    enemy.objectList->push_back(new CBullet(bulletX, enemy.y, bulletVx, 0.0f, size, size, 0,
-                                            shot.owner, enemy.direction, shot.power,
-                                            enemy.objectList, nullptr));
+    enemy.state->Add(std::make_unique<CBullet>(*enemy.state, bulletX, enemy.y, bulletVx, 0.0f, size,
+                                               size, shot.owner, shot.power));
 }
 
 } // namespace

@@ -1,15 +1,14 @@
 #include "enemies/Enemy.h"
 
 #include "enemies/Behaviours.h"
-#include "objects/GameGlobals.h"
+#include "objects/DrawList.h"
+#include "objects/GameState.h"
 #include "objects/Item.h"
 #include "objects/Sprite.h"
-#include "platform/Platform.h"
 
-CEnemy::CEnemy(float startX, float startY, const std::string& enemyName, GameObjectList* list,
+CEnemy::CEnemy(float startX, float startY, const std::string& enemyName,
                const EnemyDataTable* table) {
     kind = ObjectKind::Enemy;
-    objectList = list;
     x = startX;
     y = startY;
     name = enemyName;
@@ -32,13 +31,16 @@ CEnemy::CEnemy(float startX, float startY, const std::string& enemyName, GameObj
                 height = row.height;
                 hp = row.hp;
                 sprite = row.sprite;
+                fullHp = row.hp;
             }
         }
     }
+    behaviour = FindBehaviour(name);
+    boss = name == "boss";
 }
 
 void CEnemy::Update() {
-    if (const SBehaviour* behaviour = FindBehaviour(name)) {
+    if (behaviour != nullptr) {
         ApplyBehaviour(*behaviour, *this);
     }
     vy = static_cast<float>(static_cast<double>(vy) + 0.3);
@@ -51,12 +53,13 @@ void CEnemy::Update() {
     ++counter;
 }
 
-void CEnemy::Draw() {
+void CEnemy::Draw(DrawList& out) const {
     if (sprite == nullptr) {
         return;
     }
-    const float scale = name == "boss" ? 3.0f : 1.0f;
-    sprite->DrawFrame(frame, x - static_cast<float>(ScrollX), y, 0.0f, scale, direction != 0);
+    const float scale = boss ? 3.0f : 1.0f;
+    sprite->DrawFrame(out, frame, x - static_cast<float>(state->scrollX), y, 0.0f, scale,
+                      direction != 0);
 }
 
 void CEnemy::Damage(std::int32_t amount) {
@@ -66,9 +69,9 @@ void CEnemy::Damage(std::int32_t amount) {
     }
     alive = false;
     // One death in eight leaves an item, health or time with equal chance.
-    if (Random(7) != 0) {
+    if (state->Random(7) != 0) {
         return;
     }
-    const std::int32_t type = Random(1);
-    objectList->push_back(new CItem(x, y, 32.0f, 32.0f, type));
+    const std::int32_t type = state->Random(1);
+    state->Add(std::make_unique<CItem>(*state, x, y, 32.0f, 32.0f, type));
 }

@@ -11,10 +11,6 @@ namespace {
 constexpr std::array<int, kButtonCount> kScanCodes = {0xCB, 0xC8, 0xCD, 0xD0, 0x2C, 0x2D};
 constexpr std::array<int, kButtonCount> kPadBits = {0x2, 0x8, 0x4, 0x1, 0x40, 0x10};
 
-std::array<std::int32_t, kButtonCount> gKeyCounts{};
-std::array<std::int32_t, kButtonCount> gPadCounts{};
-std::array<std::int32_t, kButtonCount> gCounts{};
-
 std::size_t At(Button button) {
     return static_cast<std::size_t>(button);
 }
@@ -56,7 +52,7 @@ InputFrame ReadInputFrame() {
     ReadKeyboard(keys);
     InputFrame frame = InputFrameFromState(keys, 0);
     // The pad is read anew for every bit, in this order.
-    static const int kOrder[] = {0x8, 0x1, 0x2, 0x4, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200};
+    constexpr int kOrder[] = {0x8, 0x1, 0x2, 0x4, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200};
     for (const int bit : kOrder) {
         const int mask = ReadJoypad(1);
         for (std::size_t b = 0; b < kButtonCount; ++b) {
@@ -68,32 +64,10 @@ InputFrame ReadInputFrame() {
     return frame;
 }
 
-void CountInput(const InputFrame& frame) {
+void InputCounts::Count(const InputFrame& frame) {
     for (std::size_t b = 0; b < kButtonCount; ++b) {
-        gKeyCounts[b] = frame.keys[b] ? gKeyCounts[b] + 1 : 0;
-        gPadCounts[b] = frame.pad[b] ? gPadCounts[b] + 1 : 0;
-        gCounts[b] = gKeyCounts[b] > gPadCounts[b] ? gKeyCounts[b] : gPadCounts[b];
+        keys[b] = frame.keys[b] ? keys[b] + 1 : 0;
+        pad[b] = frame.pad[b] ? pad[b] + 1 : 0;
+        counts[b] = keys[b] > pad[b] ? keys[b] : pad[b];
     }
-}
-
-std::int32_t ButtonCount(Button button) {
-    return gCounts[At(button)];
-}
-
-std::int32_t ButtonKeyCount(Button button) {
-    return gKeyCounts[At(button)];
-}
-
-std::int32_t ButtonPadCount(Button button) {
-    return gPadCounts[At(button)];
-}
-
-void SetButtonCount(Button button, std::int32_t count) {
-    gCounts[At(button)] = count;
-}
-
-void ResetInput() {
-    gKeyCounts.fill(0);
-    gPadCounts.fill(0);
-    gCounts.fill(0);
 }

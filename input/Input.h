@@ -4,7 +4,9 @@
 // (1 = pressed this frame, non-zero = held, 0 = up).
 #pragma once
 
+#include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 
 // In the order the trace writes their counts.
@@ -41,14 +43,25 @@ void InputFrameToState(const InputFrame& frame, unsigned char keys[256], int& pa
 // The platform's keyboard and joypad 1 as they are now.
 InputFrame ReadInputFrame();
 
-// The game's input step, once a frame: counts what `frame` holds down.
-void CountInput(const InputFrame& frame);
-// How many frames in a row `button` has been down, keyboard or pad, whichever longer.
-std::int32_t ButtonCount(Button button);
-// The two sides' own counts.
-std::int32_t ButtonKeyCount(Button button);
-std::int32_t ButtonPadCount(Button button);
-// Sets what ButtonCount reads until the next CountInput (tests put the game in a given frame).
-void SetButtonCount(Button button, std::int32_t count);
-// Back to the state before the first frame (a new game, tests, and a fresh replay).
-void ResetInput();
+// How many frames in a row each button has been down, the keyboard and the pad each on its own
+// and a button as the longer of the two (1 = pressed this frame, non-zero = held, 0 = up). Part
+// of the game's state; a new game starts from all zeros.
+struct InputCounts {
+    std::array<std::int32_t, kButtonCount> keys{};
+    std::array<std::int32_t, kButtonCount> pad{};
+    std::array<std::int32_t, kButtonCount> counts{};
+
+    // The game's input step, once a frame: counts what `frame` holds down.
+    void Count(const InputFrame& frame);
+    // How many frames in a row `button` has been down, keyboard or pad, whichever longer.
+    std::int32_t Of(Button button) const { return counts[static_cast<std::size_t>(button)]; }
+    std::int32_t KeyOf(Button button) const { return keys[static_cast<std::size_t>(button)]; }
+    std::int32_t PadOf(Button button) const { return pad[static_cast<std::size_t>(button)]; }
+    // Sets what Of reads until the next Count (tests put the game in a given frame).
+    void Set(Button button, std::int32_t count) {
+        counts[static_cast<std::size_t>(button)] = count;
+    }
+    bool operator==(const InputCounts& other) const {
+        return keys == other.keys && pad == other.pad && counts == other.counts;
+    }
+};

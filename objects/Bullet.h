@@ -5,13 +5,17 @@
 
 class CBullet : public CGMainObject {
   public:
-    CBullet(float x, float y, float vx, float vy, float width, float height, std::int32_t unused,
-            std::int32_t owner, std::int32_t shooterDirection, std::int32_t power,
-            GameObjectList* list, CSprite* unusedSprite);
+    // Draws the picture of a player's shot from `state`'s random numbers.
+    CBullet(GameState& state, float x, float y, float vx, float vy, float width, float height,
+            std::int32_t owner, std::int32_t power);
 
+    std::unique_ptr<CGMainObject> Clone() const override {
+        return std::make_unique<CBullet>(*this);
+    }
     void Update() override;
-    void Draw() override;
+    void Draw(DrawList& out) const override;
 
     std::int32_t owner = 0;
     std::int32_t power = 0;
+    std::int32_t picture = 0; // which of the shot pictures it shows
 };

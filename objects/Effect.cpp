@@ -1,7 +1,8 @@
 #include "objects/Effect.h"
 
 #include "objects/AssetCatalogue.h"
-#include "objects/GameGlobals.h"
+#include "objects/DrawList.h"
+#include "objects/GameState.h"
 #include "objects/Sprite.h"
 #include "platform/Platform.h"
 
@@ -12,7 +13,8 @@ constexpr std::int32_t kLastCounter = 180; // dies in the Update that finds coun
 constexpr std::int32_t kShownFrames = 80;
 } // namespace
 
-CEffect::CEffect(float effectX, float effectY) {
+CEffect::CEffect(GameState& owningState, float effectX, float effectY) {
+    state = &owningState;
     alive = true;
     counter = 0;
     frame = 0;
@@ -20,8 +22,8 @@ CEffect::CEffect(float effectX, float effectY) {
     y = effectY;
     kind = ObjectKind::Effect;
     // Only the stage music stops; hurry-up music goes on under the tune.
-    StopSound(SoundHandles[kStageMusic]);
-    StartSound(SoundHandles[kGameOverTune], kPlayOnce, 1);
+    owningState.StopTrack(kStageMusic);
+    owningState.StartTrack(kGameOverTune, kPlayOnce);
 }
 
 void CEffect::Update() {
@@ -32,14 +34,16 @@ void CEffect::Update() {
     }
     // Ends with the tune, or at the latest by the counter: a sound that failed to load reads as
     // playing, so only the counter ends such an effect.
-    if (IsSoundPlaying(SoundHandles[kGameOverTune]) == 0 || counter > kLastCounter) {
+    if (state->TrackPlaying(kGameOverTune) == 0 || counter > kLastCounter) {
         alive = false;
     }
     ++counter;
 }
 
-void CEffect::Draw() {
-    if (counter < kShownFrames && EffectSprite != nullptr) {
-        EffectSprite->DrawFrame(frame, x - static_cast<float>(ScrollX), y, 0.0f, 1.0f, false);
+void CEffect::Draw(DrawList& out) const {
+    const CSprite* picture = state->art != nullptr ? state->art->effect : nullptr;
+    if (counter < kShownFrames && picture != nullptr) {
+        picture->DrawFrame(out, frame, x - static_cast<float>(state->scrollX), y, 0.0f, 1.0f,
+                           false);
     }
 }

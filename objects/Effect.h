@@ -5,8 +5,12 @@
 
 class CEffect : public CGMainObject {
   public:
-    CEffect(float x, float y);
+    // Stops the stage music and starts the tune in `state`.
+    CEffect(GameState& state, float x, float y);
 
+    std::unique_ptr<CGMainObject> Clone() const override {
+        return std::make_unique<CEffect>(*this);
+    }
     void Update() override;
-    void Draw() override;
+    void Draw(DrawList& out) const override;
 };

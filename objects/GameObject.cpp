@@ -1,5 +1,7 @@
 #include "objects/GameObject.h"
 
+#include "objects/GameState.h"
+
 // Every sum below is formed in float, in the order written, so that the edges compare exactly as
 // they always have (an object resting 0.3 px above a block, a bottom edge level with its top).
 
@@ -9,10 +11,10 @@ bool CGMainObject::HitTest(const CGMainObject* other) const {
 }
 
 void CGMainObject::CollideWithBlocks() {
-    if (objectList == nullptr) {
+    if (state == nullptr) {
         return;
     }
-    for (const CGMainObject* block : *objectList) {
+    for (const std::unique_ptr<CGMainObject>& block : state->objects) {
         if (block->kind != ObjectKind::Block) {
             continue;
         }

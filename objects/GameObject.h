@@ -1,15 +1,17 @@
 // The object model: every player, enemy, block, bullet, item and effect is a CGMainObject in the
-// one shared list, told apart by its kind code.
+// game state's one list, which owns them, told apart by its kind code.
 #pragma once
 
 #include <cstdint>
 #include <list>
-#include <vector>
+#include <memory>
 
 #include "objects/Arithmetic.h"
 
 class CSprite;
 class CGMainObject;
+class DrawList;
+class GameState;
 
 enum class ObjectKind : std::int32_t {
     Player = 0,
@@ -20,8 +22,9 @@ enum class ObjectKind : std::int32_t {
     Effect = 5,
 };
 
-// Update and draw order; the player is always the first element.
-using GameObjectList = std::list<CGMainObject*>;
+// Update and draw order; the player is always the first element. A list, so that a walk over it
+// reaches what is appended during the walk.
+using GameObjectList = std::list<std::unique_ptr<CGMainObject>>;
 
 class CGameObject {
   public:
@@ -30,15 +33,10 @@ class CGameObject {
 
 class CActionObject : public CGameObject {
   public:
-    struct HitCircle {
-        float dx;
-        float dy;
-        float radius;
-    };
-
     virtual void Init() {}
     virtual void Update() {}
-    virtual void Draw() {}
+    // Adds what the object shows now to `out`.
+    virtual void Draw(DrawList& /*out*/) const {}
 
     float GetX() const { return x; }
     float GetY() const { return y; }
@@ -57,24 +55,27 @@ class CActionObject : public CGameObject {
     float vy = 0.0f;
     bool alive = false;
     std::int32_t hp = 0;
-    CSprite* sprite = nullptr; // shared, never owned
-    std::vector<HitCircle> hitCircles;
+    const CSprite* sprite = nullptr; // one of the game's pictures, never owned
 };
 
 class CGMainObject : public CActionObject {
   public:
     ObjectKind GetKind() const { return kind; }
+    // A copy of this object, of its own class, in no state yet.
+    virtual std::unique_ptr<CGMainObject> Clone() const {
+        return std::make_unique<CGMainObject>(*this);
+    }
 
     // Strict overlap of the two boxes; touching edges do not count. Ignores alive and kind.
     bool HitTest(const CGMainObject* other) const;
-    // Stops this object's coming move at the blocks in objectList: may zero vx / vy and clear
+    // Stops this object's coming move at the blocks of its state: may zero vx / vy and clear
     // inAir on landing. Never moves the object.
     void CollideWithBlocks();
     // A hit by a bullet (or an enemy's touch) worth `amount`. Only the player and enemies take
     // damage; everything else ignores it.
     virtual void Damage(std::int32_t /*amount*/) {}
 
-    GameObjectList* objectList = nullptr; // not owned
+    GameState* state = nullptr; // the state whose list holds this object; not owned
     ObjectKind kind = ObjectKind::Player;
     float left = 0.0f;
     float top = 0.0f;

@@ -5,9 +5,10 @@
 
 class CItem : public CGMainObject {
   public:
-    CItem(float x, float y, float width, float height, std::int32_t type);
+    CItem(const GameState& state, float x, float y, float width, float height, std::int32_t type);
 
-    void Draw() override;
+    std::unique_ptr<CGMainObject> Clone() const override { return std::make_unique<CItem>(*this); }
+    void Draw(DrawList& out) const override;
 
     std::int32_t type = 0;
 };

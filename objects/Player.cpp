@@ -6,8 +6,9 @@
 #include "input/Input.h"
 #include "objects/AssetCatalogue.h"
 #include "objects/Bullet.h"
+#include "objects/DrawList.h"
 #include "objects/Effect.h"
-#include "objects/GameGlobals.h"
+#include "objects/GameState.h"
 #include "objects/Item.h"
 #include "objects/Sprite.h"
 
@@ -26,17 +27,9 @@ constexpr std::int32_t kShootingRows = 18;
 constexpr std::int32_t kCellInAir = 38;
 constexpr std::int32_t kCellHurt = 40;
 
-bool Held(Button button) {
-    return ButtonCount(button) != 0;
-}
-bool Pressed(Button button) {
-    return ButtonCount(button) == 1;
-}
-
 } // namespace
 
-CPlayer::CPlayer(GameObjectList* list, CSprite* playerSprite) {
-    objectList = list;
+CPlayer::CPlayer(const CSprite* playerSprite) {
     sprite = playerSprite;
     kind = ObjectKind::Player;
     Init();
@@ -80,10 +73,10 @@ void CPlayer::Update() {
     if (scroll < 0) {
         scroll = 0;
     }
-    if (scroll + 640 > StageWidth) {
-        scroll = static_cast<std::int64_t>(StageWidth) - 640;
+    if (scroll + 640 > state->stageWidth) {
+        scroll = static_cast<std::int64_t>(state->stageWidth) - 640;
     }
-    ScrollX = static_cast<std::int32_t>(
+    state->scrollX = static_cast<std::int32_t>(
         std::max<std::int64_t>(scroll, std::numeric_limits<std::int32_t>::min()));
 
     if (shotTimer > 0) {
@@ -120,6 +113,9 @@ void CPlayer::Move() {
         vx = 0.0f; // while stunned the knock-back keeps drifting
     }
     vy = static_cast<float>(static_cast<double>(vy) + 0.3);
+    const InputCounts& input = state->input;
+    auto Held = [&input](Button button) { return input.Of(button) != 0; };
+    auto Pressed = [&input](Button button) { return input.Of(button) == 1; };
     if (stunTimer <= 0) {
         if (Held(Button::Right)) {
             vx = kWalkSpeed;
@@ -142,8 +138,7 @@ void CPlayer::Move() {
         if (Pressed(Button::Shoot)) {
             const float shotX = (x - width / 2.0f) + static_cast<float>(direction) * width;
             const float shotVx = static_cast<float>(static_cast<double>(direction * 16) - 8.0);
-            objectList->push_back(new CBullet(shotX, y, shotVx, 0.0f, 8.0f, 8.0f, 0, 0, direction,
-                                              1, objectList, nullptr));
+            state->Add(std::make_unique<CBullet>(*state, shotX, y, shotVx, 0.0f, 8.0f, 8.0f, 0, 1));
             shotTimer = kShotPoseFrames;
         }
     }
@@ -162,16 +157,16 @@ void CPlayer::Move() {
 void CPlayer::CheckContacts() {
     // Two whole passes, enemies then items. Neither looks at alive; Damage may append the
     // death effect, which the walk then passes harmlessly.
-    for (CGMainObject* object : *objectList) {
+    for (const std::unique_ptr<CGMainObject>& object : state->objects) {
         if (object->GetKind() == ObjectKind::Enemy && object->HitTest(this)) {
             Damage(1);
         }
     }
-    for (CGMainObject* object : *objectList) {
+    for (const std::unique_ptr<CGMainObject>& object : state->objects) {
         if (object->GetKind() != ObjectKind::Item || !object->HitTest(this)) {
             continue;
         }
-        auto* item = dynamic_cast<CItem*>(object);
+        auto* item = dynamic_cast<CItem*>(object.get());
         if (item == nullptr) {
             continue;
         }
@@ -182,7 +177,7 @@ void CPlayer::CheckContacts() {
                 hp = kMaxHp;
             }
         } else if (item->type == 1) {
-            TimeCount += 2400;
+            state->timeCount += 2400;
         }
     }
 }
@@ -196,11 +191,11 @@ void CPlayer::Damage(std::int32_t amount) {
     vx = direction == 1 ? -1.0f : 1.0f; // knocked back, away from the facing
     hp = SubtractHitPoints(hp, amount);
     if (hp <= 0) {
-        objectList->push_back(new CEffect(x, y));
+        state->Add(std::make_unique<CEffect>(*state, x, y));
     }
 }
 
-void CPlayer::Draw() {
+void CPlayer::Draw(DrawList& out) const {
     if (hp <= 0) {
         return;
     }
@@ -208,6 +203,6 @@ void CPlayer::Draw() {
         return; // the blink
     }
     if (sprite != nullptr) {
-        sprite->DrawFrame(frame, x - static_cast<float>(ScrollX), y, 0.0f, 1.0f, false);
+        sprite->DrawFrame(out, frame, x - static_cast<float>(state->scrollX), y, 0.0f, 1.0f, false);
     }
 }

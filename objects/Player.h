@@ -5,11 +5,14 @@
 
 class CPlayer : public CGMainObject {
   public:
-    CPlayer(GameObjectList* list, CSprite* playerSprite);
+    explicit CPlayer(const CSprite* playerSprite);
 
+    std::unique_ptr<CGMainObject> Clone() const override {
+        return std::make_unique<CPlayer>(*this);
+    }
     void Init() override;
     void Update() override;
-    void Draw() override;
+    void Draw(DrawList& out) const override;
 
     void Damage(std::int32_t amount) override;
     void Move();

@@ -1,6 +1,7 @@
 #include "objects/Sprite.h"
 
 #include "objects/Arithmetic.h"
+#include "objects/DrawList.h"
 #include "platform/Platform.h"
 
 CSprite::CSprite(const std::string& path, const std::string& spriteName) : handles(1, -1) {
@@ -31,12 +32,12 @@ int CSprite::Handle(std::int32_t cell) const {
     return handles[static_cast<std::size_t>(cell)];
 }
 
-void CSprite::DrawFrame(std::int32_t cell, float x, float y, float angle, float scale,
-                        bool mirror) const {
-    DrawImageRotated(ScreenPosition(x), ScreenPosition(y), static_cast<double>(scale),
-                     static_cast<double>(angle), Handle(cell), true, mirror);
+void CSprite::DrawFrame(DrawList& out, std::int32_t cell, float x, float y, float angle,
+                        float scale, bool mirror) const {
+    out.Turned(ScreenPosition(x), ScreenPosition(y), static_cast<double>(scale),
+               static_cast<double>(angle), Handle(cell), true, mirror);
 }
 
-void CSprite::DrawPlain(std::int32_t cell, float x, float y) const {
-    DrawImage(ScreenPosition(x), ScreenPosition(y), Handle(cell), true);
+void CSprite::DrawPlain(DrawList& out, std::int32_t cell, float x, float y) const {
+    out.Image(ScreenPosition(x), ScreenPosition(y), Handle(cell), true);
 }

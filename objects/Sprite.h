@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class DrawList;
+
 class CSprite {
   public:
     CSprite(const std::string& path, const std::string& name);
@@ -12,10 +14,10 @@ class CSprite {
             std::int32_t cellWidth, std::int32_t cellHeight, const std::string& name);
 
     // Centred on (x, y); coordinates truncate toward zero. Transparency on.
-    void DrawFrame(std::int32_t cell, float x, float y, float angle, float scale,
+    void DrawFrame(DrawList& out, std::int32_t cell, float x, float y, float angle, float scale,
                    bool mirror) const;
     // Top-left corner at (x, y), unscaled; coordinates truncate toward zero. Transparency on.
-    void DrawPlain(std::int32_t cell, float x, float y) const;
+    void DrawPlain(DrawList& out, std::int32_t cell, float x, float y) const;
     // The handle of a cell, or -1 outside the sheet.
     int Handle(std::int32_t cell) const;
 

@@ -93,6 +93,9 @@ int LoadSoundFile(const char* path);
 int StartSound(int sound, int mode, int fromStart); // returns at once; 0 or -1
 void StopSound(int sound);                          // ignores invalid handles
 int IsSoundPlaying(int sound);                      // 1 playing, 0 not, -1 invalid handle
+// A loaded sound's length as its file gives it: samples at `rate` a second. false for a handle
+// that names no sound.
+bool SoundLength(int sound, std::uint32_t& rate, std::uint64_t& samples);
 
 // ---- Files (the data folder, or a .dat archive standing in for a folder) ---------------------
 long FileSize(const char* path);                // -1 when missing
@@ -101,8 +104,9 @@ int FileRead(void* buffer, int size, int file); // bytes read, or -1
 void FileClose(int file);
 
 // ---- Random numbers -------------------------------------------------------------------------
-int Random(int max); // uniform on 0..max, one generator
-void SeedRandom(std::uint64_t seed);
+// The game draws its random numbers from a generator in its own state; the platform is only told
+// of each (max, result), in order, for whoever listens (the replay trace).
+void NoteRandom(int max, int result);
 
 // ---- Messages -------------------------------------------------------------------------------
 void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2))); // one stderr line

@@ -188,6 +188,17 @@ void StopSound(int sound) {
     }
 }
 
+bool SoundLength(int sound, std::uint32_t& rate, std::uint64_t& samples) {
+    std::lock_guard<std::mutex> lock(gSounds.mutex);
+    const SoundEntry* entry = Find(sound);
+    if (entry == nullptr) {
+        return false;
+    }
+    rate = entry->rate;
+    samples = entry->samples;
+    return true;
+}
+
 int IsSoundPlaying(int sound) {
     std::lock_guard<std::mutex> lock(gSounds.mutex);
     SoundEntry* entry = Find(sound);

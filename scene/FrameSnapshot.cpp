@@ -4,7 +4,7 @@
 #include "input/Input.h"
 #include "objects/AssetCatalogue.h"
 #include "objects/Bullet.h"
-#include "objects/GameGlobals.h"
+#include "objects/GameState.h"
 #include "objects/Item.h"
 #include "objects/Player.h"
 #include "objects/Sprite.h"
@@ -21,7 +21,7 @@ namespace {
 
 // Fills every field of `out`, so an entry kept from an earlier frame leaves nothing behind. The
 // kind code says which class an object is, so the casts below cannot pick the wrong one.
-void Describe(const CGMainObject& object, const EnemyDataTable& kinds, ObjectSnapshot& out) {
+void Describe(const CGMainObject& object, ObjectSnapshot& out) {
     out.kind = object.kind;
     out.x = object.x;
     out.y = object.y;
@@ -60,13 +60,8 @@ void Describe(const CGMainObject& object, const EnemyDataTable& kinds, ObjectSna
             out.name = enemy->name;
             // As CEnemy::Draw draws it: the boss at three times the size.
             out.image = enemy->sprite != nullptr ? enemy->sprite->Handle(enemy->frame) : -1;
-            out.drawScale = enemy->name == "boss" ? 3.0f : 1.0f;
-            // As the enemy was made: the last row of its name.
-            for (const CEnemyData& row : kinds) {
-                if (row.name == enemy->name) {
-                    out.fullHp = row.hp;
-                }
-            }
+            out.drawScale = enemy->boss ? 3.0f : 1.0f;
+            out.fullHp = enemy->fullHp;
         }
         break;
     case ObjectKind::Bullet:
@@ -87,22 +82,22 @@ void Describe(const CGMainObject& object, const EnemyDataTable& kinds, ObjectSna
 
 } // namespace
 
-void CGameMain::FillSnapshot(FrameSnapshot& out) const {
-    out.phase = static_cast<GamePhase>(phase_);
-    out.phaseFrames = phaseFrames_;
-    out.timeCount = TimeCount;
-    out.mapNumber = mapNumber_;
-    out.mapWidth = mapWidth_;
-    out.scrollX = ScrollX;
+void CGameMain::FillSnapshot(const GameState& state, FrameSnapshot& out) const {
+    out.phase = static_cast<GamePhase>(state.phase);
+    out.phaseFrames = state.phaseFrames;
+    out.timeCount = state.timeCount;
+    out.mapNumber = state.mapNumber;
+    out.mapWidth = state.mapWidth;
+    out.scrollX = state.scrollX;
     for (int i = 0; i < kSnapshotKeys; ++i) {
-        out.keyCounts[static_cast<std::size_t>(i)] = ButtonCount(static_cast<Button>(i));
+        out.keyCounts[static_cast<std::size_t>(i)] = state.input.Of(static_cast<Button>(i));
     }
-    // Asking whether a sound plays changes nothing the game or the trace sees.
-    out.hurryUp = IsSoundPlaying(SoundHandles[assets::kHurryUpMusic]) == 1;
+    out.input = state.input;
+    out.hurryUp = state.TrackPlaying(assets::kHurryUpMusic) == 1;
     // Entries are reused from frame to frame: the names keep their buffers.
-    out.objects.resize(objects_.size());
+    out.objects.resize(state.objects.size());
     std::size_t i = 0;
-    for (const CGMainObject* object : objects_) {
-        Describe(*object, enemyKinds_, out.objects[i++]);
+    for (const std::unique_ptr<CGMainObject>& object : state.objects) {
+        Describe(*object, out.objects[i++]);
     }
 }

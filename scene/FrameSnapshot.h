@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "input/Input.h"
 #include "objects/GameObject.h"
 
 // The scene's phases, by the numbers the trace writes for them.
@@ -70,6 +71,8 @@ struct FrameSnapshot {
     std::int32_t scrollX = 0;  // the view's left edge in map pixels
     // How many frames in a row each bound key has been down (1: pressed this frame).
     std::array<std::int32_t, kSnapshotKeys> keyCounts{};
+    // The same, the keyboard's and the pad's own counts apart.
+    InputCounts input;
     // The object list in update order; the player comes first.
     std::vector<ObjectSnapshot> objects;
     // The hurry-up music is playing (the last seconds of the clock).

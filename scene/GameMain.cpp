@@ -1,7 +1,9 @@
 #include "scene/GameMain.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -10,7 +12,6 @@
 #include "objects/Arithmetic.h"
 #include "objects/AssetCatalogue.h"
 #include "objects/Effect.h"
-#include "objects/GameGlobals.h"
 #include "objects/Player.h"
 #include "objects/Sprite.h"
 #include "platform/Platform.h"
@@ -48,8 +49,18 @@ std::unique_ptr<CSprite> MakeSprite(const assets::SPicture& picture) {
     return MakeSprite(picture.path, picture);
 }
 
-bool GoPressed() {
-    return ButtonCount(Button::Jump) == 1 || ButtonCount(Button::Shoot) == 1;
+bool GoPressed(const GameState& state) {
+    return state.input.Of(Button::Jump) == 1 || state.input.Of(Button::Shoot) == 1;
+}
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
 }
 
 // Registers the fonts of a font file with the platform for the rest of the run.
@@ -70,28 +81,6 @@ void LoadFontFile(const char* path) {
 
 } // namespace
 
-CGameMain::~CGameMain() {
-    for (CGMainObject* object : objects_) {
-        if (object->GetKind() != ObjectKind::Block) {
-            delete object;
-        }
-    }
-    objects_.clear();
-    // Leave no global pointing at a sprite about to be freed with sprites_.
-    for (const std::unique_ptr<CSprite>& sprite : sprites_) {
-        if (BlockSprite == sprite.get()) {
-            BlockSprite = nullptr;
-        }
-        if (EffectSprite == sprite.get()) {
-            EffectSprite = nullptr;
-        }
-        ItemSprites.erase(std::remove(ItemSprites.begin(), ItemSprites.end(), sprite.get()),
-                          ItemSprites.end());
-        BulletSprites.erase(std::remove(BulletSprites.begin(), BulletSprites.end(), sprite.get()),
-                            BulletSprites.end());
-    }
-}
-
 CSprite* CGameMain::Keep(std::unique_ptr<CSprite> sprite) {
     sprites_.push_back(std::move(sprite));
     return sprites_.back().get();
@@ -100,51 +89,49 @@ CSprite* CGameMain::Keep(std::unique_ptr<CSprite> sprite) {
 // A dead death effect starts a new game and ends the sweep at once (the new map takes the rest
 // out); a dead boss starts the victory pause, unless an effect found later in the same sweep
 // overrides it.
-void CGameMain::Sweep() {
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        CGMainObject* object = *it;
+void CGameMain::Sweep(GameState& state) const {
+    for (auto it = state.objects.begin(); it != state.objects.end();) {
+        const CGMainObject* object = it->get();
         // The player is never taken out, whatever its flag: everything relies on it being first.
         if (object->IsAlive() || object->GetKind() == ObjectKind::Player) {
             ++it;
             continue;
         }
         if (object->GetKind() == ObjectKind::Effect) {
-            Init();
-            phase_ = Title;
-            phaseFrames_ = 0;
+            Init(state);
+            state.phase = Title;
+            state.phaseFrames = 0;
             return;
         }
         if (object->GetKind() == ObjectKind::Enemy) {
-            const CEnemy* enemy = dynamic_cast<const CEnemy*>(object);
-            if (enemy != nullptr && enemy->name == "boss") {
-                phase_ = VictoryPause;
-                phaseFrames_ = 0;
+            const auto* enemy = dynamic_cast<const CEnemy*>(object);
+            if (enemy != nullptr && enemy->boss) {
+                state.phase = VictoryPause;
+                state.phaseFrames = 0;
             }
         }
-        it = objects_.erase(it);
-        if (object->GetKind() != ObjectKind::Block) {
-            delete object; // blocks belong to their map
-        }
+        it = state.objects.erase(it);
     }
 }
 
 // An exit that leads to no map works as a closed edge: the player's centre is held on it.
-bool CGameMain::ExitLeadsSomewhere(std::size_t exitIndex) {
+bool CGameMain::ExitLeadsSomewhere(GameState& state, std::size_t exitIndex) const {
+    const std::int32_t mapNumber = state.mapNumber;
     const std::vector<CMapData::SNextMap>& exits =
-        maps_[static_cast<std::size_t>(mapNumber_)].nextmap;
+        maps_[static_cast<std::size_t>(mapNumber)].nextmap;
     if (exitIndex < exits.size() && exits[exitIndex].mapnum >= 0 &&
         static_cast<std::size_t>(exits[exitIndex].mapnum) < maps_.size()) {
         return true;
     }
-    if (warnedExits_.insert({mapNumber_, exitIndex}).second) {
+    if (state.warnedExits.insert({mapNumber, exitIndex}).second) {
         if (exitIndex < exits.size()) {
-            LogWarning("%s: row %zu: the %s exit leads to map %d, which does not exist; the edge "
-                       "stays closed",
-                       MapFilePath(mapNumber_).c_str(), exitIndex + 1, kExitEdges[exitIndex],
-                       static_cast<int>(exits[exitIndex].mapnum));
+            state.Warn(Format("%s: row %zu: the %s exit leads to map %d, which does not exist; the "
+                              "edge stays closed",
+                              MapFilePath(mapNumber).c_str(), exitIndex + 1, kExitEdges[exitIndex],
+                              static_cast<int>(exits[exitIndex].mapnum)));
         } else {
-            LogWarning("%s: the map has no %s exit; the edge stays closed",
-                       MapFilePath(mapNumber_).c_str(), kExitEdges[exitIndex]);
+            state.Warn(Format("%s: the map has no %s exit; the edge stays closed",
+                              MapFilePath(mapNumber).c_str(), kExitEdges[exitIndex]));
         }
     }
     return false;
@@ -153,27 +140,27 @@ bool CGameMain::ExitLeadsSomewhere(std::size_t exitIndex) {
 // The edges in the order left, right, top, bottom (the order of a map's exit rows). Each test
 // reads the player's centre and the map's width afresh, so an exit that arrives beyond an edge of
 // the new map leads on through that edge in the same frame.
-void CGameMain::CheckExits() {
-    if (mapNumber_ < 0 || static_cast<std::size_t>(mapNumber_) >= maps_.size()) {
+void CGameMain::CheckExits(GameState& state) const {
+    if (state.mapNumber < 0 || static_cast<std::size_t>(state.mapNumber) >= maps_.size()) {
         return; // no map shown
     }
-    CGMainObject* player = objects_.front();
+    CGMainObject* player = state.Player();
     for (std::size_t edge = 0; edge < 4; ++edge) {
         const float x = player->GetX();
         const float y = player->GetY();
-        const float width = static_cast<float>(mapWidth_);
+        const float width = static_cast<float>(state.mapWidth);
         // Strictly beyond: a centre on the edge itself stays on the map.
         const bool beyond[4] = {(x < 0.0f), (x > width), (y < 0.0f), (y > 480.0f)};
         if (!beyond[edge]) {
             continue;
         }
-        if (ExitLeadsSomewhere(edge)) {
+        if (ExitLeadsSomewhere(state, edge)) {
             const CMapData::SNextMap exit =
-                maps_[static_cast<std::size_t>(mapNumber_)].nextmap[edge];
+                maps_[static_cast<std::size_t>(state.mapNumber)].nextmap[edge];
             // A side exit keeps the height the player left at (truncated to whole pixels); the
             // top and bottom exits give the arrival's height in tiles.
             const std::int32_t arrivalY = edge < 2 ? ScreenPosition(y) : TilesToPixels(exit.y);
-            SetMap(exit.mapnum, TilesToPixels(exit.x), arrivalY);
+            SetMap(state, exit.mapnum, TilesToPixels(exit.x), arrivalY);
         } else {
             const float held[4][2] = {{0.0f, y}, {width, y}, {x, 0.0f}, {x, 480.0f}};
             player->SetPos(held[edge][0], held[edge][1]);
@@ -181,21 +168,18 @@ void CGameMain::CheckExits() {
     }
 }
 
-void CGameMain::LoadAssets() {
-    // The player goes first into the list and stays first for the whole run: the sweep never
-    // takes it out, and whatever looks for the player looks at the front.
-    CSprite* playerSprite = Keep(MakeSprite(assets::kPlayerSheet));
-    objects_.push_back(new CPlayer(&objects_, playerSprite));
-
-    // Every object of a kind shares one sprite, reached through the globals because blocks,
+void CGameMain::LoadAssets(std::uint64_t seed) {
+    // Every object of a kind shares one sprite, reached through the state's art because blocks,
     // effects, items and bullets are made far from here.
-    BlockSprite = Keep(MakeSprite(assets::kBlockPicture));
-    EffectSprite = Keep(MakeSprite(assets::kDeathEffectSheet));
+    playerSprite_ = Keep(MakeSprite(assets::kPlayerSheet));
+    art_.player = playerSprite_;
+    art_.block = Keep(MakeSprite(assets::kBlockPicture));
+    art_.effect = Keep(MakeSprite(assets::kDeathEffectSheet));
     for (const assets::SPicture& picture : assets::kItemPictures) {
-        ItemSprites.push_back(Keep(MakeSprite(picture)));
+        art_.items.push_back(Keep(MakeSprite(picture)));
     }
     for (const assets::SPicture& picture : assets::kBulletPictures) {
-        BulletSprites.push_back(Keep(MakeSprite(picture)));
+        art_.bullets.push_back(Keep(MakeSprite(picture)));
     }
 
     // The screen images are only ever drawn whole at the top-left corner: plain handles.
@@ -204,7 +188,11 @@ void CGameMain::LoadAssets() {
     }
 
     for (const assets::SSound& sound : assets::kSounds) {
-        SoundHandles[sound.slot] = LoadSoundFile(sound.path);
+        const auto track = static_cast<std::size_t>(sound.slot);
+        trackHandles_[track] = LoadSoundFile(sound.path);
+        TrackClock& length = trackLengths_[track];
+        length.loaded = trackHandles_[track] != -1 &&
+                        SoundLength(trackHandles_[track], length.rate, length.samples);
     }
 
     // The font file's families are registered first so that the status font finds its family.
@@ -235,185 +223,262 @@ void CGameMain::LoadAssets() {
     }
 
     // The game opens on the logo, which the title follows.
-    phase_ = Title;
+    state_ = NewState(seed);
+    PassEvents();
 }
 
-void CGameMain::Init() {
-    for (int slot = 0; slot < kSoundSlots; ++slot) {
-        StopSound(SoundHandles[slot]);
+GameState CGameMain::NewState(std::uint64_t seed) const {
+    GameState state;
+    state.art = &art_;
+    state.random.Seed(seed);
+    for (std::size_t t = 0; t < trackLengths_.size(); ++t) {
+        state.tracks[t].loaded = trackLengths_[t].loaded;
+        state.tracks[t].rate = trackLengths_[t].rate;
+        state.tracks[t].samples = trackLengths_[t].samples;
     }
-    if (!objects_.empty()) {
-        objects_.front()->Init();
+    // The player goes first into the list and stays first for the whole run: the sweep never
+    // takes it out, and whatever looks for the player looks at the front.
+    state.Add(std::make_unique<CPlayer>(playerSprite_));
+    state.phase = Title;
+    Init(state);
+    return state;
+}
+
+void CGameMain::Restart(std::uint64_t seed) {
+    state_ = NewState(seed); // which stops every track
+    PassEvents();
+}
+
+void CGameMain::Init(GameState& state) const {
+    for (int track = 0; track < kTrackCount; ++track) {
+        state.StopTrack(track);
     }
-    SetMap(0, 64, 64);
-    phaseFrames_ = 0;
-    TimeCount = kPlayTime;
+    if (CGMainObject* player = state.Player()) {
+        player->Init();
+    }
+    SetMap(state, 0, 64, 64);
+    state.phaseFrames = 0;
+    state.timeCount = kPlayTime;
 }
 
-void CGameMain::BackToTitle() {
-    Init();
-    phase_ = Title;
-    phaseFrames_ = kLogoFrames;
+void CGameMain::BackToTitle(GameState& state) const {
+    Init(state);
+    state.phase = Title;
+    state.phaseFrames = kLogoFrames;
 }
 
-bool CGameMain::ShowingLogo() const {
-    return phase_ == Title && phaseFrames_ < kLogoFrames;
+bool CGameMain::ShowingLogo(const GameState& state) const {
+    return state.phase == Title && state.phaseFrames < kLogoFrames;
 }
 
-void CGameMain::Update() {
-    if (phase_ == Title) {
-        if (phaseFrames_ < kLogoFrames) {
-            DrawRect(0, 0, 640, 480, MakeColor(255, 255, 255), true);
-            DrawImage(0, 0, screenImages_[assets::kLogo], true);
-        } else {
-            if (IsSoundPlaying(SoundHandles[kTitleMusic]) == 0) {
-                StartSound(SoundHandles[kTitleMusic], kPlayLoop, 1);
+void CGameMain::Tick(GameState& state, const InputFrame& input, DrawList* picture) const {
+    state.input.Count(input);
+    Rules(state, picture);
+}
+
+void CGameMain::Rules(GameState& state, DrawList* picture) const {
+    if (picture != nullptr) {
+        picture->Clear();
+    }
+    if (state.phase == Title) {
+        if (state.phaseFrames < kLogoFrames) {
+            if (picture != nullptr) {
+                picture->Rect(0, 0, 640, 480, Rgb(255, 255, 255), true);
+                picture->Image(0, 0, screenImages_[assets::kLogo], true);
             }
-            DrawImage(0, 0, screenImages_[assets::kTitle], false);
-            if (GoPressed()) {
-                Init();
-                phase_ = Play;
-                StopSound(SoundHandles[kTitleMusic]);
-                StartSound(SoundHandles[kStageMusic], kPlayLoop, 1);
+        } else {
+            if (state.TrackPlaying(kTitleMusic) == 0) {
+                state.StartTrack(kTitleMusic, kPlayLoop);
+            }
+            if (picture != nullptr) {
+                picture->Image(0, 0, screenImages_[assets::kTitle], false);
+            }
+            if (GoPressed(state)) {
+                Init(state);
+                state.phase = Play;
+                state.StopTrack(kTitleMusic);
+                state.StartTrack(kStageMusic, kPlayLoop);
             }
         }
     }
-    if (phase_ == Ending) {
-        DrawImage(0, 0, screenImages_[assets::kEnding], false);
-        if (phaseFrames_ > kPauseFrames && GoPressed()) {
-            Init();
-            phase_ = Title;
-            StopSound(SoundHandles[kEndingMusic]);
+    if (state.phase == Ending) {
+        if (picture != nullptr) {
+            picture->Image(0, 0, screenImages_[assets::kEnding], false);
+        }
+        if (state.phaseFrames > kPauseFrames && GoPressed(state)) {
+            Init(state);
+            state.phase = Title;
+            state.StopTrack(kEndingMusic);
         }
     }
     // Tested after the two screens, so the frame that leaves the title already plays.
-    if ((phase_ == Play || phase_ == VictoryPause) && !objects_.empty()) {
-        UpdateMusic();
-        CGMainObject* player = objects_.front();
+    if ((state.phase == Play || state.phase == VictoryPause) && !state.objects.empty()) {
+        UpdateMusic(state);
+        CGMainObject* player = state.Player();
 
-        // Time-out: once, since TimeCount then stays below 0 until a time bonus.
-        if (TimeCount == 0) {
-            objects_.push_back(new CEffect(player->GetX(), player->GetY()));
+        // Time-out: once, since the time then stays below 0 until a time bonus.
+        if (state.timeCount == 0) {
+            state.Add(std::make_unique<CEffect>(state, player->GetX(), player->GetY()));
             player->SubHp(100);
-            TimeCount = -1;
+            state.timeCount = -1;
         }
 
         // The update pass reaches objects appended during it.
-        if (phase_ == Play) {
-            for (auto it = objects_.begin(); it != objects_.end(); ++it) {
+        if (state.phase == Play) {
+            for (auto it = state.objects.begin(); it != state.objects.end(); ++it) {
                 (*it)->Update();
             }
         }
 
-        DrawPlayfield(true);
-        DrawStatus();
-
-        if (phase_ == VictoryPause && phaseFrames_ > kPauseFrames) {
-            phase_ = Ending;
-            phaseFrames_ = 0;
-            StopSound(SoundHandles[kStageMusic]);
-            StopSound(SoundHandles[kHurryUpMusic]);
-            StartSound(SoundHandles[kEndingMusic], kPlayOnce, 1);
+        // The frame is shown from here: the objects have moved, the dead are still there and the
+        // map and the clock are as the frame began.
+        if (picture != nullptr) {
+            DrawPlayfield(state, *picture, true);
+            DrawStatus(state, *picture);
         }
 
-        Sweep();
-        CheckExits();
+        if (state.phase == VictoryPause && state.phaseFrames > kPauseFrames) {
+            state.phase = Ending;
+            state.phaseFrames = 0;
+            state.StopTrack(kStageMusic);
+            state.StopTrack(kHurryUpMusic);
+            state.StartTrack(kEndingMusic, kPlayOnce);
+        }
 
-        if (TimeCount > 0) {
-            TimeCount -= 1;
+        Sweep(state);
+        CheckExits(state);
+
+        if (state.timeCount > 0) {
+            state.timeCount -= 1;
         }
     }
-    phaseFrames_ += 1;
+    state.phaseFrames += 1;
+    state.clock += 1;
 }
 
-void CGameMain::SetMap(std::int32_t mapNumber, std::int32_t x, std::int32_t y) {
+void CGameMain::Tick(const InputFrame& input) {
+    Tick(state_, input, drawing_ ? &picture_ : nullptr);
+}
+
+void CGameMain::Update() {
+    Rules(state_, drawing_ ? &picture_ : nullptr);
+    PassEvents();
+    if (drawing_) {
+        Draw();
+    }
+}
+
+void CGameMain::PassEvents() {
+    GameEvents& events = state_.events;
+    for (const GameEvents::Sound& sound : events.sounds) {
+        if (sound.start) {
+            StartSound(TrackHandle(sound.track), sound.mode, 1);
+        } else {
+            StopSound(TrackHandle(sound.track));
+        }
+    }
+    for (const GameEvents::Roll& roll : events.rolls) {
+        NoteRandom(roll.max, roll.result);
+    }
+    for (const std::string& warning : events.warnings) {
+        LogWarning("%s", warning.c_str());
+    }
+    events.Clear();
+}
+
+void CGameMain::Draw() const {
+    ShowPicture(picture_);
+}
+
+void CGameMain::SetMap(GameState& state, std::int32_t mapNumber, std::int32_t x,
+                       std::int32_t y) const {
     if (mapNumber < 0 || static_cast<std::size_t>(mapNumber) >= maps_.size()) {
-        LogWarning("map %d does not exist; the shown map stays", static_cast<int>(mapNumber));
+        state.Warn(
+            Format("map %d does not exist; the shown map stays", static_cast<int>(mapNumber)));
         return;
     }
     const CMapData& map = maps_[static_cast<std::size_t>(mapNumber)];
 
-    // The old map's objects leave. Blocks go back to the map that owns them; enemies, shots,
-    // items and effects are destroyed, so a map shows fresh enemies on every visit and nothing
+    // The old map's objects leave, so a map shows fresh enemies on every visit and nothing
     // follows the player across an edge.
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        CGMainObject* object = *it;
-        if (object->GetKind() == ObjectKind::Player) {
+    for (auto it = state.objects.begin(); it != state.objects.end();) {
+        if ((*it)->GetKind() == ObjectKind::Player) {
             ++it;
             continue;
         }
-        it = objects_.erase(it);
-        if (object->GetKind() != ObjectKind::Block) {
-            delete object;
-        }
+        it = state.objects.erase(it);
     }
 
-    // The map's blocks, the same objects on every visit, ahead of the enemies: the list's order
-    // is the drawing order, so enemies show in front of the terrain.
+    // The map's blocks ahead of the enemies: the list's order is the drawing order, so enemies
+    // show in front of the terrain.
     for (const std::unique_ptr<CBlock>& block : map.blocks) {
-        objects_.push_back(block.get());
+        state.Add(block->Clone());
     }
 
     // Fresh enemies, 20 px above their tile row. Names without a table row are warned about the
     // first time their map is shown, not on every visit.
-    const bool firstShowing = warnedMaps_.insert(mapNumber).second;
+    const bool firstShowing = state.warnedMaps.insert(mapNumber).second;
     for (const CMapData::SEdata& placement : map.edata) {
         if (firstShowing && std::none_of(enemyKinds_.begin(), enemyKinds_.end(),
                                          [&placement](const CEnemyData& kind) {
                                              return kind.name == placement.name;
                                          })) {
-            LogWarning("%s: enemy \"%s\" has no row in %s; it stays invisible with 0 hit points",
-                       MapFilePath(mapNumber).c_str(), placement.name.c_str(), assets::kEnemyTable);
+            state.Warn(Format("%s: enemy \"%s\" has no row in %s; it stays invisible with 0 hit "
+                              "points",
+                              MapFilePath(mapNumber).c_str(), placement.name.c_str(),
+                              assets::kEnemyTable));
         }
-        objects_.push_back(
-            new CEnemy(placement.x, placement.y - 20, placement.name, &objects_, &enemyKinds_));
+        state.Add(
+            std::make_unique<CEnemy>(placement.x, placement.y - 20, placement.name, &enemyKinds_));
     }
 
-    // The player's scrolling stops at StageWidth, the right exit at the scene's map width.
-    StageWidth = map.width;
-    mapWidth_ = map.width;
-    mapNumber_ = mapNumber;
+    // The player's scrolling stops at the stage width, the right exit at the shown map's width.
+    state.stageWidth = map.width;
+    state.mapWidth = map.width;
+    state.mapNumber = mapNumber;
 
     // Only the player's centre moves; its box follows at its next Update, so a chain of exits in
     // one frame tests the centre alone.
-    if (!objects_.empty() && objects_.front()->GetKind() == ObjectKind::Player) {
-        objects_.front()->SetPos(static_cast<float>(x), static_cast<float>(y));
+    CGMainObject* player = state.Player();
+    if (player != nullptr && player->GetKind() == ObjectKind::Player) {
+        player->SetPos(static_cast<float>(x), static_cast<float>(y));
     }
 }
 
-void CGameMain::UpdateMusic() {
-    if (TimeCount <= kHurryUpTime && IsSoundPlaying(SoundHandles[kStageMusic]) != 0) {
-        StopSound(SoundHandles[kStageMusic]);
-        StartSound(SoundHandles[kHurryUpMusic], kPlayOnce, 1);
+void CGameMain::UpdateMusic(GameState& state) const {
+    if (state.timeCount <= kHurryUpTime && state.TrackPlaying(kStageMusic) != 0) {
+        state.StopTrack(kStageMusic);
+        state.StartTrack(kHurryUpMusic, kPlayOnce);
     }
-    if (TimeCount > kHurryUpTime && IsSoundPlaying(SoundHandles[kHurryUpMusic]) != 0) {
-        StopSound(SoundHandles[kHurryUpMusic]);
-        StartSound(SoundHandles[kStageMusic], kPlayOnce, 1);
+    if (state.timeCount > kHurryUpTime && state.TrackPlaying(kHurryUpMusic) != 0) {
+        state.StopTrack(kHurryUpMusic);
+        state.StartTrack(kStageMusic, kPlayOnce);
     }
 }
 
-void CGameMain::DrawPlayfield(bool withPlayer) {
-    for (std::int32_t i = 0; i < mapWidth_ / 64 + 1; ++i) {
+void CGameMain::DrawPlayfield(const GameState& state, DrawList& out, bool withPlayer) const {
+    for (std::int32_t i = 0; i < state.mapWidth / 64 + 1; ++i) {
         for (std::int32_t j = 0; j <= 7; ++j) {
-            DrawImage(64 * i - ScrollX, 64 * j, screenImages_[assets::kBackgroundTile], false);
+            out.Image(64 * i - state.scrollX, 64 * j, screenImages_[assets::kBackgroundTile],
+                      false);
         }
     }
-    for (CGMainObject* object : objects_) {
+    for (const std::unique_ptr<CGMainObject>& object : state.objects) {
         if (withPlayer || object->GetKind() != ObjectKind::Player) {
-            object->Draw();
+            object->Draw(out);
         }
     }
 }
 
-void CGameMain::DrawStatus() {
-    DrawRect(30, 30, 50, 172, MakeColor(100, 0, 0), true);
-    const std::int64_t hp = objects_.empty() ? 0 : objects_.front()->GetHp();
+void CGameMain::DrawStatus(const GameState& state, DrawList& out) const {
+    out.Rect(30, 30, 50, 172, Rgb(100, 0, 0), true);
+    const std::int64_t hp = state.objects.empty() ? 0 : state.objects.front()->GetHp();
     // One 18 x 7 segment per hit point, growing upwards from the bottom of the frame.
     for (std::int64_t k = 20 - hp; k <= 19; ++k) {
         const int top = static_cast<int>(31 + 7 * k);
-        DrawRect(31, top, 49, top + 7, MakeColor(255, 255, 200), true);
+        out.Rect(31, top, 49, top + 7, Rgb(255, 255, 200), true);
     }
-    DrawFormattedText(540, 10, MakeColor(200, 0, 0), statusFont_, "%d.%2d",
-                      static_cast<int>(TimeCount / 3600),
-                      static_cast<int>((TimeCount % 3600) / 60));
+    out.Text(540, 10, Rgb(200, 0, 0), statusFont_,
+             Format("%d.%2d", static_cast<int>(state.timeCount / 3600),
+                    static_cast<int>((state.timeCount % 3600) / 60)));
 }

@@ -1,61 +1,124 @@
-// The game's one scene: owns the object list, the maps, the enemy table and the pictures, and runs
-// the logo, title, play, victory pause and ending.
+// The game: its rules over a GameState, and what they need that never changes during a run (the
+// maps, the enemy table, the pictures, the sounds and the status font). The logo, title, play,
+// victory pause and ending are phases of the state.
+//
+// Tick(state, input, picture) runs one frame of the rules and touches no platform function: the
+// sounds it wants, the random numbers it drew and its warnings collect in `state.events`, and the
+// frame's picture, taken where the frame is shown (after the objects move, before the sweep, the
+// map exits and the clock step), goes into `picture` when one is given. Any number of states can
+// be run by one game (a twin, a ghost), each on its own.
+//
+// The game also keeps one state of its own, the one the runner plays and shows: Tick(input),
+// PassEvents() and Draw() work on it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "objects/GameObject.h"
+#include "input/Input.h"
+#include "objects/DrawList.h"
+#include "objects/GameState.h"
 #include "objects/Sprite.h"
-#include "scene/GameScene.h"
 #include "stage/EnemyData.h"
 #include "stage/MapData.h"
 
 struct FrameSnapshot;
 
-class CGameMain : public CGameScene {
+class CGameMain {
   public:
     enum PhaseCode : std::int32_t { Title = 0, Play = 1, Ending = 2, VictoryPause = 3 };
 
     CGameMain() = default;
-    ~CGameMain() override;
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
 
-    // Loads every file of the data folder. A data error that stops the game before play is left
-    // in FatalDataError() (one line naming the file and the problem); the caller reports it.
-    void LoadAssets();
-    void Init() override;
-    void Update() override;
-    void SetMap(std::int32_t mapNumber, std::int32_t x, std::int32_t y);
-    void UpdateMusic();
-    void DrawStatus();
+    // Loads every file of the data folder and sets up the game's own state at the logo, its
+    // random numbers from `seed`. A data error that stops the game before play is left in
+    // FatalDataError() (one line naming the file and the problem); the caller reports it.
+    void LoadAssets(std::uint64_t seed = 0);
+
+    // ---- The rules, on any state -----------------------------------------------------------
+    // A state as at the start of the game: the player at its start, the logo showing, no sound
+    // started, random numbers from `seed`.
+    GameState NewState(std::uint64_t seed) const;
+    // One frame: counts `input`, then the rules (Rules).
+    void Tick(GameState& state, const InputFrame& input, DrawList* picture) const;
+    // One frame of the rules with the key counts as they stand.
+    void Rules(GameState& state, DrawList* picture) const;
+    // A new game: every track stops, the player and the clock start again on map 0.
+    void Init(GameState& state) const;
+    // Leaving a run (Quit on the page): as Init, then the title, past the logo.
+    void BackToTitle(GameState& state) const;
+    void SetMap(GameState& state, std::int32_t mapNumber, std::int32_t x, std::int32_t y) const;
+    void UpdateMusic(GameState& state) const;
     // The background and the objects as play shows them, the player too if `withPlayer`.
-    void DrawPlayfield(bool withPlayer);
-    // Copies what the tools may see of the scene into `out` (see scene/FrameSnapshot.h).
-    void FillSnapshot(FrameSnapshot& out) const;
-    // The player's shell leaving a run (Quit on the page): every sound stops and the title
-    // shows, past the logo, as after a lost run.
-    void BackToTitle();
+    void DrawPlayfield(const GameState& state, DrawList& out, bool withPlayer) const;
+    void DrawStatus(const GameState& state, DrawList& out) const;
+    // Copies what the tools may see of `state` into `out` (see scene/FrameSnapshot.h).
+    void FillSnapshot(const GameState& state, FrameSnapshot& out) const;
+    bool ShowingLogo(const GameState& state) const;
+
+    // The whole state as bytes, and back. Restoring gives a state that goes on exactly as the
+    // saved one would; bytes that are not a state of this game (or of another build's data) are
+    // refused with a reason and leave `state` as it was.
+    std::vector<unsigned char> SaveState(const GameState& state) const;
+    bool RestoreState(const std::vector<unsigned char>& bytes, GameState& state,
+                      std::string& error) const;
+
+    // ---- The game's own state --------------------------------------------------------------
+    GameState& State() { return state_; }
+    const GameState& State() const { return state_; }
+    // Starts the game's own state afresh (NewState), every track stopped on the platform.
+    void Restart(std::uint64_t seed);
+    // Whether Tick keeps the picture for Draw (headless runs that nobody looks at do not).
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    void Tick(const InputFrame& input);
+    // What the last frames asked of the platform: the sounds are played, the random numbers and
+    // warnings told. Then the events are gone.
+    void PassEvents();
+    // The picture the last Tick kept, drawn on the platform.
+    void Draw() const;
+    // The last frame's picture as kept.
+    const DrawList& Picture() const { return picture_; }
+    // The rules on the game's own state without counting input, then PassEvents and Draw: a
+    // whole frame for tests that set the key counts themselves.
+    void Update();
+    // As the functions above on the game's own state, then PassEvents.
+    void Init() {
+        Init(state_);
+        PassEvents();
+    }
+    void BackToTitle() {
+        BackToTitle(state_);
+        PassEvents();
+    }
+    void SetMap(std::int32_t mapNumber, std::int32_t x, std::int32_t y) {
+        SetMap(state_, mapNumber, x, y);
+        PassEvents();
+    }
+    void FillSnapshot(FrameSnapshot& out) const { FillSnapshot(state_, out); }
 
     const std::string& FatalDataError() const { return fatalDataError_; }
-    std::int32_t Phase() const { return phase_; }
-    // The logo before the title screen is up.
-    bool ShowingLogo() const;
-    std::int32_t PhaseFrames() const { return phaseFrames_; }
-    std::int32_t MapNumber() const { return mapNumber_; }
-    std::int32_t MapWidth() const { return mapWidth_; }
+    std::int32_t Phase() const { return state_.phase; }
+    bool ShowingLogo() const { return ShowingLogo(state_); }
+    std::int32_t PhaseFrames() const { return state_.phaseFrames; }
+    std::int32_t MapNumber() const { return state_.mapNumber; }
+    std::int32_t MapWidth() const { return state_.mapWidth; }
     // The list the game logic walks: the player first, then the shown map's blocks, its enemies
-    // and whatever they made. It owns none of them (see objects_).
-    const GameObjectList& Objects() const { return objects_; }
+    // and whatever they made.
+    const GameObjectList& Objects() const { return state_.objects; }
     const std::vector<CMapData>& Maps() const { return maps_; }
     const EnemyDataTable& EnemyKinds() const { return enemyKinds_; }
     // A screen image by its slot (assets::ScreenImage), -1 when it failed to load.
     int ScreenImage(int slot) const { return slot >= 0 && slot < 4 ? screenImages_[slot] : -1; }
+    // The platform's handle of a track (assets::SoundSlot), -1 when it failed to load.
+    int TrackHandle(int track) const {
+        return track >= 0 && track < kTrackCount ? trackHandles_[static_cast<std::size_t>(track)]
+                                                 : -1;
+    }
 
   private:
     // Tests put a scene into a given state directly (tests/scene/SceneTestAccess.h).
@@ -63,28 +126,25 @@ class CGameMain : public CGameScene {
 
     CSprite* Keep(std::unique_ptr<CSprite> sprite);
     // Takes every dead object out of the list and destroys it.
-    void Sweep();
+    void Sweep(GameState& state) const;
     // Whether exit `exitIndex` of the shown map leads to a map; warns once per exit if not.
-    bool ExitLeadsSomewhere(std::size_t exitIndex);
+    bool ExitLeadsSomewhere(GameState& state, std::size_t exitIndex) const;
     // Takes the player through the edge it has crossed, or holds it on a closed edge.
-    void CheckExits();
+    void CheckExits(GameState& state) const;
 
-    // Everything in the list except the blocks, which their maps own, is the scene's: it is
-    // destroyed when it leaves the list (the sweep, a new map) or with the scene.
-    GameObjectList objects_;
     std::vector<CMapData> maps_;
     EnemyDataTable enemyKinds_;
-    // Every sprite LoadAssets made; the objects and the shared globals only point at them.
+    // Every sprite LoadAssets made; the objects and the art only point at them.
     std::vector<std::unique_ptr<CSprite>> sprites_;
-    std::int32_t phaseFrames_ = 0;
-    std::int32_t mapWidth_ = 0;
-    std::int32_t mapNumber_ = 0;
-    std::int32_t phase_ = Title;
+    const CSprite* playerSprite_ = nullptr;
+    GameArt art_;
     int screenImages_[4] = {-1, -1, -1, -1};
+    std::array<int, kTrackCount> trackHandles_{-1, -1, -1, -1, -1};
+    std::array<TrackClock, kTrackCount> trackLengths_{}; // loaded, rate and samples
     int statusFont_ = -1;
     std::string fatalDataError_;
-    // Data warnings already given, so that each is given once: (map, exit index) for exits that
-    // lead nowhere, and the maps whose unknown enemy names were named.
-    std::set<std::pair<std::int32_t, std::size_t>> warnedExits_;
-    std::set<std::int32_t> warnedMaps_;
+
+    GameState state_;
+    DrawList picture_;
+    bool drawing_ = true;
 };

@@ -9,17 +9,17 @@
 
 class SceneTestAccess {
   public:
-    // The list itself, to add or take out objects; what goes in is the scene's to destroy.
-    static GameObjectList& Objects(CGameMain& scene) { return scene.objects_; }
+    // The list itself, to add or take out objects (GameState::Add makes them the state's).
+    static GameObjectList& Objects(CGameMain& scene) { return scene.state_.objects; }
     // The maps as read; a map swapped in here is shown by the next SetMap (the fuzz targets).
     static std::vector<CMapData>& Maps(CGameMain& scene) { return scene.maps_; }
     static void SetPhase(CGameMain& scene, std::int32_t phase, std::int32_t phaseFrames) {
-        scene.phase_ = phase;
-        scene.phaseFrames_ = phaseFrames;
+        scene.state_.phase = phase;
+        scene.state_.phaseFrames = phaseFrames;
     }
     // The number and width the scene takes for the shown map, without showing one.
     static void SetShownMap(CGameMain& scene, std::int32_t mapNumber, std::int32_t mapWidth) {
-        scene.mapNumber_ = mapNumber;
-        scene.mapWidth_ = mapWidth;
+        scene.state_.mapNumber = mapNumber;
+        scene.state_.mapWidth = mapWidth;
     }
 };

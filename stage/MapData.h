@@ -21,7 +21,7 @@ class CMapData {
         std::int32_t mapnum = 0;
     };
 
-    // Owned by the map for the whole run; the scene puts them into its list while it shows it.
+    // The map's terrain; the game state gets copies of them while the map is shown.
     std::vector<std::unique_ptr<CBlock>> blocks;
     std::vector<SEdata> edata;
     std::int32_t width = 0;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "objects/Bullet.h"
-#include "objects/GameGlobals.h"
 #include "objects/Player.h"
 #include "platform/Platform.h"
 #include "scene/FrameSnapshot.h"
@@ -85,7 +84,6 @@ class PlatformOn {
         fs::current_path(folder);
         SetPlatformHost(PlatformHost::Offscreen);
         started_ = StartPlatform() == 0;
-        SeedRandom(1);
     }
     ~PlatformOn() {
         if (started_) {
@@ -102,7 +100,7 @@ class PlatformOn {
 
 std::size_t CountBullets(const CGameMain& scene) {
     std::size_t count = 0;
-    for (const CGMainObject* object : scene.Objects()) {
+    for (const std::unique_ptr<CGMainObject>& object : scene.Objects()) {
         count += object->GetKind() == ObjectKind::Bullet ? 1 : 0;
     }
     return count;
@@ -117,19 +115,19 @@ void TopUpBullets(CGameMain& scene, std::uint32_t& seed) {
         const float y = static_cast<float>((seed >> 12) % 380u) + 50.0f;
         const float vx = (seed & 0x100u) != 0 ? 4.0f : -4.0f;
         const std::int32_t owner = static_cast<std::int32_t>(n % 2);
-        GameObjectList& list = SceneTestAccess::Objects(scene);
-        list.push_back(new CBullet(x, y, vx, 0.0f, 8.0f, 8.0f, 0, owner, 0, 0, &list, nullptr));
+        GameState& game = scene.State();
+        game.Add(std::make_unique<CBullet>(game, x, y, vx, 0.0f, 8.0f, 8.0f, owner, 0));
     }
 }
 
 // Keeps the scene in play: full health, time left, the player on the map.
 void KeepPlaying(CGameMain& scene) {
-    CGMainObject* player = scene.Objects().front();
+    CGMainObject* player = scene.State().Player();
     player->hp = 20;
     if (player->GetY() > 400.0f || player->GetX() < 0.0f || player->GetX() > 1900.0f) {
         player->SetPos(300.0f, 300.0f);
     }
-    TimeCount = 10000;
+    scene.State().timeCount = 10000;
 }
 
 enum class Measure { WholeFrame, StillFrame, UpdatePass, Snapshot };
@@ -143,7 +141,7 @@ void RunFrames(benchmark::State& state, Measure measure) {
             return;
         }
         CGameMain scene;
-        scene.LoadAssets();
+        scene.LoadAssets(1);
         if (!scene.FatalDataError().empty()) {
             state.SkipWithError(scene.FatalDataError().c_str());
             return;

@@ -1,7 +1,6 @@
 // Bullets: who they hurt, the never-stopping collision pass, the map's bounds and their image.
 #include "CastSupport.h"
 
-#include "objects/GameGlobals.h"
 #include "objects/Sprite.h"
 
 TEST_F(CastTest, PlayerShotHurtsEveryEnemyItOverlapsInOnePass) {
@@ -47,13 +46,12 @@ TEST_F(CastTest, BulletsHurtOnlyTheOtherSide) {
         }
         enemy->Kill();
         enemy->hp = 0;
-        list.remove(enemy); // out of the way of the next case
-        delete enemy;
+        Remove(enemy); // out of the way of the next case
     }
 }
 
 TEST_F(CastTest, BulletLeavesOnlyStrictlyPastTheMapsBounds) {
-    StageWidth = 1000;
+    state.stageWidth = 1000;
     struct Case {
         float x;
         float y;
@@ -73,8 +71,8 @@ TEST_F(CastTest, BulletLeavesOnlyStrictlyPastTheMapsBounds) {
 }
 
 TEST_F(CastTest, BulletKeepsFlyingAndHittingOffScreen) {
-    StageWidth = 3000;
-    ScrollX = 0;
+    state.stageWidth = 3000;
+    state.scrollX = 0;
     table = {{"teki1", 32.0f, 32.0f, 5, nullptr}};
     CEnemy* enemy = AddEnemy(2000.0f, 300.0f, "teki1");
     CBullet* shot = AddBullet(1900.0f, 300.0f, 8.0f, 0);
@@ -87,15 +85,15 @@ TEST_F(CastTest, BulletKeepsFlyingAndHittingOffScreen) {
 TEST_F(CastTest, PlayerShotsShowAnyOfTheSixImagesEnemyShotsTheFirst) {
     std::vector<CSprite> images(6, CSprite("none", 1, 1, 1, 8, 8, "none"));
     for (CSprite& image : images) {
-        BulletSprites.push_back(&image);
+        art.bullets.push_back(&image);
     }
     std::vector<int> seen(6, 0);
     for (int i = 0; i < 120; ++i) {
-        recorder.Clear();
+        ClearRecords();
         CBullet* shot = AddBullet(100.0f, 100.0f, 8.0f, 0);
-        ASSERT_EQ(recorder.randoms.size(), 1u);
-        ASSERT_EQ(recorder.randoms[0].first, 5);
-        const int r = recorder.randoms[0].second;
+        ASSERT_EQ(Rolls().size(), 1u);
+        ASSERT_EQ(Rolls()[0].first, 5);
+        const int r = Rolls()[0].second;
         ASSERT_GE(r, 0);
         ASSERT_LE(r, 5);
         EXPECT_EQ(shot->sprite, &images[static_cast<std::size_t>(r)]);
@@ -104,19 +102,19 @@ TEST_F(CastTest, PlayerShotsShowAnyOfTheSixImagesEnemyShotsTheFirst) {
     for (int count : seen) {
         EXPECT_GT(count, 0);
     }
-    recorder.Clear();
+    ClearRecords();
     CBullet* enemyShot = AddBullet(100.0f, 100.0f, -4.0f, 1);
-    EXPECT_TRUE(recorder.randoms.empty());
+    EXPECT_TRUE(Rolls().empty());
     EXPECT_EQ(enemyShot->sprite, &images[0]);
-    BulletSprites.clear();
+    art.bullets.clear();
 }
 
 TEST_F(CastTest, BulletDrawsItsImageAndARedOutlineTruncatedTowardZero) {
-    ScrollX = 110;
+    state.scrollX = 110;
     CBullet* bullet = AddBullet(107.5f, 100.0f, 0.0f, 1);
     bullet->Update();
-    recorder.Clear();
-    bullet->Draw();
+    ClearRecords();
+    Show(*bullet);
     ASSERT_EQ(recorder.rects.size(), 1u);
     // Box 103.5..111.5 across, 96..104 down; minus the scroll: -6.5..1.5.
     EXPECT_EQ(recorder.rects[0].x1, -6);

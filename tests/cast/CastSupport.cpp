@@ -1,7 +1,6 @@
 #include "CastSupport.h"
 
 #include "input/Input.h"
-#include "objects/GameGlobals.h"
 #include "stage/Block.h"
 
 namespace {
@@ -21,50 +20,30 @@ class PlatformEnvironment : public ::testing::Environment {
 } // namespace
 
 void CastTest::SetUp() {
-    ResetInput();
-    SeedRandom(1);
-    ScrollX = 0;
-    StageWidth = 2000;
-    TimeCount = 14450;
-    for (int& handle : SoundHandles) {
-        handle = 0;
-    }
-    BulletSprites.clear();
-    ItemSprites.clear();
-    EffectSprite = nullptr;
-    player = new CPlayer(&list, nullptr);
-    list.push_back(player);
-    SetPlatformObserver(&recorder);
+    state.random.Seed(1);
+    state.scrollX = 0;
+    state.stageWidth = 2000;
+    state.timeCount = 14450;
+    state.art = &art;
+    player = Add(std::make_unique<CPlayer>(nullptr));
 }
 
-void CastTest::TearDown() {
-    SetPlatformObserver(nullptr);
-    for (CGMainObject* object : list) {
-        delete object; // the test owns its blocks as well
-    }
-    list.clear();
-}
+void CastTest::TearDown() {}
 
 CBlock* CastTest::AddBlock(float left, float top, float width, float height) {
-    auto* block = new CBlock(left, top, width, height);
-    list.push_back(block);
-    return block;
+    return Add(std::make_unique<CBlock>(left, top, width, height));
 }
 
 CEnemy* CastTest::AddEnemy(float x, float y, const std::string& name) {
-    auto* enemy = new CEnemy(x, y, name, &list, &table);
-    list.push_back(enemy);
-    return enemy;
+    return Add(std::make_unique<CEnemy>(x, y, name, &table));
 }
 
 CBullet* CastTest::AddBullet(float x, float y, float vx, std::int32_t owner, std::int32_t power) {
-    auto* bullet = new CBullet(x, y, vx, 0.0f, 8.0f, 8.0f, 0, owner, 0, power, &list, nullptr);
-    list.push_back(bullet);
-    return bullet;
+    return Add(std::make_unique<CBullet>(state, x, y, vx, 0.0f, 8.0f, 8.0f, owner, power));
 }
 
 void CastTest::UpdateAll() {
-    for (CGMainObject* object : list) {
+    for (const std::unique_ptr<CGMainObject>& object : list) {
         object->Update();
     }
 }
@@ -86,5 +65,51 @@ void CastTest::SettlePlayer(float x, float y) {
 }
 
 void CastTest::SetKey(Button button, std::int32_t count) {
-    SetButtonCount(button, count);
+    state.input.Set(button, count);
+}
+
+void CastTest::Show(const CGMainObject& object) {
+    DrawList drawn;
+    object.Draw(drawn);
+    for (const DrawCommand& c : drawn) {
+        if (c.kind == DrawCommand::Kind::Rect) {
+            recorder.rects.push_back({c.x, c.y, c.x2, c.y2});
+        } else if (c.kind == DrawCommand::Kind::Turned) {
+            recorder.draws.push_back({c.x, c.y, c.scale, c.image, c.mirrored});
+        }
+    }
+}
+
+std::vector<std::pair<int, int>> CastTest::Rolls() const {
+    std::vector<std::pair<int, int>> rolls;
+    for (const GameEvents::Roll& roll : state.events.rolls) {
+        rolls.emplace_back(roll.max, roll.result);
+    }
+    return rolls;
+}
+
+std::vector<std::pair<int, int>> CastTest::Starts() const {
+    std::vector<std::pair<int, int>> starts;
+    for (const GameEvents::Sound& sound : state.events.sounds) {
+        if (sound.start) {
+            starts.emplace_back(sound.track, sound.mode);
+        }
+    }
+    return starts;
+}
+
+std::vector<int> CastTest::Stops() const {
+    std::vector<int> stops;
+    for (const GameEvents::Sound& sound : state.events.sounds) {
+        if (!sound.start) {
+            stops.push_back(sound.track);
+        }
+    }
+    return stops;
+}
+
+void CastTest::ClearRecords() {
+    state.events.Clear();
+    recorder.rects.clear();
+    recorder.draws.clear();
 }

@@ -1,15 +1,19 @@
-// A small hand-built world for the cast's tests: an object list with the player first, blocks
-// and enemies added by each test, and a recorder of what the objects ask of the platform.
+// A small hand-built world for the cast's tests: a game state with the player first, blocks and
+// enemies added by each test, and what the objects drew and asked for.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "enemies/Enemy.h"
 #include "input/Input.h"
 #include "objects/Bullet.h"
+#include "objects/DrawList.h"
+#include "objects/GameState.h"
 #include "objects/Player.h"
 #include "objects/Sprite.h"
 #include "platform/tools/PlatformTools.h"
@@ -31,32 +35,8 @@ struct SRecordedRect {
     int y2;
 };
 
-class CastRecorder : public PlatformObserver {
-  public:
-    void OnSoundStart(int sound, int mode) override { starts.push_back({sound, mode}); }
-    void OnSoundStop(int sound) override { stops.push_back(sound); }
-    void OnRandom(int max, int result) override { randoms.push_back({max, result}); }
-    void OnDrawRect(int x1, int y1, int x2, int y2, Color, bool) override {
-        rects.push_back({x1, y1, x2, y2});
-    }
-    void OnDrawImage(int, int, int, bool) override {}
-    void OnDrawRotated(int x, int y, double scale, double, int image, bool,
-                       bool mirrored) override {
-        draws.push_back({x, y, scale, image, mirrored});
-    }
-    void OnDrawText(int, int, Color, const std::string&) override {}
-
-    void Clear() {
-        starts.clear();
-        stops.clear();
-        randoms.clear();
-        rects.clear();
-        draws.clear();
-    }
-
-    std::vector<std::pair<int, int>> starts; // sound, mode
-    std::vector<int> stops;
-    std::vector<std::pair<int, int>> randoms; // max, result
+// What the objects drew (Show), in the platform's terms.
+struct CastRecorder {
     std::vector<SRecordedRect> rects;
     std::vector<SRecordedDraw> draws;
 };
@@ -75,18 +55,39 @@ class CastTest : public ::testing::Test {
     void SettlePlayer(float x, float y = 100.0f);
     template <class T> std::vector<T*> All(ObjectKind kind) const {
         std::vector<T*> found;
-        for (CGMainObject* object : list) {
+        for (const std::unique_ptr<CGMainObject>& object : list) {
             if (object->GetKind() == kind) {
-                found.push_back(dynamic_cast<T*>(object));
+                found.push_back(dynamic_cast<T*>(object.get()));
             }
         }
         return found;
     }
+    // Adds `object` to the state and hands it back as its own class.
+    template <class T> T* Add(std::unique_ptr<T> object) {
+        T* added = object.get();
+        state.Add(std::move(object));
+        return added;
+    }
 
+    // Takes `object` out of the state and destroys it.
+    void Remove(const CGMainObject* object) {
+        list.remove_if(
+            [object](const std::unique_ptr<CGMainObject>& o) { return o.get() == object; });
+    }
     // Held keys read count > 1, a press in this frame reads 1.
-    static void SetKey(Button button, std::int32_t count);
+    void SetKey(Button button, std::int32_t count);
+    // What `object` draws now, into the recorder.
+    void Show(const CGMainObject& object);
+    // The random numbers (max, result) and the tracks started (track, mode) and stopped since the
+    // last ClearRecords.
+    std::vector<std::pair<int, int>> Rolls() const;
+    std::vector<std::pair<int, int>> Starts() const;
+    std::vector<int> Stops() const;
+    void ClearRecords();
 
-    GameObjectList list;
+    GameState state;
+    GameArt art;
+    GameObjectList& list = state.objects;
     CPlayer* player = nullptr;
     EnemyDataTable table;
     CastRecorder recorder;

@@ -3,7 +3,6 @@
 
 #include <limits>
 
-#include "objects/GameGlobals.h"
 #include "objects/Item.h"
 #include "objects/Sprite.h"
 #include "stage/Block.h"
@@ -35,8 +34,8 @@ TEST_F(CastTest, EnemyTakesTheLastMatchingTableRowAndKeepsTheDefaultCorner) {
     EXPECT_EQ(stranger->height, 32.0f);
     EXPECT_EQ(stranger->hp, 0);
     EXPECT_EQ(stranger->sprite, nullptr);
-    recorder.Clear();
-    stranger->Draw();
+    ClearRecords();
+    Show(*stranger);
     EXPECT_TRUE(recorder.draws.empty()) << "no sprite, nothing drawn";
 }
 
@@ -75,33 +74,33 @@ TEST_F(CastTest, EnemyDiesAtZeroAndDropsAnItemOneTimeInEight) {
     first->Damage(1);
     EXPECT_EQ(first->hp, 2);
     EXPECT_TRUE(first->IsAlive());
-    EXPECT_TRUE(recorder.randoms.empty()) << "no roll while alive";
+    EXPECT_TRUE(Rolls().empty()) << "no roll while alive";
 
     int drops = 0;
     for (int i = 0; i < 64; ++i) {
         CEnemy* enemy = AddEnemy(100.0f + static_cast<float>(i), 150.0f, "teki1");
-        recorder.Clear();
+        ClearRecords();
         const std::size_t itemsBefore = All<CItem>(ObjectKind::Item).size();
         enemy->Damage(3);
         EXPECT_FALSE(enemy->IsAlive());
-        ASSERT_FALSE(recorder.randoms.empty());
-        EXPECT_EQ(recorder.randoms[0].first, 7);
-        const bool drops8 = recorder.randoms[0].second == 0;
+        ASSERT_FALSE(Rolls().empty());
+        EXPECT_EQ(Rolls()[0].first, 7);
+        const bool drops8 = Rolls()[0].second == 0;
         auto items = All<CItem>(ObjectKind::Item);
         ASSERT_EQ(items.size(), itemsBefore + (drops8 ? 1 : 0));
         if (drops8) {
             ++drops;
-            ASSERT_EQ(recorder.randoms.size(), 2u);
-            EXPECT_EQ(recorder.randoms[1].first, 1);
+            ASSERT_EQ(Rolls().size(), 2u);
+            EXPECT_EQ(Rolls()[1].first, 1);
             const CItem* item = items.back();
-            EXPECT_EQ(item->type, recorder.randoms[1].second);
+            EXPECT_EQ(item->type, Rolls()[1].second);
             EXPECT_EQ(item->x, enemy->x);
             EXPECT_EQ(item->y, enemy->y);
             EXPECT_EQ(item->left, enemy->x) << "the item's box starts at the enemy's centre";
             EXPECT_EQ(item->width, 32.0f);
             EXPECT_EQ(item->height, 32.0f);
         } else {
-            EXPECT_EQ(recorder.randoms.size(), 1u);
+            EXPECT_EQ(Rolls().size(), 1u);
         }
     }
     EXPECT_GT(drops, 0);
@@ -113,7 +112,7 @@ TEST_F(CastTest, EnemyHitByTwoShotsInOneFrameRollsTwice) {
     CEnemy* enemy = AddEnemy(300.0f, 300.0f, "teki1");
     AddBullet(290.0f, 300.0f, 0.0f, 0, 1);
     AddBullet(310.0f, 300.0f, 0.0f, 0, 1);
-    for (CGMainObject* object : list) {
+    for (const std::unique_ptr<CGMainObject>& object : list) {
         if (object->GetKind() == ObjectKind::Bullet) {
             object->Update();
         }
@@ -121,7 +120,7 @@ TEST_F(CastTest, EnemyHitByTwoShotsInOneFrameRollsTwice) {
     EXPECT_EQ(enemy->hp, -1);
     EXPECT_FALSE(enemy->IsAlive());
     int deathRolls = 0;
-    for (const auto& roll : recorder.randoms) {
+    for (const auto& roll : Rolls()) {
         deathRolls += roll.first == 7 ? 1 : 0;
     }
     EXPECT_EQ(deathRolls, 2);
@@ -130,7 +129,7 @@ TEST_F(CastTest, EnemyHitByTwoShotsInOneFrameRollsTwice) {
 TEST_F(CastTest, EnemyIsDrawnMirroredWhenFacingRightAndTheBossThreeTimesAsLarge) {
     CSprite sheet("none", 4, 4, 1, 48, 48, "none");
     table = {{"teki1", 32.0f, 32.0f, 3, &sheet}, {"boss", 96.0f, 96.0f, 50, &sheet}};
-    ScrollX = 50;
+    state.scrollX = 50;
     struct Case {
         const char* name;
         std::int32_t direction;
@@ -142,8 +141,8 @@ TEST_F(CastTest, EnemyIsDrawnMirroredWhenFacingRightAndTheBossThreeTimesAsLarge)
         CEnemy* enemy = AddEnemy(80.5f, 200.0f, c.name);
         enemy->direction = c.direction;
         enemy->frame = 2;
-        recorder.Clear();
-        enemy->Draw();
+        ClearRecords();
+        Show(*enemy);
         ASSERT_EQ(recorder.draws.size(), 1u);
         EXPECT_EQ(recorder.draws[0].x, 30);
         EXPECT_EQ(recorder.draws[0].y, 200);

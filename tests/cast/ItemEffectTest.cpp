@@ -2,7 +2,6 @@
 #include "CastSupport.h"
 
 #include "objects/Effect.h"
-#include "objects/GameGlobals.h"
 #include "objects/Item.h"
 
 TEST_F(CastTest, ItemBoxReachesDownRightFromItsPosition) {
@@ -19,16 +18,14 @@ TEST_F(CastTest, ItemBoxReachesDownRightFromItsPosition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playerLeft);
-        auto* item = new CItem(100.0f, 200.0f, 32.0f, 32.0f, 0);
-        list.push_back(item);
+        auto* item = Add(std::make_unique<CItem>(state, 100.0f, 200.0f, 32.0f, 32.0f, 0));
         player->hp = 10;
         player->left = c.playerLeft;
         player->top = c.playerTop;
         player->CheckContacts();
         EXPECT_EQ(!item->IsAlive(), c.collected);
         EXPECT_EQ(player->hp, c.collected ? 15 : 10);
-        list.remove(item); // a dead item still counts in the contact pass
-        delete item;
+        Remove(item); // a dead item still counts in the contact pass
     }
 }
 
@@ -48,25 +45,23 @@ TEST_F(CastTest, ItemsGiveHealthUpToTwentyOrPlayTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " hp " << c.hp);
-        auto* item = new CItem(player->left, player->top, 32.0f, 32.0f, c.type);
-        list.push_back(item);
+        auto* item =
+            Add(std::make_unique<CItem>(state, player->left, player->top, 32.0f, 32.0f, c.type));
         player->hp = c.hp;
-        TimeCount = c.time;
+        state.timeCount = c.time;
         player->CheckContacts();
         EXPECT_FALSE(item->IsAlive());
         EXPECT_EQ(player->hp, c.hpAfter);
-        EXPECT_EQ(TimeCount, c.timeAfter);
-        list.remove(item);
-        delete item;
+        EXPECT_EQ(state.timeCount, c.timeAfter);
+        Remove(item);
     }
 }
 
 TEST_F(CastTest, ItemStaysWhereItWasDroppedAndShowsItsTypesImage) {
     CSprite health("none", 1, 1, 1, 32, 32, "none");
     CSprite time("none", 1, 1, 1, 32, 32, "none");
-    ItemSprites = {&health, &time};
-    auto* item = new CItem(300.0f, 50.0f, 32.0f, 32.0f, 1);
-    list.push_back(item);
+    art.items = {&health, &time};
+    auto* item = Add(std::make_unique<CItem>(state, 300.0f, 50.0f, 32.0f, 32.0f, 1));
     EXPECT_EQ(item->sprite, &time);
     for (int i = 0; i < 30; ++i) {
         item->Update();
@@ -74,13 +69,12 @@ TEST_F(CastTest, ItemStaysWhereItWasDroppedAndShowsItsTypesImage) {
     EXPECT_EQ(item->x, 300.0f);
     EXPECT_EQ(item->y, 50.0f);
     EXPECT_TRUE(item->IsAlive());
-    ItemSprites.clear();
+    art.items.clear();
 }
 
 TEST_F(CastTest, EffectCyclesItsCellsAndEndsInItsUpdate182WithoutATune) {
     // Slot 4 holds no loaded sound here, which reads as playing.
-    auto* effect = new CEffect(200.0f, 150.0f);
-    list.push_back(effect);
+    auto* effect = Add(std::make_unique<CEffect>(state, 200.0f, 150.0f));
     const std::int32_t cycle[] = {0, 1, 2, 1};
     for (int update = 1; update <= 181; ++update) {
         effect->Update();
@@ -93,15 +87,14 @@ TEST_F(CastTest, EffectCyclesItsCellsAndEndsInItsUpdate182WithoutATune) {
 
 TEST_F(CastTest, EffectIsDrawnInItsFirst79Frames) {
     CSprite sheet("none", 3, 3, 1, 64, 64, "none");
-    EffectSprite = &sheet;
-    ScrollX = 100;
-    auto* effect = new CEffect(200.0f, 150.0f);
-    list.push_back(effect);
+    art.effect = &sheet;
+    state.scrollX = 100;
+    auto* effect = Add(std::make_unique<CEffect>(state, 200.0f, 150.0f));
     int drawnFrames = 0;
     for (int i = 0; i < 120; ++i) {
         effect->Update();
-        recorder.Clear();
-        effect->Draw();
+        ClearRecords();
+        Show(*effect);
         if (!recorder.draws.empty()) {
             ++drawnFrames;
             EXPECT_EQ(recorder.draws[0].x, 100);
@@ -109,39 +102,35 @@ TEST_F(CastTest, EffectIsDrawnInItsFirst79Frames) {
         }
     }
     EXPECT_EQ(drawnFrames, 79);
-    EffectSprite = nullptr;
+    art.effect = nullptr;
 }
 
 TEST_F(CastTest, EffectSwapsStageMusicForTheTuneAndEndsWithIt) {
-    // data/tune-30f.ogg lasts exactly 30 frames on the offscreen host's frame clock.
-    const int stageMusic = LoadSoundFile("data/tune-30f.ogg");
-    const int hurryUp = LoadSoundFile("data/tune-30f.ogg");
-    const int tune = LoadSoundFile("data/tune-30f.ogg");
-    ASSERT_GT(stageMusic, 0) << "run from tests/cast";
-    ASSERT_GT(tune, 0);
-    SoundHandles[0] = stageMusic;
-    SoundHandles[1] = hurryUp;
-    SoundHandles[4] = tune;
-    StartSound(stageMusic, kPlayLoop, 1);
-    StartSound(hurryUp, kPlayLoop, 1);
-    recorder.Clear();
+    // data/tune-30f.ogg lasts exactly 30 frames on the game's frame clock.
+    const int sound = LoadSoundFile("data/tune-30f.ogg");
+    ASSERT_GT(sound, 0) << "run from tests/cast";
+    for (const int track : {0, 1, 4}) {
+        TrackClock& clock = state.tracks[static_cast<std::size_t>(track)];
+        clock.loaded = SoundLength(sound, clock.rate, clock.samples);
+        ASSERT_TRUE(clock.loaded);
+    }
+    state.StartTrack(0, kPlayLoop);
+    state.StartTrack(1, kPlayLoop);
+    ClearRecords();
 
-    auto* effect = new CEffect(200.0f, 150.0f);
-    list.push_back(effect);
-    EXPECT_EQ(recorder.stops, std::vector<int>{stageMusic});
-    ASSERT_EQ(recorder.starts.size(), 1u);
-    EXPECT_EQ(recorder.starts[0], std::make_pair(tune, kPlayOnce));
-    EXPECT_EQ(IsSoundPlaying(stageMusic), 0);
-    EXPECT_EQ(IsSoundPlaying(hurryUp), 1) << "the hurry-up music plays on";
+    auto* effect = Add(std::make_unique<CEffect>(state, 200.0f, 150.0f));
+    EXPECT_EQ(Stops(), std::vector<int>{0}) << "the stage music stops";
+    ASSERT_EQ(Starts().size(), 1u);
+    EXPECT_EQ(Starts()[0], std::make_pair(4, kPlayOnce));
+    EXPECT_EQ(state.TrackPlaying(0), 0);
+    EXPECT_EQ(state.TrackPlaying(1), 1) << "the hurry-up music plays on";
 
     int updates = 0;
     while (effect->IsAlive() && updates < 200) {
         effect->Update();
         ++updates;
-        PresentFrame();
+        ++state.clock;
     }
     EXPECT_EQ(updates, 31) << "alive while the tune plays in its first 30 updates";
-    for (int& handle : SoundHandles) {
-        StopSound(handle);
-    }
+    StopSound(sound);
 }

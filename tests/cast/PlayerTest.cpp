@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "objects/Effect.h"
-#include "objects/GameGlobals.h"
 #include "objects/Item.h"
 #include "stage/Block.h"
 
@@ -300,8 +299,8 @@ TEST_F(CastTest, PlayerBlinksWhileInvincible) {
     player->Damage(1);
     std::vector<bool> drawn;
     for (int frame = 0; frame <= 91; ++frame) {
-        recorder.Clear();
-        player->Draw();
+        ClearRecords();
+        Show(*player);
         drawn.push_back(!recorder.draws.empty());
         player->Update();
     }
@@ -326,7 +325,7 @@ TEST_F(CastTest, DeadPlayerIsFrozenAndTheTimeOutLeavesItOpenToOneMoreHit) {
     ASSERT_EQ(All<CEffect>(ObjectKind::Effect).size(), 1u);
 
     const CPlayer before = *player;
-    ScrollX = 12345;
+    state.scrollX = 12345;
     SetKey(kRight, 2);
     for (int i = 0; i < 5; ++i) {
         player->Update();
@@ -338,7 +337,7 @@ TEST_F(CastTest, DeadPlayerIsFrozenAndTheTimeOutLeavesItOpenToOneMoreHit) {
     EXPECT_EQ(player->counter, before.counter);
     EXPECT_EQ(player->stunTimer, before.stunTimer);
     EXPECT_EQ(player->invincibleTimer, before.invincibleTimer);
-    EXPECT_EQ(ScrollX, 12345) << "a dead player does not scroll";
+    EXPECT_EQ(state.scrollX, 12345) << "a dead player does not scroll";
 
     // An enemy shot finds the killing hit's timers still running.
     AddBullet(player->x + 20.0f, player->y, -10.0f, 1);
@@ -368,11 +367,11 @@ TEST_F(CastTest, PlayerScrollsTheViewWithinTheMap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        StageWidth = c.stageWidth;
+        state.stageWidth = c.stageWidth;
         player->Init();
         player->SetPos(c.x, 100.0f);
         player->Update();
-        EXPECT_EQ(ScrollX, c.scroll);
+        EXPECT_EQ(state.scrollX, c.scroll);
     }
 }
 
@@ -396,10 +395,10 @@ TEST_F(CastTest, PlayerScrollStaysDefinedBeyondTheMapLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        StageWidth = c.stageWidth;
+        state.stageWidth = c.stageWidth;
         player->Init();
         player->SetPos(c.x, 100.0f);
         player->Update();
-        EXPECT_EQ(ScrollX, c.scroll);
+        EXPECT_EQ(state.scrollX, c.scroll);
     }
 }

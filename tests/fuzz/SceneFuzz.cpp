@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Map 0's blocks leave the list (map 1 is shown) before the new map takes its place.
     gScene->SetMap(1, 64, 64);
     SceneTestAccess::Maps(*gScene)[0] = std::move(map);
-    ResetInput();
+    gScene->State().input = InputCounts{};
     gScene->Init();
     SceneTestAccess::SetPhase(*gScene, CGameMain::Play, 0);
 
@@ -64,8 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             input.SetKey(kButtons[bit], ((keys[frame] >> bit) & 1) != 0);
         }
         ClearScreen();
-        CountInput(input);
-        gScene->Update();
+        gScene->Tick(input);
+        gScene->PassEvents();
+        gScene->Draw();
         PresentFrame();
     }
     return 0;

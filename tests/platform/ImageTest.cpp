@@ -6,6 +6,7 @@
 #include <set>
 
 #include "TestSupport.h"
+#include "objects/DrawList.h"
 #include "objects/Sprite.h"
 
 namespace {
@@ -357,11 +358,13 @@ TEST_F(ImageTest, SpritesTruncateTowardZero) {
     const CSprite sprite(path, "none");
     testsupport::RecordingObserver observer;
     SetPlatformObserver(&observer);
-    sprite.DrawPlain(0, -0.5f, 10.0f);
-    sprite.DrawPlain(0, -1.5f, 20.0f);
-    sprite.DrawPlain(0, 100.0f, -1.5f);
-    sprite.DrawFrame(0, -0.5f, 30.0f, 0.0f, 1.0f, false);
-    sprite.DrawFrame(0, -1.5f, 40.0f, 0.0f, 1.0f, false);
+    DrawList picture;
+    sprite.DrawPlain(picture, 0, -0.5f, 10.0f);
+    sprite.DrawPlain(picture, 0, -1.5f, 20.0f);
+    sprite.DrawPlain(picture, 0, 100.0f, -1.5f);
+    sprite.DrawFrame(picture, 0, -0.5f, 30.0f, 0.0f, 1.0f, false);
+    sprite.DrawFrame(picture, 0, -1.5f, 40.0f, 0.0f, 1.0f, false);
+    ShowPicture(picture);
     PresentFrame();
     ASSERT_EQ(observer.draws.size(), 5u);
     const int expectedX[5] = {0, -1, 100, 0, -1};
@@ -395,7 +398,9 @@ TEST_F(ImageTest, ThePlayerSheetKeepsAllFiftyFourCells) {
     EXPECT_EQ(ImageName(sheet.handles[53]), path + "#53");
     EXPECT_EQ(whole.cellCount, 1);
     EXPECT_EQ(ImageName(whole.handles[0]), path + "#0");
-    sheet.DrawPlain(53, 0.0f, 0.0f);
+    DrawList picture;
+    sheet.DrawPlain(picture, 53, 0.0f, 0.0f);
+    ShowPicture(picture);
     PresentFrame();
     EXPECT_EQ(FindPainted(0).count, 48 * 48);
 }

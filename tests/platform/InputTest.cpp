@@ -16,15 +16,6 @@ constexpr int kLeft = 0xCB, kRight = 0xCD, kUp = 0xC8, kDown = 0xD0, kZ = 0x2C, 
 
 class InputTest : public testsupport::OffscreenTest {
   protected:
-    void SetUp() override {
-        OffscreenTest::SetUp();
-        ResetInput();
-    }
-    void TearDown() override {
-        ResetInput();
-        OffscreenTest::TearDown();
-    }
-
     // One frame with these keys and this pad mask down, read from the devices as the frame loop
     // reads them when nothing else owns the input.
     void Frame(std::initializer_list<int> keys, int pad = 0) {
@@ -33,8 +24,13 @@ class InputTest : public testsupport::OffscreenTest {
             down[key] = 0x80;
         }
         SetScriptedInput(down, pad);
-        CountInput(ReadInputFrame());
+        counts.Count(ReadInputFrame());
     }
+    std::int32_t ButtonCount(Button button) const { return counts.Of(button); }
+    std::int32_t ButtonKeyCount(Button button) const { return counts.KeyOf(button); }
+    std::int32_t ButtonPadCount(Button button) const { return counts.PadOf(button); }
+
+    InputCounts counts;
 };
 
 TEST_F(InputTest, PressHoldAndRelease) {
@@ -91,10 +87,10 @@ TEST_F(InputTest, PadBitsDriveTheirButtons) {
     EXPECT_EQ(ReadJoypad(2), 0) << "only joypad 1 exists";
 }
 
-TEST_F(InputTest, ResetForgetsEveryCount) {
+TEST_F(InputTest, AFreshCountForgetsEveryCount) {
     Frame({kLeft, kZ}, 0x10);
     Frame({kLeft, kZ}, 0x10);
-    ResetInput();
+    counts = InputCounts{};
     for (int b = 0; b < kButtonCount; ++b) {
         const auto button = static_cast<Button>(b);
         EXPECT_EQ(ButtonCount(button), 0) << b;

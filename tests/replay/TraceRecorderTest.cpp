@@ -11,7 +11,7 @@
 #include "enemies/Enemy.h"
 #include "input/Input.h"
 #include "objects/Bullet.h"
-#include "objects/GameGlobals.h"
+#include "objects/GameState.h"
 #include "objects/Item.h"
 #include "objects/Player.h"
 #include "scene/FrameSnapshot.h"
@@ -66,31 +66,28 @@ TEST(TraceRecorder, FrameLineCarriesEveryField) {
     CGameMain scene;
     SceneTestAccess::SetPhase(scene, CGameMain::VictoryPause, 61);
     SceneTestAccess::SetShownMap(scene, 24, 1920);
-    TimeCount = -1;
-    ScrollX = 1280;
+    GameState& state = scene.State();
+    state.timeCount = -1;
+    state.scrollX = 1280;
     for (int i = 0; i < kButtonCount; ++i) {
-        SetButtonCount(static_cast<Button>(i), 10 * i + 1);
+        state.input.Set(static_cast<Button>(i), 10 * i + 1);
     }
 
-    auto* player = new CPlayer(&SceneTestAccess::Objects(scene), nullptr);
+    auto* player = static_cast<CPlayer*>(state.Add(std::make_unique<CPlayer>(nullptr)));
     player->shotTimer = 4;
     player->stunTimer = 59;
     player->invincibleTimer = 89;
-    CBlock block(1.0f, 2.0f, 3.0f, 4.0f); // blocks belong to their map, not the list
-    auto* enemy =
-        new CEnemy(5.0f, 6.0f, "boss \"\xE9\"", &SceneTestAccess::Objects(scene), nullptr);
-    auto* bullet =
-        new CBullet(1, 2, 3, 4, 5, 6, 0, 5, 1, 7, &SceneTestAccess::Objects(scene), nullptr);
-    auto* item = new CItem(1, 2, 3, 4, 1);
-    const std::vector<CGMainObject*> objects = {player, &block, enemy, bullet, item};
+    CGMainObject* block = state.Add(std::make_unique<CBlock>(1.0f, 2.0f, 3.0f, 4.0f));
+    CGMainObject* enemy = state.Add(std::make_unique<CEnemy>(5.0f, 6.0f, "boss \"\xE9\"", nullptr));
+    CGMainObject* bullet = state.Add(std::make_unique<CBullet>(state, 1, 2, 3, 4, 5, 6, 5, 7));
+    CGMainObject* item = state.Add(std::make_unique<CItem>(state, 1, 2, 3, 4, 1));
+    const std::vector<CGMainObject*> objects = {player, block, enemy, bullet, item};
     for (std::size_t i = 0; i < objects.size(); ++i) {
         Mark(*objects[i], static_cast<int>(i));
-        SceneTestAccess::Objects(scene).push_back(objects[i]);
     }
 
     FrameSnapshot snapshot;
     scene.FillSnapshot(snapshot);
-    SceneTestAccess::Objects(scene).remove(&block);
     TraceRecorder recorder(nullptr, false);
     const std::string line = recorder.FrameLine(42, snapshot);
 
@@ -177,14 +174,11 @@ TEST(TraceRecorder, EventsBelongToTheFrameTheyHappenIn) {
 
 TEST(TraceRecorder, ASnapshotFilledAgainKeepsNothingOfTheLastFrame) {
     CGameMain scene;
-    auto* player = new CPlayer(&SceneTestAccess::Objects(scene), nullptr);
+    GameState& state = scene.State();
+    auto* player = static_cast<CPlayer*>(state.Add(std::make_unique<CPlayer>(nullptr)));
     player->stunTimer = 59;
-    SceneTestAccess::Objects(scene).push_back(player);
-    SceneTestAccess::Objects(scene).push_back(
-        new CEnemy(5.0f, 6.0f, "boss", &SceneTestAccess::Objects(scene), nullptr));
-    auto* bullet =
-        new CBullet(1, 2, 3, 4, 5, 6, 0, 1, 1, 7, &SceneTestAccess::Objects(scene), nullptr);
-    SceneTestAccess::Objects(scene).push_back(bullet);
+    state.Add(std::make_unique<CEnemy>(5.0f, 6.0f, "boss", nullptr));
+    state.Add(std::make_unique<CBullet>(state, 1, 2, 3, 4, 5, 6, 1, 7));
     FrameSnapshot snapshot;
     scene.FillSnapshot(snapshot);
     ASSERT_EQ(snapshot.objects.size(), 3u);
@@ -192,11 +186,10 @@ TEST(TraceRecorder, ASnapshotFilledAgainKeepsNothingOfTheLastFrame) {
 
     // The next frame: the enemy and the shot have gone and two items took their places.
     for (int i = 0; i < 2; ++i) {
-        delete SceneTestAccess::Objects(scene).back();
-        SceneTestAccess::Objects(scene).pop_back();
+        state.objects.pop_back();
     }
-    SceneTestAccess::Objects(scene).push_back(new CItem(1, 2, 3, 4, 1));
-    SceneTestAccess::Objects(scene).push_back(new CItem(1, 2, 3, 4, 0));
+    state.Add(std::make_unique<CItem>(state, 1, 2, 3, 4, 1));
+    state.Add(std::make_unique<CItem>(state, 1, 2, 3, 4, 0));
     player->stunTimer = 0;
     scene.FillSnapshot(snapshot);
     ASSERT_EQ(snapshot.objects.size(), 3u);

@@ -4,7 +4,7 @@
 #include "SceneSupport.h"
 #include "app/Game.h"
 #include "input/Input.h"
-#include "objects/GameGlobals.h"
+#include "objects/GameState.h"
 #include "objects/Sprite.h"
 #include "platform/tools/PlatformTools.h"
 #include "stage/Block.h"
@@ -16,25 +16,28 @@ class LoadAssets : public ScratchPlatformTest {
     std::string Fixture() const override { return VELK_SCENE_FIXTURE; }
 };
 
-TEST_F(LoadAssets, FillsEveryHolderAndLeavesOnlyThePlayer) {
+TEST_F(LoadAssets, FillsEveryHolderAndStartsAtTheLogoOnMap0) {
     // A 26th map beside the others is never read, broken as it is.
     WriteDataFile("file/mapdata/map25.csv", "broken");
-    ResetInput();
     CGameMain scene;
     scene.LoadAssets();
     ASSERT_EQ(scene.FatalDataError(), "");
 
-    ASSERT_EQ(SceneTestAccess::Objects(scene).size(), 1u);
+    ASSERT_FALSE(SceneTestAccess::Objects(scene).empty());
     EXPECT_EQ(SceneTestAccess::Objects(scene).front()->GetKind(), ObjectKind::Player);
     EXPECT_EQ(scene.Phase(), CGameMain::Title);
+    EXPECT_TRUE(scene.ShowingLogo());
+    EXPECT_EQ(scene.MapNumber(), 0);
+    EXPECT_TRUE(scene.State().events.Empty()) << "what loading asked was passed on";
 
-    ASSERT_EQ(ItemSprites.size(), 4u);
-    ASSERT_EQ(BulletSprites.size(), 6u);
-    ASSERT_NE(BlockSprite, nullptr);
-    ASSERT_NE(EffectSprite, nullptr);
-    EXPECT_EQ(EffectSprite->cellCount, 3);
+    const GameArt& art = *scene.State().art;
+    ASSERT_EQ(art.items.size(), 4u);
+    ASSERT_EQ(art.bullets.size(), 6u);
+    ASSERT_NE(art.block, nullptr);
+    ASSERT_NE(art.effect, nullptr);
+    EXPECT_EQ(art.effect->cellCount, 3);
     EXPECT_EQ(SceneTestAccess::Objects(scene).front()->sprite->cellCount, 54);
-    EXPECT_EQ(ImageName(BlockSprite->handles[0]), "file/graph/block.png#0");
+    EXPECT_EQ(ImageName(art.block->handles[0]), "file/graph/block.png#0");
     EXPECT_EQ(ImageName(scene.ScreenImage(0)), "file/graph/haikei64.png#0");
     EXPECT_EQ(ImageName(scene.ScreenImage(1)), "file/graph/logo.png#0");
     EXPECT_EQ(ImageName(scene.ScreenImage(2)), "file/graph/title.png#0");
@@ -44,11 +47,10 @@ TEST_F(LoadAssets, FillsEveryHolderAndLeavesOnlyThePlayer) {
                                    "file/audio/OPENING.ogg", "file/audio/ending.ogg",
                                    "file/audio/gameover.ogg"};
     for (int slot = 0; slot < 5; ++slot) {
-        EXPECT_EQ(SoundPath(SoundHandles[slot]), sounds[slot]) << "slot " << slot;
+        EXPECT_EQ(SoundPath(scene.TrackHandle(slot)), sounds[slot]) << "slot " << slot;
+        EXPECT_TRUE(scene.State().tracks[static_cast<std::size_t>(slot)].loaded) << slot;
     }
-    for (int slot = 5; slot < kSoundSlots; ++slot) {
-        EXPECT_EQ(SoundHandles[slot], 0) << "slot " << slot;
-    }
+    EXPECT_EQ(scene.TrackHandle(5), -1) << "no sixth track";
 
     ASSERT_EQ(scene.Maps().size(), 25u);
     EXPECT_EQ(scene.Maps()[1].width, 320);
@@ -65,7 +67,8 @@ TEST_F(LoadAssets, MissingImagesAndSoundsLeaveInvalidHandlesAndTheGameGoesOn) {
     scene.LoadAssets();
     ASSERT_EQ(scene.FatalDataError(), "");
     EXPECT_EQ(scene.ScreenImage(1), -1);
-    EXPECT_EQ(SoundHandles[2], -1);
+    EXPECT_EQ(scene.TrackHandle(2), -1);
+    EXPECT_EQ(scene.State().TrackPlaying(2), -1) << "a track that did not load reads as -1";
     scene.Init();
     scene.Update(); // the logo frame draws its white rectangle and an invalid image
     EXPECT_EQ(scene.PhaseFrames(), 1);

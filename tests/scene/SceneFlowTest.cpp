@@ -2,7 +2,7 @@
 
 #include "SceneSupport.h"
 #include "objects/Effect.h"
-#include "objects/GameGlobals.h"
+#include "objects/GameState.h"
 #include "objects/Sprite.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST_F(SceneFlow, LogoFor120FramesAtStartAnd119AfterEachReturn) {
 
     // Back from a game over.
     StartPlay();
-    SceneTestAccess::Objects(*scene).push_back(new CEffect(100, 100));
+    scene->State().Add(std::make_unique<CEffect>(scene->State(), 100, 100));
     SceneTestAccess::Objects(*scene).back()->Kill();
     Frame();
     ASSERT_EQ(scene->Phase(), CGameMain::Title);
@@ -60,20 +60,20 @@ TEST_F(SceneFlow, TheFrameThatLeavesTheTitleAlreadyPlays) {
     // The first title frame starts the title music, looped.
     EXPECT_TRUE(ShowedImage(2));
     EXPECT_NE(std::find(recorder.starts.begin(), recorder.starts.end(),
-                        std::make_pair(SoundHandles[2], kPlayLoop)),
+                        std::make_pair(scene->TrackHandle(2), kPlayLoop)),
               recorder.starts.end());
     Frames(10);
     EXPECT_EQ(scene->Phase(), CGameMain::Title);
 
     Frame({Button::Jump});
     EXPECT_EQ(scene->Phase(), CGameMain::Play);
-    EXPECT_EQ(TimeCount, 14449);
+    EXPECT_EQ(scene->State().timeCount, 14449);
     EXPECT_EQ(scene->PhaseFrames(), 1);
     EXPECT_EQ(Player()->counter, 1); // updated in this frame
     EXPECT_TRUE(ShowedStatus());
-    EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), SoundHandles[2]),
+    EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), scene->TrackHandle(2)),
               recorder.stops.end());
-    EXPECT_EQ(recorder.starts.back(), std::make_pair(SoundHandles[0], kPlayLoop));
+    EXPECT_EQ(recorder.starts.back(), std::make_pair(scene->TrackHandle(0), kPlayLoop));
 }
 
 TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
@@ -87,7 +87,7 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
 
     const float x = Player()->GetX();
     const float y = Player()->GetY();
-    const std::int32_t time = TimeCount;
+    const std::int32_t time = scene->State().timeCount;
     for (int frame = 1; frame <= 60; ++frame) {
         Frame({Button::Jump, Button::Shoot});
         ASSERT_EQ(scene->Phase(), CGameMain::VictoryPause) << "F+" << frame;
@@ -96,17 +96,18 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
     // Nothing moved, the clock ran.
     EXPECT_EQ(Player()->GetX(), x);
     EXPECT_EQ(Player()->GetY(), y);
-    EXPECT_EQ(TimeCount, time - 60);
+    EXPECT_EQ(scene->State().timeCount, time - 60);
 
     Frame(); // F+61: the phase changes, the still scene shows once more
     EXPECT_EQ(scene->Phase(), CGameMain::Ending);
     EXPECT_FALSE(ShowedImage(3));
     EXPECT_TRUE(ShowedStatus());
-    EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), SoundHandles[0]),
+    EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), scene->TrackHandle(0)),
               recorder.stops.end());
-    EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), SoundHandles[1]),
+    EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), scene->TrackHandle(1)),
               recorder.stops.end());
-    EXPECT_EQ(recorder.starts, (std::vector<std::pair<int, int>>{{SoundHandles[3], kPlayOnce}}));
+    EXPECT_EQ(recorder.starts,
+              (std::vector<std::pair<int, int>>{{scene->TrackHandle(3), kPlayOnce}}));
 
     // F+62 on: the ending, which ignores Z and X for its first 60 frames.
     for (int frame = 62; frame < 122; ++frame) {
@@ -117,7 +118,7 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
     }
     Frame({Button::Jump});
     EXPECT_EQ(scene->Phase(), CGameMain::Title);
-    EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), SoundHandles[3]),
+    EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), scene->TrackHandle(3)),
               recorder.stops.end());
 }
 
@@ -127,12 +128,14 @@ TEST_F(SceneFlow, DeadEffectWinsOverDeadBossInEitherOrder) {
         StartPlay();
         CEnemy* boss = ShowBoss();
         ASSERT_NE(boss, nullptr);
-        auto* effect = new CEffect(100, 100);
+        auto made = std::make_unique<CEffect>(scene->State(), 100, 100);
+        CEffect* effect = made.get();
+        made->state = &scene->State();
         if (effectFirst) {
             SceneTestAccess::Objects(*scene).insert(
-                std::prev(SceneTestAccess::Objects(*scene).end()), effect);
+                std::prev(SceneTestAccess::Objects(*scene).end()), std::move(made));
         } else {
-            SceneTestAccess::Objects(*scene).push_back(effect);
+            scene->State().Add(std::move(made));
         }
         boss->Kill();
         effect->Kill();
@@ -141,7 +144,7 @@ TEST_F(SceneFlow, DeadEffectWinsOverDeadBossInEitherOrder) {
         EXPECT_EQ(scene->PhaseFrames(), 1);
         // The new game is already built, and the timer step ran on it.
         EXPECT_EQ(scene->MapNumber(), 0);
-        EXPECT_EQ(TimeCount, 14449);
+        EXPECT_EQ(scene->State().timeCount, 14449);
         EXPECT_TRUE(All(ObjectKind::Effect).empty());
         EXPECT_EQ(All(ObjectKind::Enemy).size(), 2u);
     }
@@ -158,7 +161,7 @@ TEST_F(SceneFlow, DeadObjectIsDrawnInItsLastFrameThenSwept) {
         drawn = drawn || call.image == image;
     }
     EXPECT_TRUE(drawn);
-    for (const CGMainObject* object : SceneTestAccess::Objects(*scene)) {
+    for (const std::unique_ptr<CGMainObject>& object : SceneTestAccess::Objects(*scene)) {
         EXPECT_TRUE(object->IsAlive());
     }
     EXPECT_EQ(All(ObjectKind::Enemy).size(), 2u); // map 0's two, not the dead one
@@ -167,19 +170,19 @@ TEST_F(SceneFlow, DeadObjectIsDrawnInItsLastFrameThenSwept) {
 TEST_F(SceneFlow, TimeOutKillsOnceAndTheEffectEndsTheGame) {
     StartPlay();
     Player()->SetPos(200, 300);
-    TimeCount = 0;
+    scene->State().timeCount = 0;
     Frame();
     std::vector<CGMainObject*> effects = All(ObjectKind::Effect);
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0]->GetY(), 300.0f);
     EXPECT_EQ(Player()->GetHp(), 20 - 100);
-    EXPECT_EQ(TimeCount, -1);
+    EXPECT_EQ(scene->State().timeCount, -1);
     int frames = 1;
     while (scene->Phase() == CGameMain::Play && frames < 300) {
         Frame();
         ++frames;
         if (scene->Phase() == CGameMain::Play) {
-            ASSERT_EQ(TimeCount, -1);
+            ASSERT_EQ(scene->State().timeCount, -1);
             ASSERT_EQ(All(ObjectKind::Effect).size(), 1u);
         }
     }
@@ -194,7 +197,7 @@ TEST_F(SceneFlow, TimeOutDuringTheVictoryPauseDoesNotStopTheEnding) {
     CEnemy* boss = ShowBoss();
     ASSERT_NE(boss, nullptr);
     boss->Kill();
-    TimeCount = 1;
+    scene->State().timeCount = 1;
     Frame(); // F: swept; the clock reaches 0
     ASSERT_EQ(scene->Phase(), CGameMain::VictoryPause);
     Frame(); // the time-out: an effect that never updates

@@ -1,15 +1,12 @@
 #include "SceneSupport.h"
 
 #include "input/Input.h"
-#include "objects/GameGlobals.h"
+#include "objects/GameState.h"
 
 void SceneTest::SetUp() {
     ScratchPlatformTest::SetUp();
-    ResetInput();
-    SeedRandom(7);
-    ScrollX = 0;
     scene = std::make_unique<CGameMain>();
-    scene->LoadAssets();
+    scene->LoadAssets(7);
     ASSERT_EQ(scene->FatalDataError(), "");
     scene->Init();
 }
@@ -20,11 +17,12 @@ void SceneTest::TearDown() {
 }
 
 void SceneTest::Frame(const std::vector<Button>& pressed) {
+    InputCounts& input = scene->State().input;
     for (int b = 0; b < kButtonCount; ++b) {
-        SetButtonCount(static_cast<Button>(b), 0);
+        input.Set(static_cast<Button>(b), 0);
     }
     for (const Button button : pressed) {
-        SetButtonCount(button, 1);
+        input.Set(button, 1);
     }
     recorder.Clear();
     scene->Update();
@@ -46,13 +44,12 @@ void SceneTest::StartPlay() {
 }
 
 CPlayer* SceneTest::Player() const {
-    return dynamic_cast<CPlayer*>(SceneTestAccess::Objects(*scene).front());
+    return dynamic_cast<CPlayer*>(scene->State().Player());
 }
 
 CEnemy* SceneTest::AddEnemy(float x, float y, const std::string& name) {
-    auto* enemy = new CEnemy(x, y, name, &SceneTestAccess::Objects(*scene), &scene->EnemyKinds());
-    SceneTestAccess::Objects(*scene).push_back(enemy);
-    return enemy;
+    return static_cast<CEnemy*>(
+        scene->State().Add(std::make_unique<CEnemy>(x, y, name, &scene->EnemyKinds())));
 }
 
 bool SceneTest::ShowedImage(int slot) const {

@@ -29,9 +29,9 @@ class SceneTest : public ScratchPlatformTest {
     CPlayer* Player() const;
     template <class T = CGMainObject> std::vector<T*> All(ObjectKind kind) const {
         std::vector<T*> found;
-        for (CGMainObject* object : SceneTestAccess::Objects(*scene)) {
+        for (const std::unique_ptr<CGMainObject>& object : SceneTestAccess::Objects(*scene)) {
             if (object->GetKind() == kind) {
-                found.push_back(dynamic_cast<T*>(object));
+                found.push_back(dynamic_cast<T*>(object.get()));
             }
         }
         return found;

@@ -2,7 +2,7 @@
 
 #include "SceneSupport.h"
 #include "objects/Effect.h"
-#include "objects/GameGlobals.h"
+#include "objects/GameState.h"
 #include "objects/Item.h"
 #include "platform/tools/PlatformTools.h"
 #include "stage/Block.h"
@@ -22,16 +22,23 @@ class StageBuilding : public SceneTest {
 
 TEST_F(StageBuilding, GameStartsOnMap0WithPlayerBlocksThenEnemies) {
     const CMapData& map = scene->Maps()[0];
-    std::vector<CGMainObject*> expected = {Player()};
-    for (const std::unique_ptr<CBlock>& block : map.blocks) {
-        expected.push_back(block.get());
+    std::vector<const CGMainObject*> list;
+    for (const std::unique_ptr<CGMainObject>& object : SceneTestAccess::Objects(*scene)) {
+        list.push_back(object.get());
     }
-    const std::vector<CGMainObject*> list(SceneTestAccess::Objects(*scene).begin(),
-                                          SceneTestAccess::Objects(*scene).end());
-    ASSERT_EQ(list.size(), expected.size() + map.edata.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), list.begin()));
+    ASSERT_EQ(list.size(), 1 + map.blocks.size() + map.edata.size());
+    EXPECT_EQ(list[0], Player());
+    for (std::size_t i = 0; i < map.blocks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CGMainObject& block = *list[1 + i];
+        EXPECT_EQ(block.GetKind(), ObjectKind::Block);
+        EXPECT_EQ(block.left, map.blocks[i]->left);
+        EXPECT_EQ(block.top, map.blocks[i]->top);
+        EXPECT_EQ(block.width, map.blocks[i]->width);
+        EXPECT_EQ(block.height, map.blocks[i]->height);
+    }
     for (std::size_t i = 0; i < map.edata.size(); ++i) {
-        const auto* enemy = dynamic_cast<const CEnemy*>(list[expected.size() + i]);
+        const auto* enemy = dynamic_cast<const CEnemy*>(list[1 + map.blocks.size() + i]);
         ASSERT_NE(enemy, nullptr);
         EXPECT_EQ(enemy->name, map.edata[i].name);
         EXPECT_EQ(enemy->GetX(), map.edata[i].x);
@@ -41,28 +48,33 @@ TEST_F(StageBuilding, GameStartsOnMap0WithPlayerBlocksThenEnemies) {
     EXPECT_EQ(Player()->GetY(), 64.0f);
     EXPECT_EQ(scene->MapNumber(), 0);
     EXPECT_EQ(scene->MapWidth(), 960);
-    EXPECT_EQ(StageWidth, 960);
-    EXPECT_EQ(TimeCount, 14450);
+    EXPECT_EQ(scene->State().stageWidth, 960);
+    EXPECT_EQ(scene->State().timeCount, 14450);
 }
 
-TEST_F(StageBuilding, ShowingAMapAgainReusesItsBlocksAndMakesFreshEnemies) {
+TEST_F(StageBuilding, ShowingAMapAgainBringsBackItsBlocksAndMakesFreshEnemies) {
     StartPlay();
     std::vector<CEnemy*> enemies = All<CEnemy>(ObjectKind::Enemy);
     ASSERT_EQ(enemies.size(), 2u);
     enemies[0]->Damage(100); // defeated on the first visit
     enemies[1]->counter = 500;
-    SceneTestAccess::Objects(*scene).push_back(new CItem(10, 10, 32, 32, 0));
-    std::vector<CBlock*> blocks;
-    for (const std::unique_ptr<CBlock>& block : scene->Maps()[0].blocks) {
-        blocks.push_back(block.get());
-    }
+    scene->State().Add(std::make_unique<CItem>(scene->State(), 10, 10, 32, 32, 0));
+    auto Boxes = [this] {
+        std::vector<std::vector<float>> boxes;
+        for (const CBlock* block : All<CBlock>(ObjectKind::Block)) {
+            boxes.push_back({block->left, block->top, block->width, block->height});
+        }
+        return boxes;
+    };
+    const std::vector<std::vector<float>> blocks = Boxes();
+    ASSERT_EQ(blocks.size(), scene->Maps()[0].blocks.size());
 
     scene->SetMap(2, 100, 200);
     EXPECT_EQ(All(ObjectKind::Item).size(), 0u);
     EXPECT_EQ(All(ObjectKind::Enemy).size(), 0u);
     scene->SetMap(0, 100, 200);
 
-    EXPECT_EQ(All<CBlock>(ObjectKind::Block), blocks);
+    EXPECT_EQ(Boxes(), blocks);
     enemies = All<CEnemy>(ObjectKind::Enemy);
     ASSERT_EQ(enemies.size(), 2u);
     for (const CEnemy* enemy : enemies) {
@@ -70,7 +82,7 @@ TEST_F(StageBuilding, ShowingAMapAgainReusesItsBlocksAndMakesFreshEnemies) {
         EXPECT_EQ(enemy->GetHp(), 3);
         EXPECT_EQ(enemy->counter, 0);
     }
-    EXPECT_EQ(SceneTestAccess::Objects(*scene).front(), Player());
+    EXPECT_EQ(SceneTestAccess::Objects(*scene).front().get(), Player());
 }
 
 TEST_F(StageBuilding, SetMapMovesOnlyThePlayersCentre) {
@@ -90,7 +102,7 @@ TEST_F(StageBuilding, SetMapMovesOnlyThePlayersCentre) {
     EXPECT_EQ(player->direction, 0);
     EXPECT_EQ(player->left, left); // the box follows at the next Update
     EXPECT_EQ(scene->MapWidth(), 320);
-    EXPECT_EQ(StageWidth, 320);
+    EXPECT_EQ(scene->State().stageWidth, 320);
 }
 
 TEST_F(StageBuilding, ExitsAreStrictAndLandOnTheLinkedMap) {
@@ -208,7 +220,7 @@ TEST_F(StageBuilding, LeavingAMapIsNoDefeat) {
     const std::vector<CEnemy*> bosses = All<CEnemy>(ObjectKind::Enemy);
     ASSERT_EQ(bosses.size(), 1u);
     ASSERT_EQ(bosses[0]->name, "boss");
-    SceneTestAccess::Objects(*scene).push_back(new CEffect(100, 300));
+    scene->State().Add(std::make_unique<CEffect>(scene->State(), 100, 300));
     Player()->SetPos(-1.0f, 300.0f);
     Frame(); // the player leaves through the left edge
     EXPECT_EQ(scene->MapNumber(), 0);

@@ -1,11 +1,19 @@
 #include <string>
 
 #include "SceneSupport.h"
-#include "objects/GameGlobals.h"
+#include "objects/GameState.h"
 
 namespace {
 
-class StatusDisplay : public SceneTest {};
+class StatusDisplay : public SceneTest {
+  protected:
+    // The status display alone, drawn on the platform.
+    void DrawStatus() {
+        DrawList picture;
+        scene->DrawStatus(scene->State(), picture);
+        ShowPicture(picture);
+    }
+};
 
 TEST_F(StatusDisplay, BarGrowsUpFromTheBottomOfItsFrame) {
     const Color darkRed = MakeColor(100, 0, 0);
@@ -14,7 +22,7 @@ TEST_F(StatusDisplay, BarGrowsUpFromTheBottomOfItsFrame) {
         SCOPED_TRACE(hp);
         Player()->hp = hp;
         recorder.Clear();
-        scene->DrawStatus();
+        DrawStatus();
         const std::vector<SDrawCall> rects = recorder.Of(SDrawCall::Rect);
         ASSERT_FALSE(rects.empty());
         // The frame first, then one 18 x 7 segment per hit point, touching, ending at y 171.
@@ -53,12 +61,12 @@ TEST_F(StatusDisplay, TimeAsMinutesAndSpacePaddedSeconds) {
                                                           {545, "0. 9"},   {59, "0. 0"},
                                                           {-1, "0. 0"},    {-3661, "-1.-1"}};
     for (const auto& [time, text] : cases) {
-        TimeCount = time;
+        scene->State().timeCount = time;
         recorder.Clear();
-        scene->DrawStatus();
+        DrawStatus();
         const std::vector<SDrawCall> texts = recorder.Of(SDrawCall::Text);
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0].text, text) << "TimeCount " << time;
+        EXPECT_EQ(texts[0].text, text) << "scene->State().timeCount " << time;
         EXPECT_EQ(texts[0].x1, 540);
         EXPECT_EQ(texts[0].y1, 10);
         EXPECT_EQ(texts[0].color, MakeColor(200, 0, 0));
@@ -85,27 +93,27 @@ class Music : public SceneTest {
     }
     bool Started(int slot, int mode) const {
         return std::find(recorder.starts.begin(), recorder.starts.end(),
-                         std::make_pair(SoundHandles[slot], mode)) != recorder.starts.end();
+                         std::make_pair(scene->TrackHandle(slot), mode)) != recorder.starts.end();
     }
     bool Stopped(int slot) const {
-        return std::find(recorder.stops.begin(), recorder.stops.end(), SoundHandles[slot]) !=
+        return std::find(recorder.stops.begin(), recorder.stops.end(), scene->TrackHandle(slot)) !=
                recorder.stops.end();
     }
 };
 
 TEST_F(Music, HurryUpAt960AndBackOnceAfterATimeBonus) {
-    TimeCount = 961;
+    scene->State().timeCount = 961;
     Frame(); // sees 961
     EXPECT_FALSE(Stopped(0));
-    EXPECT_EQ(TimeCount, 960);
+    EXPECT_EQ(scene->State().timeCount, 960);
     Frame(); // sees 960
     EXPECT_TRUE(Stopped(0));
     EXPECT_TRUE(Started(1, kPlayOnce));
-    EXPECT_EQ(IsSoundPlaying(SoundHandles[0]), 0);
+    EXPECT_EQ(scene->State().TrackPlaying(0), 0);
     Frame();
     EXPECT_TRUE(recorder.starts.empty()); // once
 
-    TimeCount += 2400; // a time bonus while the hurry-up music plays
+    scene->State().timeCount += 2400; // a time bonus while the hurry-up music plays
     Frame();
     EXPECT_TRUE(Stopped(1));
     EXPECT_TRUE(Started(0, kPlayOnce)); // not looped
@@ -115,22 +123,24 @@ TEST_F(Music, HurryUpAt960AndBackOnceAfterATimeBonus) {
 
 TEST_F(Music, EachSwitchNeedsTheOtherMusicPlaying) {
     // The stage music stopped (as the death effect does): falling to 960 starts nothing.
-    StopSound(SoundHandles[0]);
-    TimeCount = 960;
+    scene->State().StopTrack(0);
+    scene->PassEvents();
+    scene->State().timeCount = 960;
     Frame();
     EXPECT_TRUE(recorder.starts.empty());
 
     // The hurry-up music ended by itself (the fixture's lasts one second): a bonus starts nothing.
-    StartSound(SoundHandles[0], kPlayLoop, 1);
-    TimeCount = 900;
+    scene->State().StartTrack(0, kPlayLoop);
+    scene->PassEvents();
+    scene->State().timeCount = 900;
     Frame();
     ASSERT_TRUE(Started(1, kPlayOnce));
     Frames(61);
-    ASSERT_EQ(IsSoundPlaying(SoundHandles[1]), 0);
-    TimeCount = 5000;
+    ASSERT_EQ(scene->State().TrackPlaying(1), 0);
+    scene->State().timeCount = 5000;
     Frame();
     EXPECT_TRUE(recorder.starts.empty());
-    EXPECT_EQ(IsSoundPlaying(SoundHandles[0]), 0);
+    EXPECT_EQ(scene->State().TrackPlaying(0), 0);
 }
 
 TEST_F(Music, NewGameStopsEverySlot) {
@@ -139,7 +149,7 @@ TEST_F(Music, NewGameStopsEverySlot) {
     for (int slot = 0; slot < 5; ++slot) {
         EXPECT_TRUE(Stopped(slot)) << "slot " << slot;
     }
-    EXPECT_EQ(IsSoundPlaying(SoundHandles[0]), 0);
+    EXPECT_EQ(scene->State().TrackPlaying(0), 0);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "StageSupport.h"
-#include "objects/GameGlobals.h"
+#include "objects/DrawList.h"
+#include "objects/GameState.h"
 #include "objects/Sprite.h"
 #include "stage/Block.h"
 
@@ -15,14 +16,13 @@ class BlockDraw : public ScratchPlatformTest {
         ScratchPlatformTest::SetUp();
         CopyDataFile(VELK_STAGE_FIXTURES "/block.png", "file/graph/block.png");
         sprite = new CSprite("file/graph/block.png", "none");
-        BlockSprite = sprite;
+        art.block = sprite;
+        state.art = &art;
         ASSERT_NE(sprite->handles[0], -1);
         recorder.Clear();
     }
     void TearDown() override {
-        BlockSprite = nullptr;
         delete sprite;
-        ScrollX = 0;
         ScratchPlatformTest::TearDown();
     }
 
@@ -36,13 +36,23 @@ class BlockDraw : public ScratchPlatformTest {
         return tiles;
     }
 
+    // Draws `block` as shown in `state`.
+    void Show(CBlock& block) {
+        block.state = &state;
+        DrawList picture;
+        block.Draw(picture);
+        ShowPicture(picture);
+    }
+
     CSprite* sprite = nullptr;
+    GameArt art;
+    GameState state;
 };
 
 TEST_F(BlockDraw, WhiteRectangleUnderOneImagePerTile) {
-    ScrollX = 10;
+    state.scrollX = 10;
     CBlock block(64, 384, 96, 64); // 3 tiles wide, 2 high
-    block.Draw();
+    Show(block);
 
     ASSERT_FALSE(recorder.draws.empty());
     const SDrawCall& rect = recorder.draws.front(); // drawn first, under the tiles
@@ -61,20 +71,20 @@ TEST_F(BlockDraw, WhiteRectangleUnderOneImagePerTile) {
 
 TEST_F(BlockDraw, PartTileGetsAWholeExtraCopy) {
     CBlock block(0, 0, 40, 32); // 1.25 tiles: two columns, the second past the rectangle
-    block.Draw();
+    Show(block);
     const std::vector<std::pair<int, int>> expected = {{0, 0}, {32, 0}};
     EXPECT_EQ(Tiles(), expected);
     CBlock empty(0, 0, 0, 0); // no tiles at all, only an empty rectangle
     recorder.Clear();
-    empty.Draw();
+    Show(empty);
     EXPECT_TRUE(Tiles().empty());
     EXPECT_EQ(recorder.Of(SDrawCall::Rect).size(), 1u);
 }
 
 TEST_F(BlockDraw, ScreenCornersTruncateTowardZero) {
-    ScrollX = 11;
+    state.scrollX = 11;
     CBlock block(10.5f, 0.7f, 32, 32); // screen left -0.5 draws at 0, not -1
-    block.Draw();
+    Show(block);
     const std::vector<SDrawCall> rects = recorder.Of(SDrawCall::Rect);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].x1, 0);
@@ -86,9 +96,9 @@ TEST_F(BlockDraw, ScreenCornersTruncateTowardZero) {
 }
 
 TEST_F(BlockDraw, FarOutsideTheViewIsStillDrawn) {
-    ScrollX = 0;
+    state.scrollX = 0;
     CBlock block(5000, 0, 64, 32);
-    block.Draw();
+    Show(block);
     const std::vector<std::pair<int, int>> expected = {{5000, 0}, {5032, 0}};
     EXPECT_EQ(Tiles(), expected);
 }
@@ -96,9 +106,9 @@ TEST_F(BlockDraw, FarOutsideTheViewIsStillDrawn) {
 // A block at x = 67108863 tiles (2^31 - 32 px, 2^31 as a float): its corners and tiles lie beyond
 // int's range and are held at its end instead of converting out of range.
 TEST_F(BlockDraw, CornersBeyondIntsRangeAreHeldAtItsEnd) {
-    ScrollX = 0;
+    state.scrollX = 0;
     CBlock block(67108863.0f * 32.0f, std::numeric_limits<float>::quiet_NaN(), 64, 32);
-    block.Draw();
+    Show(block);
     const std::vector<SDrawCall> rects = recorder.Of(SDrawCall::Rect);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].x1, std::numeric_limits<int>::max());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/GameObject.h"
+#include "objects/GameState.h"
 #include "stage/Block.h"
 
 namespace {
@@ -46,22 +47,13 @@ TEST(HitTest, StrictOverlapInEitherOrder) {
 // A moving object in a list of blocks, stepped the way the player and the enemies are.
 class Collision : public ::testing::Test {
   protected:
-    void SetUp() override {
-        mover = Box(0, 0, 30, 48);
-        mover.objectList = &list;
-        list.push_back(&mover);
-    }
-    void TearDown() override {
-        for (CGMainObject* object : list) {
-            if (object != &mover) {
-                delete object;
-            }
-        }
-    }
+    Collision() : mover(*state.Add(std::make_unique<CGMainObject>(Box(0, 0, 30, 48)))) {}
     CBlock* AddBlock(float left, float top, float width, float height) {
-        auto* block = new CBlock(left, top, width, height);
-        list.push_back(block);
-        return block;
+        return static_cast<CBlock*>(state.Add(std::make_unique<CBlock>(left, top, width, height)));
+    }
+    void Remove(const CGMainObject* object) {
+        state.objects.remove_if(
+            [object](const std::unique_ptr<CGMainObject>& o) { return o.get() == object; });
     }
     void Place(float left, float top) {
         mover.left = left;
@@ -78,8 +70,8 @@ class Collision : public ::testing::Test {
         }
     }
 
-    GameObjectList list;
-    CGMainObject mover;
+    GameState state;
+    CGMainObject& mover;
 };
 
 TEST_F(Collision, FallingObjectRestsBetween0And03PxAboveTheBlock) {
@@ -145,8 +137,7 @@ TEST_F(Collision, WallsStopSidewaysOnlyWhenAnEdgeIsInTheirRows) {
         mover.vx = -3;
         mover.CollideWithBlocks();
         EXPECT_EQ(mover.vx == 0.0f, c.stops);
-        list.remove(wall);
-        delete wall;
+        Remove(wall);
     }
 }
 
@@ -189,7 +180,7 @@ TEST_F(Collision, NothingToHitChangesNothing) {
     // No blocks, and objects of other kinds with the same box as a block, are ignored.
     CGMainObject* enemy = new CGMainObject(Box(0, 448, 640, 32));
     enemy->kind = ObjectKind::Enemy;
-    list.push_back(enemy);
+    state.Add(std::unique_ptr<CGMainObject>(enemy));
     Place(100, 400);
     mover.vx = 3;
     mover.vy = 5;

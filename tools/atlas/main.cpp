@@ -24,7 +24,6 @@
 
 #include "app/Game.h"
 #include "objects/AssetCatalogue.h"
-#include "objects/GameGlobals.h"
 #include "platform/Platform.h"
 #include "platform/tools/DataProbe.h"
 #include "platform/tools/PlatformTools.h"
@@ -93,23 +92,28 @@ class CAtlas {
     // The map as the game draws it in play, without the player. `map` is the map's data, for
     // its exits.
     SPicture DrawMap(int n, const CMapData& map) {
-        main_.SetMap(n, 64, 64);
+        GameState state = main_.NewState(0);
+        main_.SetMap(state, n, 64, 64);
+        for (const std::string& warning : state.events.warnings) {
+            LogWarning("%s", warning.c_str());
+        }
         FrameSnapshot shown;
-        main_.FillSnapshot(shown);
+        main_.FillSnapshot(state, shown);
         const int width = std::max(shown.mapWidth, 1);
         SPicture picture(width, kScreenH, 0);
         const std::vector<SLabel> labels = ExitLabels(map, n, width);
         for (int ox = 0; ox < width; ox += kScreenW) {
-            ScrollX = ox;
+            state.scrollX = ox;
             ClearScreen();
-            main_.DrawPlayfield(false);
+            DrawList playfield;
+            main_.DrawPlayfield(state, playfield, false);
+            ShowPicture(playfield);
             for (const SLabel& label : labels) {
                 DrawLabel(label, ox);
             }
             PresentFrame();
             CopyScreen(picture, ox, 0, std::min(kScreenW, width - ox), kScreenH);
         }
-        ScrollX = 0;
         return picture;
     }
 

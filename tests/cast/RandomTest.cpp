@@ -1,27 +1,31 @@
-// Random: every value of 0..max and nothing else, the same numbers for the same seed, and a
-// report of every call.
+// The game's random numbers: every value of 0..max and nothing else, the same numbers for the
+// same seed, every roll told to the runner, and a copied state rolling what the original rolls.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
 
-#include "MediaSupport.h"
+#include "objects/GameRandom.h"
+#include "objects/GameState.h"
 
 namespace {
 
 std::vector<int> Draw(std::uint64_t seed, int max, int count) {
-    SeedRandom(seed);
+    GameRandom random;
+    random.Seed(seed);
     std::vector<int> values;
     values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        values.push_back(Random(max));
+        values.push_back(random.Roll(max));
     }
     return values;
 }
 
 TEST(RandomTest, CoversExactlyZeroToMaxEvenly) {
-    SeedRandom(7);
+    GameRandom random;
+    random.Seed(7);
+    auto Random = [&random](int max) { return random.Roll(max); };
     for (int max : {1, 2, 6, 7, 99}) {
         const int draws = 2000 * (max + 1);
         std::vector<int> counts(static_cast<std::size_t>(max) + 1, 0);
@@ -52,18 +56,25 @@ TEST(RandomTest, SameSeedSameNumbers) {
     EXPECT_NE(Draw(0, 1000, 50), Draw(1, 1000, 50));
 }
 
-TEST(RandomTest, EveryCallIsReported) {
-    media_test::RecordingObserver observer;
-    SetPlatformObserver(&observer);
-    SeedRandom(3);
-    const int a = Random(7);
-    const int b = Random(1);
-    const int c = Random(0);
-    SetPlatformObserver(nullptr);
-    Random(5); // nobody listens
-    EXPECT_EQ(observer.events, (std::vector<std::string>{"random 7 " + std::to_string(a),
-                                                         "random 1 " + std::to_string(b),
-                                                         "random 0 " + std::to_string(c)}));
+TEST(RandomTest, EveryRollIsToldInOrderAndACopyRollsTheSame) {
+    GameState state;
+    state.random.Seed(3);
+    const int a = state.Random(7);
+    const int b = state.Random(1);
+    const int c = state.Random(0);
+    ASSERT_EQ(state.events.rolls.size(), 3u);
+    EXPECT_EQ(state.events.rolls[0].max, 7);
+    EXPECT_EQ(state.events.rolls[0].result, a);
+    EXPECT_EQ(state.events.rolls[1].max, 1);
+    EXPECT_EQ(state.events.rolls[1].result, b);
+    EXPECT_EQ(state.events.rolls[2].max, 0);
+    EXPECT_EQ(state.events.rolls[2].result, c);
+
+    const GameState copy = state;
+    GameState other = copy;
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(state.Random(1000), other.Random(1000)) << i;
+    }
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+// Everything the game's rules read or write between two frames, as one value: the objects (the
+// state owns them), the phase and its clock, the shown map, the play time, the view's scroll, the
+// key counts, the random generator and the game's view of its music. Whoever runs the game owns
+// one; copying it copies the game, and a copy goes on exactly as the original would.
+//
+// The rules touch no platform function. What they want heard, the random numbers they drew and
+// the warnings they give collect in `events` during a frame, for the runner to pass on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "input/Input.h"
+#include "objects/GameObject.h"
+#include "objects/GameRandom.h"
+
+class CSprite;
+
+// The pictures objects are drawn with, shared by every copy of a state (the scene owns them).
+struct GameArt {
+    const CSprite* player = nullptr;
+    const CSprite* block = nullptr;
+    const CSprite* effect = nullptr;
+    std::vector<const CSprite*> items;   // aitem1..4
+    std::vector<const CSprite*> bullets; // tama1..6; entry 0 for enemy shots
+};
+
+// The game's tracks: 0 stage music, 1 hurry-up music, 2 title music, 3 ending music, 4 game-over
+// tune (assets::SoundSlot).
+constexpr int kTrackCount = 5;
+
+// The game's view of one track. A track plays from the frame it was started in for its length
+// (samples / rate seconds) on the game's own frame clock, whatever the audio device does: started
+// in frame F it plays in frame G while (G - F) < samples / rate * 60; looped, until stopped.
+struct TrackClock {
+    bool loaded = false; // a track that failed to load reads as -1, "not a sound"
+    std::uint32_t rate = 0;
+    std::uint64_t samples = 0;
+    bool started = false;
+    bool looped = false;
+    std::uint64_t startFrame = 0;
+};
+
+// What a frame asked of the world outside the rules, in order.
+struct GameEvents {
+    struct Sound {
+        int track;
+        bool start; // false: stop
+        int mode;   // kPlayOnce or kPlayLoop when starting
+    };
+    struct Roll {
+        int max;
+        int result;
+    };
+    std::vector<Sound> sounds;
+    std::vector<Roll> rolls;
+    std::vector<std::string> warnings;
+
+    void Clear() {
+        sounds.clear();
+        rolls.clear();
+        warnings.clear();
+    }
+    bool Empty() const { return sounds.empty() && rolls.empty() && warnings.empty(); }
+};
+
+class GameState {
+  public:
+    GameState() = default;
+    ~GameState() = default;
+    // Copies every object; the copies belong to the new state.
+    GameState(const GameState& other);
+    GameState& operator=(const GameState& other);
+    GameState(GameState&& other) noexcept;
+    GameState& operator=(GameState&& other) noexcept;
+
+    // Appends `object` to the list; the state owns it from now on. Returns it.
+    CGMainObject* Add(std::unique_ptr<CGMainObject> object);
+    // The player heads the list once the game has one; null before.
+    CGMainObject* Player() const { return objects.empty() ? nullptr : objects.front().get(); }
+
+    // A random number on 0..max, told to the runner.
+    int Random(int max);
+    void StartTrack(int track, int mode);
+    void StopTrack(int track);
+    // 1 playing, 0 not, -1 a track that did not load (or no track by that number).
+    int TrackPlaying(int track) const;
+    void Warn(std::string line) { events.warnings.push_back(std::move(line)); }
+
+    GameObjectList objects;
+    std::int32_t phase = 0;
+    std::int32_t phaseFrames = 0;
+    std::int32_t mapNumber = 0;
+    std::int32_t mapWidth = 0;
+    std::int32_t timeCount = 0;  // play time left in frames; -1 once it has run out
+    std::int32_t scrollX = 0;    // the view's left edge in map pixels; written only by the player
+    std::int32_t stageWidth = 0; // width of the shown map in pixels
+    InputCounts input;
+    GameRandom random;
+    std::array<TrackClock, kTrackCount> tracks{};
+    std::uint64_t clock = 0; // frames the game has run
+    // Data warnings already given, so that each is given once: (map, exit index) for exits that
+    // lead nowhere, and the maps whose unknown enemy names were named.
+    std::set<std::pair<std::int32_t, std::size_t>> warnedExits;
+    std::set<std::int32_t> warnedMaps;
+
+    const GameArt* art = nullptr; // shared, not part of what is copied by value
+    GameEvents events;            // empty between frames once the runner has taken them
+};
