@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 
+class CGameMain;
 struct FrameSnapshot;
 struct InputFrame;
 class FrameShell;
@@ -21,6 +22,10 @@ class FrameHooks {
     // What the game sees down in the frame about to run, when the hooks own the input (a
     // script); false leaves it to the devices.
     virtual bool GameInput(InputFrame& /*input*/) { return false; }
+    // Just before the game's frame `frame` runs, with the game itself: the replay tool's checks
+    // run other states on it here (a rewind, a twin). Whatever they do must leave the game's own
+    // state as it found it.
+    virtual void BeforeTick(int /*frame*/, CGameMain& /*game*/) {}
 };
 
 struct GameRunOptions {

@@ -73,6 +73,9 @@ bool GameLoop::Step() {
         } else if (hooks_ == nullptr || !hooks_->GameInput(input)) {
             input = ReadInputFrame();
         }
+        if (hooks_ != nullptr) {
+            hooks_->BeforeTick(gameFrame_, *game_);
+        }
         game_->Tick(input);
         game_->PassEvents();
         if (options_.draw) {

@@ -8,6 +8,8 @@ class CBullet : public CGMainObject {
     // Draws the picture of a player's shot from `state`'s random numbers.
     CBullet(GameState& state, float x, float y, float vx, float vy, float width, float height,
             std::int32_t owner, std::int32_t power);
+    // A shot with nothing set, to be filled in (a restored state).
+    CBullet() { kind = ObjectKind::Bullet; }
 
     std::unique_ptr<CGMainObject> Clone() const override {
         return std::make_unique<CBullet>(*this);

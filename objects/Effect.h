@@ -7,6 +7,8 @@ class CEffect : public CGMainObject {
   public:
     // Stops the stage music and starts the tune in `state`.
     CEffect(GameState& state, float x, float y);
+    // An effect with nothing set and no tune started, to be filled in (a restored state).
+    CEffect() { kind = ObjectKind::Effect; }
 
     std::unique_ptr<CGMainObject> Clone() const override {
         return std::make_unique<CEffect>(*this);

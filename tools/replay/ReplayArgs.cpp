@@ -37,6 +37,7 @@ struct Words {
     std::string frames;
     std::string seed;
     std::vector<std::string> screenshots;
+    std::string rewind;
 };
 
 // Starts the help with the synopsis rather than CLI11's own usage line.
@@ -71,6 +72,16 @@ void DefineOptions(CLI::App& app, ReplayArgs& result, Words& words) {
                    "Save frame F as a PNG picture at P (may be repeated)")
         ->type_name("F:P")
         ->take_all();
+    app.add_option("--rewind-check", words.rewind,
+                   "Every N frames save the game, play N/2 frames, restore it and go on\n"
+                   "(the trace must be the plain run's)")
+        ->type_name("N")
+        ->multi_option_policy(last);
+    app.add_option("--twin", result.twinPath,
+                   "Run a second game in lockstep with this script (the trace must be the\n"
+                   "first game's alone)")
+        ->type_name("FILE")
+        ->multi_option_policy(last);
     app.add_flag("--shell", result.shell,
                  "Run the frames through the player's shell with its default settings\n"
                  "(its overlays show in the pictures; the trace is the same)");
@@ -127,6 +138,17 @@ bool Parse(const std::vector<std::string>& args, ReplayArgs& out, std::string& e
         }
         result.seed = number;
         result.seedGiven = true;
+    }
+    if (app.count("--rewind-check") > 0) {
+        if (!ParseCount(words.rewind, kMaxFrames, number) || number < 2) {
+            error = "bad --rewind-check \"" + words.rewind + "\" (want 2 to 2147483647)";
+            return false;
+        }
+        result.rewindEvery = static_cast<int>(number);
+    }
+    if (app.count("--twin") > 0 && result.twinPath.empty()) {
+        error = "--twin needs a file name";
+        return false;
     }
     for (const std::string& value : words.screenshots) {
         const std::size_t colon = value.find(':');

@@ -32,7 +32,11 @@ struct ReplayArgs {
     std::uint64_t seed = 1;
     bool seedGiven = false;                    // without --seed, a recorded run's own seed holds
     std::vector<ReplayScreenshot> screenshots; // in command-line order
-    bool help = false;                         // --help: the usage, and nothing else
+    // Every this many frames the game's state is saved as bytes, played on for half as many
+    // frames and restored before the frame runs; 0: never.
+    int rewindEvery = 0;
+    std::string twinPath; // a second game in lockstep with this script; empty: none
+    bool help = false;    // --help: the usage, and nothing else
 };
 
 // Reads args (without the program name). On a problem returns false with one line naming it in

@@ -15,6 +15,7 @@
 #include "input/InputScript.h"
 #include "platform/formats/Printable.h"
 #include "platform/tools/PlatformTools.h"
+#include "scene/GameMain.h"
 #include "tools/replay/ReplayArgs.h"
 #include "tools/replay/TraceRecorder.h"
 
@@ -29,8 +30,9 @@ int Fail(const std::string& problem) {
 
 class ReplayHooks : public FrameHooks {
   public:
-    ReplayHooks(const ReplayArgs& args, const InputScript& script, TraceRecorder* recorder)
-        : args_(args), script_(script), recorder_(recorder) {}
+    ReplayHooks(const ReplayArgs& args, const InputScript& script, TraceRecorder* recorder,
+                const InputScript* twin, std::uint64_t twinSeed)
+        : args_(args), script_(script), recorder_(recorder), twin_(twin), twinSeed_(twinSeed) {}
 
     bool BeforeFrame(int frame) override {
         // The previous frame has been presented by now: its pictures can be taken.
@@ -58,6 +60,19 @@ class ReplayHooks : public FrameHooks {
         return true;
     }
 
+    void BeforeTick(int frame, CGameMain& game) override {
+        if (args_.rewindEvery > 0 && frame % args_.rewindEvery == 0) {
+            Rewind(frame, game);
+        }
+        if (twin_ != nullptr) {
+            if (frame == 0) {
+                twinState_ = game.NewState(twinSeed_);
+            }
+            game.Tick(twinState_, ScriptFrame(*twin_, frame), nullptr);
+            twinState_.events.Clear(); // the twin is neither heard nor traced
+        }
+    }
+
     void AfterUpdate(int frame, const FrameSnapshot& snapshot) override {
         if (recorder_ != nullptr) {
             recorder_->WriteFrame(frame, snapshot);
@@ -67,6 +82,26 @@ class ReplayHooks : public FrameHooks {
     const std::string& Problem() const { return problem_; }
 
   private:
+    static InputFrame ScriptFrame(const InputScript& script, int frame) {
+        unsigned char keys[256];
+        int padMask = 0;
+        script.StateAt(frame, keys, padMask);
+        return InputFrameFromState(keys, padMask);
+    }
+
+    // Saves the game as bytes, plays half a period ahead without showing or hearing anything,
+    // then puts the saved bytes back.
+    void Rewind(int frame, CGameMain& game) {
+        const std::vector<unsigned char> saved = game.SaveState(game.State());
+        for (int k = 0; k < args_.rewindEvery / 2; ++k) {
+            game.Tick(game.State(), ScriptFrame(script_, frame + k), nullptr);
+        }
+        std::string error;
+        if (!game.RestoreState(saved, game.State(), error) && problem_.empty()) {
+            problem_ = "--rewind-check: frame " + std::to_string(frame) + ": " + error;
+        }
+    }
+
     bool SaveScreenshots(int frame) {
         for (const ReplayScreenshot& shot : args_.screenshots) {
             std::string why;
@@ -82,6 +117,9 @@ class ReplayHooks : public FrameHooks {
     const ReplayArgs& args_;
     const InputScript& script_;
     TraceRecorder* recorder_;
+    const InputScript* twin_;
+    std::uint64_t twinSeed_;
+    GameState twinState_;
     InputFrame input_; // the script's frame
     std::string problem_;
 };
@@ -133,11 +171,29 @@ int main(int argc, char** argv) {
         recorder = std::make_unique<TraceRecorder>(traceFile, args.traceDraws);
     }
 
-    ReplayHooks hooks(args, script, recorder.get());
     GameRunOptions options;
     options.host = PlatformHost::Offscreen;
     // A run the game recorded carries its seed; --seed still wins.
     options.seed = !args.seedGiven && script.HasSeed() ? script.Seed() : args.seed;
+    // Headless frames are drawn only for the pictures asked for.
+    options.draw = args.traceDraws || !args.screenshots.empty() || args.shell;
+
+    InputScript twin;
+    if (!args.twinPath.empty()) {
+        std::string text;
+        std::string error;
+        if (!ReadScriptFile(args.twinPath, text, error)) {
+            return Fail("cannot read the twin's script " + args.twinPath + ": " + error);
+        }
+        InputScriptError parseError;
+        if (!twin.Parse(text, parseError)) {
+            return Fail(args.twinPath + ":" + std::to_string(parseError.line) + ": " +
+                        parseError.message);
+        }
+    }
+    const std::uint64_t twinSeed = twin.HasSeed() ? twin.Seed() : options.seed;
+    ReplayHooks hooks(args, script, recorder.get(), args.twinPath.empty() ? nullptr : &twin,
+                      twinSeed);
     int exitCode = 0;
     if (args.shell) {
         PlayerShellOptions shellOptions; // no folders: the defaults, nothing read or written
