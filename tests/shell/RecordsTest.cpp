@@ -13,10 +13,11 @@ TEST(Records, KeepTheRunWithTheMostTimeLeft) {
         Records after;
     };
     Records r;
-    for (const Step& s :
-         {Step{5000, 17, true, {true, 5000, 17}}, Step{4999, 15, false, {true, 5000, 17}},
-          Step{5000, 18, false, {true, 5000, 17}}, Step{5000, 16, true, {true, 5000, 16}},
-          Step{9000, 25, true, {true, 9000, 25}}}) {
+    for (const Step& s : {Step{5000, 17, true, {true, 5000, 17, {}, ""}},
+                          Step{4999, 15, false, {true, 5000, 17, {}, ""}},
+                          Step{5000, 18, false, {true, 5000, 17, {}, ""}},
+                          Step{5000, 16, true, {true, 5000, 16, {}, ""}},
+                          Step{9000, 25, true, {true, 9000, 25, {}, ""}}}) {
         EXPECT_EQ(RecordFinish(r, s.timeLeft, s.maps), s.better) << s.timeLeft;
         EXPECT_EQ(r, s.after) << s.timeLeft;
     }
@@ -38,7 +39,9 @@ TEST(Records, FileRoundTripsAndBadEntriesWarnOnce) {
     const std::string path = RecordsPath(tmp.Path());
     EXPECT_EQ(LoadRecords(path).records, Records{});
     EXPECT_TRUE(LoadRecords(path).warnings.empty());
-    for (const Records& r : {Records{}, Records{true, 8123, 17}}) {
+    for (const Records& r :
+         {Records{}, Records{true, 8123, 17, {}, ""},
+          Records{true, 8123, 3, {{0, 612}, {24, 0}, {7, 216000}}, kBestRunName}}) {
         ASSERT_TRUE(SaveRecords(path, r, nullptr));
         const LoadedRecords loaded = LoadRecords(path);
         EXPECT_EQ(loaded.records, r);
@@ -66,4 +69,43 @@ TEST(Records, FileRoundTripsAndBadEntriesWarnOnce) {
         // Only the entry with a stray name still gives a whole record.
         EXPECT_EQ(r.hasBest, std::string(c.text).find("laps") != std::string::npos) << c.text;
     }
+}
+
+// A bad split or run name costs only the splits or the run; the best time stays.
+TEST(Records, BadSplitsOrRunNameLeaveTheBestTime) {
+    const std::string head = "[best]\ntime_left_frames = 8123\nmaps = 2\n";
+    struct Case {
+        const char* text;
+        const char* warning;
+    };
+    for (const Case c : {
+             Case{"splits = 3\n", "r.toml:4: best.splits"},
+             Case{"splits = [{ map = 0, frames = 10 }, { map = 0, frames = 20 }]\n",
+                  "r.toml:4: best.splits"},
+             Case{"splits = [{ map = 0, frames = 10 }, { map = 25, frames = 20 }]\n",
+                  "r.toml:4: best.splits"},
+             Case{"splits = [{ map = 0, frames = 10 }, { map = 2, frames = -1 }]\n",
+                  "r.toml:4: best.splits"},
+             Case{"splits = [{ map = 0, frames = 10 }, { map = 2, frames = 5, lap = 1 }]\n",
+                  "r.toml:4: best.splits"},
+             Case{"splits = [{ map = 0, frames = 10 }]\n", "r.toml:4: best.splits: one for each"},
+             Case{"run = \"../../etc/passwd\"\n", "r.toml:4: best.run"},
+         }) {
+        std::vector<std::string> warnings;
+        const Records r = ParseRecords(head + c.text, "r.toml", &warnings);
+        ASSERT_EQ(warnings.size(), 1u) << c.text;
+        EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0u) << warnings[0];
+        EXPECT_EQ(r, (Records{true, 8123, 2, {}, ""})) << c.text;
+    }
+}
+
+TEST(Records, ANewBestTakesItsSplitsAndForgetsTheOldRun) {
+    Records r{true, 5000, 2, {{0, 100}, {1, 200}}, kBestRunName};
+    EXPECT_FALSE(RecordFinish(r, 4000, 1, {{0, 50}}));
+    EXPECT_EQ(r.bestRun, kBestRunName);
+    EXPECT_TRUE(RecordFinish(r, 6000, 1, {{4, 50}}));
+    EXPECT_EQ(r, (Records{true, 6000, 1, {{4, 50}}, ""}));
+    ASSERT_NE(FindSplit(r.bestSplits, 4), nullptr);
+    EXPECT_EQ(FindSplit(r.bestSplits, 4)->frames, 50);
+    EXPECT_EQ(FindSplit(r.bestSplits, 0), nullptr);
 }
