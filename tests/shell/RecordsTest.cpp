@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "shell/Splits.h"
 
 using namespace shell;
 
@@ -108,4 +109,31 @@ TEST(Records, ANewBestTakesItsSplitsAndForgetsTheOldRun) {
     ASSERT_NE(FindSplit(r.bestSplits, 4), nullptr);
     EXPECT_EQ(FindSplit(r.bestSplits, 4)->frames, 50);
     EXPECT_EQ(FindSplit(r.bestSplits, 0), nullptr);
+}
+
+// Another route compares only the maps both went through, whatever their order.
+TEST(Splits, CompareOnlyTheMapsBothRoutesShare) {
+    const std::vector<Split> best{{0, 600}, {1, 500}, {2, 700}, {24, 900}};
+    const std::vector<Split> run{{0, 540}, {3, 800}, {2, 760}, {24, 900}};
+    EXPECT_EQ(
+        CompareSplits(run, best),
+        (std::vector<SplitRow>{
+            {0, 540, true, -60}, {3, 800, false, 0}, {2, 760, true, 60}, {24, 900, true, 0}}));
+    EXPECT_EQ(CompareSplits(run, {}).size(), run.size());
+    EXPECT_FALSE(CompareSplits(run, {})[0].compared);
+    EXPECT_TRUE(CompareSplits({}, best).empty());
+}
+
+TEST(Splits, TimesAndDifferencesReadAsSecondsAndHundredths) {
+    struct Case {
+        int frames;
+        const char* split;
+        const char* delta;
+    };
+    for (const Case c : {Case{0, "0.00", "0.00"}, Case{1, "0.01", "+0.01"},
+                         Case{-72, "0.00", "-1.20"}, Case{3599, "59.98", "+59.98"},
+                         Case{3600, "1:00.00", "+1:00.00"}, Case{-3750, "0.00", "-1:02.50"}}) {
+        EXPECT_EQ(FormatSplit(c.frames), c.split) << c.frames;
+        EXPECT_EQ(FormatDelta(c.frames), c.delta) << c.frames;
+    }
 }
