@@ -873,43 +873,56 @@ void PlayerShell::DrawSplitsPanel() {
 }
 
 void PlayerShell::DrawSplitsTable() {
-    // The whole route on the ending, beside the hero and above the best time: two columns when
-    // it is long.
+    // The whole route on the ending, right of the hero and above the best time, in two columns
+    // when it is long; each under a heading, so the rows carry only the map's number.
     const std::vector<shell::SplitRow> rows = shell::CompareSplits(tally_.Splits(), compareSplits_);
     if (rows.empty()) {
         return;
     }
     constexpr int kPerColumn = 8;
     constexpr int kGap = 10;
-    constexpr int kTop = 196;
-    std::vector<std::array<std::string, 3>> cells;
+    constexpr int kTop = 192;
+    constexpr int kLineHeight = 19;
+    const std::array<std::string, 3> heading{"Map", "Time", "+/-"};
     std::array<int, 3> widths{};
-    for (const shell::SplitRow& row : rows) {
-        cells.push_back(SplitCells(row));
+    const auto widen = [&widths, this](const std::array<std::string, 3>& cells) {
         for (std::size_t c = 0; c < 3; ++c) {
-            widths[c] = std::max(widths[c], TextWidth(smallFont_, cells.back()[c].c_str()));
+            widths[c] = std::max(widths[c], TextWidth(smallFont_, cells[c].c_str()));
         }
+    };
+    widen(heading);
+    std::vector<std::array<std::string, 3>> cells;
+    for (const shell::SplitRow& row : rows) {
+        std::array<std::string, 3> cell = SplitCells(row);
+        splitsLines_.push_back(cell[0] + " " + cell[1] + (cell[2].empty() ? "" : " " + cell[2]));
+        cell[0] = std::to_string(row.map);
+        cells.push_back(cell);
+        widen(cell);
     }
     const int columns = rows.size() > kPerColumn ? 2 : 1;
     const int perColumn = (static_cast<int>(rows.size()) + columns - 1) / columns;
     const int columnWidth = widths[0] + kGap + widths[1] + kGap + widths[2];
-    const int width = columns * columnWidth + (columns - 1) * 3 * kGap;
-    const int left = std::min(250, kScreenWidth - 20 - width);
-    DrawPanel(left - 8, kTop - 4, left + width + 8, kTop + kSplitsLineHeight * perColumn + 2);
+    const int width = columns * columnWidth + (columns - 1) * 2 * kGap;
+    const int left = kScreenWidth - 24 - width;
+    DrawPanel(left - 10, kTop - 4, left + width + 10, kTop + kLineHeight * (perColumn + 1) + 2);
+    // Right-aligned cells: the number, the time, the difference.
+    const auto drawRow = [&](int x, int y, const std::array<std::string, 3>& cell, Color color,
+                             Color deltaColor) {
+        int right = x + widths[0];
+        for (std::size_t c = 0; c < 3; ++c) {
+            DrawFormattedText(right - TextWidth(smallFont_, cell[c].c_str()), y,
+                              c == 2 ? deltaColor : color, smallFont_, "%s", cell[c].c_str());
+            right += c + 1 < 3 ? kGap + widths[c + 1] : 0;
+        }
+    };
+    for (int column = 0; column < columns; ++column) {
+        drawRow(left + column * (columnWidth + 2 * kGap), kTop, heading, kDim, kDim);
+    }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int column = static_cast<int>(i) / perColumn;
-        const int x = left + column * (columnWidth + 3 * kGap);
-        const int y = kTop + kSplitsLineHeight * (static_cast<int>(i) % perColumn);
-        const auto& cell = cells[i];
-        DrawFormattedText(x, y, kWhite, smallFont_, "%s", cell[0].c_str());
-        const int timeRight = x + widths[0] + kGap + widths[1];
-        DrawFormattedText(timeRight - TextWidth(smallFont_, cell[1].c_str()), y, kWhite, smallFont_,
-                          "%s", cell[1].c_str());
-        if (!cell[2].empty()) {
-            DrawFormattedText(x + columnWidth - TextWidth(smallFont_, cell[2].c_str()), y,
-                              DeltaColor(rows[i]), smallFont_, "%s", cell[2].c_str());
-        }
-        splitsLines_.push_back(cell[0] + " " + cell[1] + (cell[2].empty() ? "" : " " + cell[2]));
+        drawRow(left + column * (columnWidth + 2 * kGap),
+                kTop + kLineHeight * (1 + static_cast<int>(i) % perColumn), cells[i], kWhite,
+                DeltaColor(rows[i]));
     }
 }
 
