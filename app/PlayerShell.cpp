@@ -37,7 +37,7 @@ constexpr Color kAhead = 0x70E070;  // a split faster than the best run's
 constexpr Color kBehind = 0xFF7060; // slower
 
 // The splits panel: at most this many of the route's maps, the latest, under the clock.
-constexpr int kSplitsShown = 12;
+constexpr int kSplitsShown = 8; // clear of the boss below
 constexpr int kSplitsLineHeight = 20;
 
 // The game's buttons the player's left, right, jump and shoot stand for.

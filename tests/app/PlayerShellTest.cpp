@@ -819,6 +819,10 @@ TEST(PlayerShell, ABestTimeKeepsItsSplitsAndARunThatVerifiesToIt) {
     EXPECT_EQ(third[0], "Map 0 " + shell::FormatSplit(route[0].frames) + " " +
                             shell::FormatDelta(route[0].frames - 600));
     EXPECT_EQ(third[2], "Map 2 " + shell::FormatSplit(route[2].frames));
+    // Before the boss the route is long: its latest eight maps, the boss's keep last.
+    const std::vector<std::string>& boss = lines[7900];
+    ASSERT_EQ(boss.size(), 8u);
+    EXPECT_EQ(boss.back().rfind("Map 24 ", 0), 0u) << boss.back();
     // The ending: the whole route.
     EXPECT_EQ(lines[static_cast<std::size_t>(kEnding)].size(), best.bestSplits.size());
 
