@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "scene/GameMain.h"
 #include "shell/KeyNames.h"
+#include "shell/Splits.h"
 #include "shell/TextWrap.h"
 #include "shell/UserFiles.h"
 
@@ -31,6 +32,12 @@ constexpr Color kChosen = 0xFFD040; // the cursor's line
 constexpr Color kDim = 0xB0A8A0;
 constexpr Color kPanel = 0x200808; // the status bar's dark red, darker
 constexpr Color kFrame = 0x801818;
+constexpr Color kAhead = 0x70E070;  // a split faster than the best run's
+constexpr Color kBehind = 0xFF7060; // slower
+
+// The splits panel: at most this many of the route's maps, the latest, under the clock.
+constexpr int kSplitsShown = 8; // clear of the boss below
+constexpr int kSplitsLineHeight = 20;
 
 // The game's buttons the player's left, right, jump and shoot stand for.
 constexpr Button kGameButtons[shell::kActionCount] = {Button::Left, Button::Right, Button::Jump,
@@ -100,6 +107,16 @@ std::string NumberedPath(const std::string& path, int number) {
         .string();
 }
 
+// One row of the splits: "Map 4", "12.34", "-1.20" ("" where the best run has no such map).
+std::array<std::string, 3> SplitCells(const shell::SplitRow& row) {
+    return {"Map " + std::to_string(row.map), shell::FormatSplit(row.frames),
+            row.compared ? shell::FormatDelta(row.delta) : ""};
+}
+
+Color DeltaColor(const shell::SplitRow& row) {
+    return !row.compared || row.delta == 0 ? kDim : row.delta < 0 ? kAhead : kBehind;
+}
+
 std::string BestLine(const shell::Records& records) {
     return "Best: " + shell::FormatTimeLeft(records.bestTimeLeft) + " left, " +
            std::to_string(records.bestMaps) + (records.bestMaps == 1 ? " map" : " maps");
@@ -119,6 +136,8 @@ bool PlayerShell::Prepare(GameRunOptions& run, std::string& problem) {
         // Left by a game killed while saving; a fresh one may be another game's save.
         shell::RemoveStaleTemporaryFiles(settingsPath, kStaleSeconds);
         shell::RemoveStaleTemporaryFiles(shell::RecordsPath(options_.configFolder), kStaleSeconds);
+        shell::RemoveStaleTemporaryFiles(options_.configFolder + "/" + shell::kBestRunName,
+                                         kStaleSeconds);
         settingsFile_ = shell::SettingsFile(settingsPath);
         shell::LoadedSettings loaded = settingsFile_.Load();
         for (const std::string& warning : loaded.warnings) {
@@ -161,6 +180,11 @@ void PlayerShell::TakeCommandLine() {
 bool PlayerShell::StartRunFile(std::string& problem) {
     namespace fs = std::filesystem;
     ++runFiles_;
+    // Kept in memory too, file or not: a run that makes a best time is kept beside the records.
+    runWriter_ = InputScriptWriter{};
+    runText_ = InputScriptWriter::Header(options_.version, options_.seed);
+    framesSinceFlush_ = 0;
+    playBegan_ = false;
     std::string path = NumberedPath(options_.recordPath, runFiles_);
     std::string runs;
     if (path.empty()) {
@@ -189,10 +213,7 @@ bool PlayerShell::StartRunFile(std::string& problem) {
     }
     runPath_ = path;
     runInRuns_ = !runs.empty();
-    playBegan_ = false;
-    runWriter_ = InputScriptWriter{};
-    framesSinceFlush_ = 0;
-    WriteRun(InputScriptWriter::Header(options_.version, options_.seed), true);
+    WriteRun(runText_, true);
     return true;
 }
 
@@ -248,10 +269,8 @@ void PlayerShell::Restart() {
         options_.seed =
             static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     }
-    lastPhase_ = 0;
     seenCounts_ = InputCounts{};
-    lastMap_ = -1;
-    runMaps_.clear();
+    tally_.Reset();
     finishedRun_ = false;
     newBest_ = false;
     std::string problem;
@@ -557,16 +576,16 @@ InputFrame PlayerShell::GameInput() {
     game.keys &= ~masked_.keys;
     game.pad &= ~masked_.pad;
 
-    if (run_ != nullptr) {
-        const bool flush = ++framesSinceFlush_ >= kFlushFrames;
-        if (flush) {
-            framesSinceFlush_ = 0;
-        }
-        unsigned char keys[256];
-        int pad = 0;
-        InputFrameToState(game, keys, pad);
-        WriteRun(runWriter_.Add(keys, pad), flush);
+    const bool flush = ++framesSinceFlush_ >= kFlushFrames;
+    if (flush) {
+        framesSinceFlush_ = 0;
     }
+    unsigned char keys[256];
+    int pad = 0;
+    InputFrameToState(game, keys, pad);
+    const std::string lines = runWriter_.Add(keys, pad);
+    runText_ += lines;
+    WriteRun(lines, flush);
     return game;
 }
 
@@ -574,12 +593,11 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
     seenCounts_ = snapshot.input;
     const auto phase = static_cast<std::int32_t>(snapshot.phase);
     const bool playing = options_.playback == nullptr;
-    if (phase == CGameMain::Play && lastPhase_ != CGameMain::Play &&
-        lastPhase_ != CGameMain::VictoryPause) {
-        runMaps_.clear(); // a new run
-        lastMap_ = -1;
+    const bool fell = tally_.Take(snapshot);
+    if (tally_.JustBegan()) {
         finishedRun_ = false;
         newBest_ = false;
+        compareSplits_ = records_.bestSplits;
     }
     if (phase == CGameMain::Play && !playBegan_ && run_ != nullptr) {
         // The run is worth keeping now; the oldest beyond the last five go.
@@ -592,31 +610,24 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
             }
         }
     }
-    if (phase == CGameMain::Play && snapshot.mapNumber != lastMap_) {
-        lastMap_ = snapshot.mapNumber;
-        // A map walked into again is the same map of the route: the count stays within the
-        // world's 25, as the records file holds it.
-        runMaps_.insert(snapshot.mapNumber);
-    }
-    if (playing && phase == CGameMain::VictoryPause && lastPhase_ == CGameMain::Play) {
+    if (playing && fell) {
         finishedRun_ = true;
-        finishedTimeLeft_ = snapshot.timeCount > 0 ? snapshot.timeCount : 0;
-        newBest_ =
-            shell::RecordFinish(records_, finishedTimeLeft_, static_cast<int>(runMaps_.size()));
+        newBest_ = shell::RecordFinish(records_, tally_.TimeLeft(), tally_.Maps(), tally_.Splits());
         if (newBest_ && !options_.configFolder.empty()) {
             std::string error;
             const std::string path = shell::RecordsPath(options_.configFolder);
             shell::Records kept;
-            if (!shell::SaveBestRecords(path, records_, &kept, &error)) {
+            if (!shell::SaveBestRecords(path, records_, RunTextSoFar(), &kept, &error)) {
                 LogWarning("cannot save the best time in %s: %s", path.c_str(), error.c_str());
             } else {
                 // Another game may have kept a better run in the meantime.
-                newBest_ = kept == records_;
+                newBest_ = kept.bestTimeLeft == records_.bestTimeLeft &&
+                           kept.bestMaps == records_.bestMaps &&
+                           kept.bestSplits == records_.bestSplits;
                 records_ = kept;
             }
         }
     }
-    lastPhase_ = phase;
 
     feedback_.AfterGame(snapshot, settings_);
     if (settings_.overlays) {
@@ -630,9 +641,17 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
         if (phase == CGameMain::Ending && finishedRun_) {
             DrawBestNotes(
                 400, 380,
-                {{"This run: " + shell::FormatTimeLeft(finishedTimeLeft_) + " left", kWhite},
+                {{"This run: " + shell::FormatTimeLeft(tally_.TimeLeft()) + " left", kWhite},
                  {newBest_ ? "A new best time!" : BestLine(records_),
                   newBest_ ? kChosen : kWhite}});
+        }
+    }
+    splitsLines_.clear();
+    if (settings_.splits != shell::SplitsPanel::Off) {
+        if (tally_.InPlay() || phase == CGameMain::VictoryPause) {
+            DrawSplitsPanel();
+        } else if (phase == CGameMain::Ending && tally_.Finished()) {
+            DrawSplitsTable();
         }
     }
     if (!playing && playbackFrame_ <= kTagFrames) {
@@ -796,6 +815,116 @@ void PlayerShell::DrawSettingsMenu() {
         !message.empty() ? message
                          : shell::MenuHint(settings_.bindings, "Up/Down pick, Left/Right change");
     DrawWrapped(kScreenHeight - 68, 520, kDim, help);
+}
+
+std::string PlayerShell::RunTextSoFar() const {
+    InputScriptWriter writer = runWriter_; // the live one goes on with the run
+    return runText_ + writer.Finish();
+}
+
+void PlayerShell::DrawSplitsPanel() {
+    const std::vector<shell::SplitRow> rows = shell::CompareSplits(tally_.Splits(), compareSplits_);
+    if (rows.empty()) {
+        return;
+    }
+    // Compact: the map the hero is on. Full: the route so far, the latest maps when it is long.
+    const std::size_t current = static_cast<std::size_t>(
+        std::find_if(rows.begin(), rows.end(),
+                     [this](const shell::SplitRow& r) { return r.map == tally_.CurrentMap(); }) -
+        rows.begin());
+    std::size_t first = current;
+    std::size_t last = current + 1;
+    if (settings_.splits == shell::SplitsPanel::Full) {
+        first = rows.size() > kSplitsShown ? rows.size() - kSplitsShown : 0;
+        last = rows.size();
+    }
+    if (current >= rows.size()) {
+        return;
+    }
+    std::vector<std::array<std::string, 3>> cells;
+    std::array<int, 3> widths{};
+    for (std::size_t i = first; i < last; ++i) {
+        cells.push_back(SplitCells(rows[i]));
+        for (std::size_t c = 0; c < 3; ++c) {
+            widths[c] = std::max(widths[c], TextWidth(smallFont_, cells.back()[c].c_str()));
+        }
+    }
+    constexpr int kGap = 12;
+    constexpr int kRight = 628;
+    constexpr int kTop = 52; // under the clock
+    const int width = widths[0] + kGap + widths[1] + (widths[2] > 0 ? kGap + widths[2] : 0);
+    const int height = kSplitsLineHeight * static_cast<int>(cells.size());
+    DrawShade(kRight - width - 10, kTop - 4, kRight + 6, kTop + height + 2, 0, 170);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const shell::SplitRow& row = rows[first + i];
+        const int y = kTop + kSplitsLineHeight * static_cast<int>(i);
+        const Color color = first + i == current ? kChosen : kWhite;
+        const auto& cell = cells[i];
+        int x = kRight - width;
+        DrawFormattedText(x, y, color, smallFont_, "%s", cell[0].c_str());
+        x += widths[0] + kGap + widths[1];
+        DrawFormattedText(x - TextWidth(smallFont_, cell[1].c_str()), y, color, smallFont_, "%s",
+                          cell[1].c_str());
+        if (!cell[2].empty()) {
+            DrawFormattedText(kRight - TextWidth(smallFont_, cell[2].c_str()), y, DeltaColor(row),
+                              smallFont_, "%s", cell[2].c_str());
+        }
+        splitsLines_.push_back(cell[0] + " " + cell[1] + (cell[2].empty() ? "" : " " + cell[2]));
+    }
+}
+
+void PlayerShell::DrawSplitsTable() {
+    // The whole route on the ending, right of the hero and above the best time, in two columns
+    // when it is long; each under a heading, so the rows carry only the map's number.
+    const std::vector<shell::SplitRow> rows = shell::CompareSplits(tally_.Splits(), compareSplits_);
+    if (rows.empty()) {
+        return;
+    }
+    constexpr int kPerColumn = 8;
+    constexpr int kGap = 10;
+    constexpr int kTop = 192;
+    constexpr int kLineHeight = 19;
+    const std::array<std::string, 3> heading{"Map", "Time", "+/-"};
+    std::array<int, 3> widths{};
+    const auto widen = [&widths, this](const std::array<std::string, 3>& cells) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            widths[c] = std::max(widths[c], TextWidth(smallFont_, cells[c].c_str()));
+        }
+    };
+    widen(heading);
+    std::vector<std::array<std::string, 3>> cells;
+    for (const shell::SplitRow& row : rows) {
+        std::array<std::string, 3> cell = SplitCells(row);
+        splitsLines_.push_back(cell[0] + " " + cell[1] + (cell[2].empty() ? "" : " " + cell[2]));
+        cell[0] = std::to_string(row.map);
+        cells.push_back(cell);
+        widen(cell);
+    }
+    const int columns = rows.size() > kPerColumn ? 2 : 1;
+    const int perColumn = (static_cast<int>(rows.size()) + columns - 1) / columns;
+    const int columnWidth = widths[0] + kGap + widths[1] + kGap + widths[2];
+    const int width = columns * columnWidth + (columns - 1) * 2 * kGap;
+    const int left = kScreenWidth - 24 - width;
+    DrawPanel(left - 10, kTop - 4, left + width + 10, kTop + kLineHeight * (perColumn + 1) + 2);
+    // Right-aligned cells: the number, the time, the difference.
+    const auto drawRow = [&](int x, int y, const std::array<std::string, 3>& cell, Color color,
+                             Color deltaColor) {
+        int right = x + widths[0];
+        for (std::size_t c = 0; c < 3; ++c) {
+            DrawFormattedText(right - TextWidth(smallFont_, cell[c].c_str()), y,
+                              c == 2 ? deltaColor : color, smallFont_, "%s", cell[c].c_str());
+            right += c + 1 < 3 ? kGap + widths[c + 1] : 0;
+        }
+    };
+    for (int column = 0; column < columns; ++column) {
+        drawRow(left + column * (columnWidth + 2 * kGap), kTop, heading, kDim, kDim);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int column = static_cast<int>(i) / perColumn;
+        drawRow(left + column * (columnWidth + 2 * kGap),
+                kTop + kLineHeight * (1 + static_cast<int>(i) % perColumn), cells[i], kWhite,
+                DeltaColor(rows[i]));
+    }
 }
 
 bool PlayerShell::NotesShowing() const {

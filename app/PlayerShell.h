@@ -13,13 +13,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/Feedback.h"
 #include "app/GameLoop.h"
+#include "app/RunTally.h"
 #include "input/InputScript.h"
 #include "shell/PauseGate.h"
 #include "shell/Records.h"
@@ -69,7 +69,11 @@ class PlayerShell : public FrameShell {
     bool SettingsOpen() const { return settingsMenu_ != nullptr; }
     const std::string& RunPath() const { return runPath_; }
     // The maps this run has shown so far, each counted once (the best time's "maps").
-    int RunMaps() const { return static_cast<int>(runMaps_.size()); }
+    int RunMaps() const { return tally_.Maps(); }
+    const RunTally& Tally() const { return tally_; }
+    // The splits panel's lines as the last frame drew them (none when it was not drawn), for
+    // tests.
+    const std::vector<std::string>& SplitsLines() const { return splitsLines_; }
     // The run --record asked for could not be written (shown and warned at once); the game
     // exits with 1 at its end.
     bool RecordFailed() const { return recordFailed_; }
@@ -111,6 +115,12 @@ class PlayerShell : public FrameShell {
                        const std::vector<std::pair<std::string, Color>>& lines);
     void DrawWrapped(int top, int maxWidth, std::uint32_t color, const std::string& text,
                      bool shaded = false);
+    // The splits panel in play (compact or full), and the whole table on the ending.
+    void DrawSplitsPanel();
+    void DrawSplitsTable();
+    // The run file as written so far, with the frames the writer still holds: what
+    // best-run.txt keeps.
+    std::string RunTextSoFar() const;
 
     PlayerShellOptions options_;
     shell::Settings settings_;
@@ -137,18 +147,19 @@ class PlayerShell : public FrameShell {
     bool playBegan_ = false; // the run left the title
     int runFiles_ = 0;       // run files this start has begun (a Restart begins another)
     InputScriptWriter runWriter_;
+    std::string runText_; // what the run file holds, kept for best-run.txt
     int framesSinceFlush_ = 0;
     bool recordFailed_ = false;
 
-    // Best times: the maps this run has been through, and where the last frame was.
-    std::int32_t lastPhase_ = 0;
     // The key counts of the game's last frame, the keyboard's and the pad's apart.
     InputCounts seenCounts_;
-    std::int32_t lastMap_ = -1;
-    std::set<std::int32_t> runMaps_; // the maps this run has shown, each counted once
+    // Best times and splits: this run as they count it, and the best run's splits as they were
+    // when it began (a new best replaces the records' own).
+    RunTally tally_;
+    std::vector<shell::Split> compareSplits_;
     bool finishedRun_ = false;
-    int finishedTimeLeft_ = 0;
     bool newBest_ = false;
+    std::vector<std::string> splitsLines_;
 
     // --play: the next frame of the recorded run.
     std::int64_t playbackFrame_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "shell/TomlText.h"
 #include "shell/UserFiles.h"
@@ -18,15 +19,49 @@ constexpr std::int64_t kMostFrames = std::int64_t{100} * 60 * 60;
 // The world has 25 maps; no route goes through more.
 constexpr std::int64_t kMostMaps = 25;
 
+// "[{ map = 0, frames = 812 }, ...]": each map once, within the world and the clock's figures.
+bool ReadSplits(const toml::node& node, std::vector<Split>* splits) {
+    const toml::array* array = node.as_array();
+    if (array == nullptr) {
+        return false;
+    }
+    for (const toml::node& item : *array) {
+        const toml::table* table = item.as_table();
+        if (table == nullptr || table->size() != 2) {
+            return false;
+        }
+        const auto map = (*table)["map"].value_exact<std::int64_t>();
+        const auto frames = (*table)["frames"].value_exact<std::int64_t>();
+        if (!map || !frames || *map < 0 || *map >= kMostMaps || *frames < 0 ||
+            *frames > kMostFrames) {
+            return false;
+        }
+        if (FindSplit(*splits, static_cast<int>(*map)) != nullptr) {
+            return false;
+        }
+        splits->push_back({static_cast<int>(*map), static_cast<int>(*frames)});
+    }
+    return true;
+}
+
 } // namespace
 
-bool RecordFinish(Records& records, int timeLeft, int maps) {
+bool RecordFinish(Records& records, int timeLeft, int maps, std::vector<Split> splits) {
     const bool better = !records.hasBest || timeLeft > records.bestTimeLeft ||
                         (timeLeft == records.bestTimeLeft && maps < records.bestMaps);
     if (better) {
-        records = {true, timeLeft, maps};
+        records = {true, timeLeft, maps, std::move(splits), ""};
     }
     return better;
+}
+
+const Split* FindSplit(const std::vector<Split>& splits, int map) {
+    for (const Split& split : splits) {
+        if (split.map == map) {
+            return &split;
+        }
+    }
+    return nullptr;
 }
 
 std::string FormatTimeLeft(int frames) {
@@ -46,6 +81,9 @@ Records ParseRecords(const std::string& text, const std::string& name,
     const toml::node* best = nullptr;
     std::optional<std::int64_t> time;
     std::optional<std::int64_t> maps;
+    std::vector<Split> splits;
+    const toml::node* splitsNode = nullptr;
+    std::string run;
     bool broken = false;
     for (const auto& [key, node] : root) {
         const toml::table* table = node.as_table();
@@ -73,6 +111,22 @@ Records ParseRecords(const std::string& text, const std::string& name,
                                         "best.maps: expected a number of maps; the best run "
                                         "is left out");
                 }
+            } else if (entry.str() == "run") {
+                // Only the name the game writes: the records never point elsewhere.
+                if (value.value_exact<std::string>().value_or("") == kBestRunName) {
+                    run = kBestRunName;
+                } else {
+                    warnings->push_back(toml_text::Where(name, value) + "best.run: expected \"" +
+                                        kBestRunName + "\"; left out");
+                }
+            } else if (entry.str() == "splits") {
+                splitsNode = &value;
+                if (!ReadSplits(value, &splits)) {
+                    splits.clear();
+                    warnings->push_back(toml_text::Where(name, value) +
+                                        "best.splits: expected { map = M, frames = N } for each "
+                                        "map of the route, each map once; left out");
+                }
             } else {
                 warnings->push_back(toml_text::Where(name, value) + "unknown entry best." +
                                     std::string(entry.str()) + "; left out");
@@ -80,7 +134,12 @@ Records ParseRecords(const std::string& text, const std::string& name,
         }
     }
     if (time && maps) {
-        records = {true, static_cast<int>(*time), static_cast<int>(*maps)};
+        if (!splits.empty() && static_cast<std::int64_t>(splits.size()) != *maps) {
+            warnings->push_back(toml_text::Where(name, *splitsNode) +
+                                "best.splits: one for each of the route's maps; left out");
+            splits.clear();
+        }
+        records = {true, static_cast<int>(*time), static_cast<int>(*maps), std::move(splits), run};
     } else if (best != nullptr && !broken) {
         warnings->push_back(toml_text::Where(name, *best) +
                             "best: needs time_left_frames and maps; left out");
@@ -99,6 +158,20 @@ std::string RecordsText(const Records& records) {
          "  # play time left when the boss fell, 60 a second: " +
          FormatTimeLeft(records.bestTimeLeft) + "\n";
     t += "maps = " + std::to_string(records.bestMaps) + "  # maps on that run's route\n";
+    if (!records.bestRun.empty()) {
+        t += "run = \"" + records.bestRun +
+             "\"  # the run itself, beside this file: velkaronde-replay --verify checks it\n";
+    }
+    if (!records.bestSplits.empty()) {
+        t += "# Frames of play on each map of the route, in the order the run first reached it.\n";
+        t += "splits = [\n";
+        for (const Split& split : records.bestSplits) {
+            t += "    { map = " + std::to_string(split.map) +
+                 ", frames = " + std::to_string(split.frames) + " },  # " +
+                 FormatTimeLeft(split.frames) + "\n";
+        }
+        t += "]\n";
+    }
     return t;
 }
 
@@ -122,15 +195,24 @@ bool SaveRecords(const std::string& path, const Records& records, std::string* e
     return WriteFileAtomically(path, RecordsText(records), error);
 }
 
-bool SaveBestRecords(const std::string& path, const Records& records, Records* kept,
-                     std::string* error) {
+bool SaveBestRecords(const std::string& path, const Records& records, const std::string& runText,
+                     Records* kept, std::string* error) {
     const std::filesystem::path file(path);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const FolderLock lock(file.parent_path().string());
     Records best = LoadRecords(path).records;
-    if (records.hasBest) {
-        RecordFinish(best, records.bestTimeLeft, records.bestMaps);
+    if (records.hasBest &&
+        RecordFinish(best, records.bestTimeLeft, records.bestMaps, records.bestSplits)) {
+        // The run goes first: a records file never names a run that is not there. A kill between
+        // the two leaves the better run beside the old record, which names the same file.
+        if (!runText.empty()) {
+            if (!WriteFileAtomically((file.parent_path() / kBestRunName).string(), runText,
+                                     error)) {
+                return false;
+            }
+            best.bestRun = kBestRunName;
+        }
     }
     if (!SaveRecords(path, best, error)) {
         return false;
@@ -143,6 +225,13 @@ bool SaveBestRecords(const std::string& path, const Records& records, Records* k
 
 std::string RecordsPath(const std::string& configFolder) {
     return configFolder + "/records.toml";
+}
+
+std::string BestRunPath(const std::string& recordsPath, const Records& records) {
+    if (records.bestRun.empty()) {
+        return "";
+    }
+    return (std::filesystem::path(recordsPath).parent_path() / records.bestRun).string();
 }
 
 } // namespace shell

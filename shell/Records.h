@@ -1,5 +1,6 @@
-// The player's best run: the play time left when the boss fell, and how many maps that run's
-// route took. Kept in records.toml beside the settings, written atomically.
+// The player's best run: the play time left when the boss fell, how many maps that run's route
+// took and the frames it spent on each of them, and the run itself. Kept in records.toml beside
+// the settings, the run in best-run.txt beside it, both written atomically.
 #pragma once
 
 #include <string>
@@ -7,19 +8,36 @@
 
 namespace shell {
 
+// The frames of play a run spent on one map of its route, every visit counted.
+struct Split {
+    int map = 0;
+    int frames = 0;
+
+    bool operator==(const Split& o) const { return map == o.map && frames == o.frames; }
+};
+
 struct Records {
     bool hasBest = false;
     int bestTimeLeft = 0; // frames (60 a second) on the play clock when the boss fell
     int bestMaps = 0;     // maps the route of that run went through
+    // The route's maps in the order the run first reached them; empty when not known (a record
+    // kept before splits were).
+    std::vector<Split> bestSplits;
+    // The run file kept beside records.toml (its name there, kBestRunName); "" when none is.
+    std::string bestRun;
 
     bool operator==(const Records& o) const {
-        return hasBest == o.hasBest && bestTimeLeft == o.bestTimeLeft && bestMaps == o.bestMaps;
+        return hasBest == o.hasBest && bestTimeLeft == o.bestTimeLeft && bestMaps == o.bestMaps &&
+               bestSplits == o.bestSplits && bestRun == o.bestRun;
     }
 };
 
 // A finished run: true, and the records take it, when more time was left than in the best run
-// so far (or on the same time, over fewer maps).
-bool RecordFinish(Records& records, int timeLeft, int maps);
+// so far (or on the same time, over fewer maps). The records forget the old run's file name.
+bool RecordFinish(Records& records, int timeLeft, int maps, std::vector<Split> splits = {});
+
+// The split of `map` in `splits`; null when that route did not go through it.
+const Split* FindSplit(const std::vector<Split>& splits, int map);
 
 // "2:15.38" for a play clock of frames.
 std::string FormatTimeLeft(int frames);
@@ -38,11 +56,18 @@ bool SaveRecords(const std::string& path, const Records& records, std::string* e
 
 // Saves the better of `records` and the best run in the file as it is now (another game may
 // have finished a better run since this one read it), under the folder's lock; *kept (if
-// given) is what the file holds afterwards. False with the error when it cannot be written.
-bool SaveBestRecords(const std::string& path, const Records& records, Records* kept,
-                     std::string* error);
+// given) is what the file holds afterwards. When `records` is the better one and `runText` is
+// not empty, the run is written first to kBestRunName beside the file and the records name it.
+// False with the error when either cannot be written (then the file is left as it was).
+bool SaveBestRecords(const std::string& path, const Records& records, const std::string& runText,
+                     Records* kept, std::string* error);
 
 // records.toml in the folder.
 std::string RecordsPath(const std::string& configFolder);
+
+// The best run's file, beside records.toml: a name the rotation of runs/ never touches.
+constexpr const char* kBestRunName = "best-run.txt";
+// Where the run `records` names lies: beside the records file at `recordsPath`; "" for none.
+std::string BestRunPath(const std::string& recordsPath, const Records& records);
 
 } // namespace shell

@@ -194,6 +194,20 @@ void ReadBool(const toml::node& value, const std::string& entry, bool* out, cons
                         Bool(*out));
 }
 
+void ReadSplits(const toml::node& value, SplitsPanel* out, const std::string& file,
+                std::vector<std::string>* warnings) {
+    const auto word = value.value_exact<std::string>();
+    for (const SplitsPanel panel : {SplitsPanel::Off, SplitsPanel::Compact, SplitsPanel::Full}) {
+        if (word && *word == SplitsName(panel)) {
+            *out = panel;
+            return;
+        }
+    }
+    warnings->push_back(Where(file, value) +
+                        "display.splits: expected \"off\", \"compact\" or \"full\"; using \"" +
+                        SplitsName(*out) + "\"");
+}
+
 void ReadScale(const toml::node& value, int* out, const std::string& file,
                std::vector<std::string>* warnings) {
     const auto number = value.value_exact<std::int64_t>();
@@ -216,7 +230,19 @@ bool Settings::operator==(const Settings& o) const {
            scale == o.scale && fullscreen == o.fullscreen && vsync == o.vsync &&
            pauseOnFocusLoss == o.pauseOnFocusLoss && overlays == o.overlays &&
            effectsVolume == o.effectsVolume && hurtFlash == o.hurtFlash &&
-           highContrastClock == o.highContrastClock;
+           highContrastClock == o.highContrastClock && splits == o.splits;
+}
+
+const char* SplitsName(SplitsPanel panel) {
+    switch (panel) {
+    case SplitsPanel::Compact:
+        return "compact";
+    case SplitsPanel::Full:
+        return "full";
+    case SplitsPanel::Off:
+        break;
+    }
+    return "off";
 }
 
 int LargestWindowScale(int roomWidth, int roomHeight) {
@@ -278,6 +304,8 @@ Settings ParseSettings(const std::string& text, const std::string& name,
                 ReadBool(value, entry, &s.hurtFlash, name, warnings);
             } else if (entry == "display.high_contrast_clock") {
                 ReadBool(value, entry, &s.highContrastClock, name, warnings);
+            } else if (entry == "display.splits") {
+                ReadSplits(value, &s.splits, name, warnings);
             } else {
                 warnings->push_back(Where(name, value) + "unknown entry " + entry + "; left out");
             }
@@ -331,6 +359,9 @@ std::string SettingsText(const Settings& s) {
          "  # a short red flash at the screen's edges when the hero is hurt\n";
     t += "high_contrast_clock = " + Bool(s.highContrastClock) +
          "  # the clock as M:SS.cc, white on a dark panel\n";
+    t += "splits = \"" + std::string(SplitsName(s.splits)) +
+         "\"  # in play: \"off\", \"compact\" (this map against the best run) or \"full\" "
+         "(the route so far)\n";
     return t;
 }
 
@@ -371,6 +402,10 @@ Settings MergeChanges(const Settings& onDisk, const Settings& before, const Sett
     take(out.vsync, before.vsync, now.vsync);
     take(out.pauseOnFocusLoss, before.pauseOnFocusLoss, now.pauseOnFocusLoss);
     take(out.overlays, before.overlays, now.overlays);
+    take(out.effectsVolume, before.effectsVolume, now.effectsVolume);
+    take(out.hurtFlash, before.hurtFlash, now.hurtFlash);
+    take(out.highContrastClock, before.highContrastClock, now.highContrastClock);
+    take(out.splits, before.splits, now.splits);
     return out;
 }
 

@@ -16,6 +16,9 @@ constexpr int kMaxScale = 4;
 constexpr int kMaxMusicVolume = 10;
 constexpr int kMaxEffectsVolume = 10;
 
+// The splits panel in play: none, the current map against the best run, or the route so far.
+enum class SplitsPanel { Off, Compact, Full };
+
 struct Settings {
     Bindings bindings;
     int musicVolume = kMaxMusicVolume; // 0 to 10
@@ -28,10 +31,14 @@ struct Settings {
     int effectsVolume = 7;          // the shell's sound effects, 0 to 10; mute silences them too
     bool hurtFlash = true;          // the red flash at the screen's edges when the hero is hurt
     bool highContrastClock = false; // the clock as M:SS.cc on a dark panel
+    SplitsPanel splits = SplitsPanel::Off;
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
 };
+
+// "off", "compact", "full": as settings.toml and the menu name them.
+const char* SplitsName(SplitsPanel panel);
 
 // The largest whole window scale (1 to kMaxScale) whose picture fits a window room of this size
 // (the usable desktop less the title bar, GetWindowRoom); at least 1.

@@ -110,6 +110,11 @@ SettingsMenu::Result SettingsMenu::ChangeValue(int step) {
     case Row::HighContrastClock:
         settings_.highContrastClock = !settings_.highContrastClock;
         break;
+    case Row::Splits:
+        // Off, compact, full, and round again.
+        settings_.splits =
+            static_cast<SplitsPanel>((static_cast<int>(settings_.splits) + step + 3) % 3);
+        break;
     default:
         break;
     }
@@ -205,6 +210,7 @@ std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
     lines.emplace_back("Overlays", OnOff(s.overlays));
     lines.emplace_back("Hurt flash", OnOff(s.hurtFlash));
     lines.emplace_back("Clear clock", OnOff(s.highContrastClock));
+    lines.emplace_back("Splits", SplitsName(s.splits));
     lines.emplace_back("Done", "");
     for (int row = kRowCount - 1; row >= 0; --row) {
         if (Hidden(row)) {

@@ -35,9 +35,10 @@ class SettingsMenu {
         Overlays,
         HurtFlash,
         HighContrastClock,
+        Splits,
         Done,
     };
-    static constexpr int kRowCount = 17;
+    static constexpr int kRowCount = 18;
 
     struct Result {
         bool changed = false; // Current() differs from before the press

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ShellRun.h"
 #include "app/RunPlayback.h"
 #include "input/InputScript.h"
@@ -22,6 +24,7 @@
 #include "shell/KeyNames.h"
 #include "shell/Records.h"
 #include "shell/Settings.h"
+#include "shell/Splits.h"
 
 namespace {
 
@@ -708,3 +711,181 @@ TEST(PlayerShell, RestartBeginsAFreshRunWhoseFileReplaysToTheSameFrames) {
     // The first run's file ends where the restart came.
     EXPECT_FALSE(ReadText(run.runPath()).empty());
 }
+
+namespace {
+
+// velkaronde-replay --verify on a run, from the source folder (where the game's data is): its
+// one JSON line.
+nlohmann::json Verify(const std::string& runPath, const std::string& outPath) {
+    const std::string command = std::string("cd '") + VELK_SOURCE_DIR + "' && '" +
+                                VELK_REPLAY_TOOL + "' --verify '" + runPath + "' >'" + outPath +
+                                "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return nlohmann::json::parse(ReadText(outPath), nullptr, false);
+}
+
+// Frames of play on each map, in the order first reached, counted from the game's own snapshots.
+std::vector<shell::Split> SplitsSeen(const std::vector<Frame>& frames, std::size_t end) {
+    std::vector<shell::Split> splits;
+    for (std::size_t i = 0; i < end && i < frames.size(); ++i) {
+        const FrameSnapshot& s = frames[i].snapshot;
+        if (s.phase != GamePhase::Play) {
+            continue;
+        }
+        auto at = std::find_if(splits.begin(), splits.end(),
+                               [&s](const shell::Split& x) { return x.map == s.mapNumber; });
+        if (at == splits.end()) {
+            at = splits.insert(splits.end(), {s.mapNumber, 0});
+        }
+        ++at->frames;
+    }
+    return splits;
+}
+
+// The planned playthrough through the shell, with the full splits panel against an older, slower
+// best run: the new best keeps its splits and its run beside records.toml, the run verifies to
+// the time and maps the records hold, the panel and the ending compare only the maps both routes
+// went through, and the game's frames (the trace) are those of the run replayed without a shell.
+TEST(PlayerShell, ABestTimeKeepsItsSplitsAndARunThatVerifiesToIt) {
+    const std::string planned =
+        std::string(VELK_SOURCE_DIR) + "/tests/replays/full_playthrough.txt";
+    InputScript script;
+    InputScriptError error;
+    ASSERT_TRUE(script.Parse(ReadText(planned), error)) << error.message;
+    ShellRun run;
+    std::filesystem::create_directories(run.config());
+    const shell::Records older{true, 100, 3, {{0, 600}, {1, 400}, {20, 5000}}, ""};
+    ASSERT_TRUE(shell::SaveRecords(shell::RecordsPath(run.config()), older, nullptr));
+    shell::Settings settings;
+    settings.splits = shell::SplitsPanel::Full;
+    ASSERT_TRUE(shell::SaveSettings(shell::SettingsPath(run.config()), settings, nullptr));
+
+    // Pictures for docs/screenshots/ when asked for: the panel in play and the ending's table.
+    const char* shots = std::getenv("VELK_SPLITS_SCREENSHOTS");
+    constexpr int kInPlay = 2300;
+    constexpr int kEnding = 8200;
+    std::vector<std::vector<std::string>> lines; // the panel as drawn in each loop frame
+    ScriptedPlayer player(
+        static_cast<int>(script.FrameCount()) + 1,
+        [&](int f) {
+            unsigned char keys[256];
+            int pad = 0;
+            script.StateAt(f, keys, pad);
+            SetScriptedInput(keys, pad);
+            if (run.live != nullptr && f > 0) {
+                lines.push_back(run.live->SplitsLines()); // of loop frame f - 1
+            }
+            if (shots != nullptr && (f == kInPlay + 1 || f == kEnding + 1)) {
+                const std::string name = f == kInPlay + 1 ? "/splits.png" : "/ending-splits.png";
+                EXPECT_TRUE(SaveScreenshot((shots + name).c_str()));
+            }
+        },
+        run.tracePath());
+    ASSERT_EQ(run.Run(player, 1), 0);
+    ASSERT_EQ(player.frames.size(), script.FrameCount() + 1); // no pause: loop frame = game frame
+
+    const shell::LoadedRecords kept = shell::LoadRecords(shell::RecordsPath(run.config()));
+    EXPECT_TRUE(kept.warnings.empty()) << kept.warnings.front();
+    const shell::Records& best = kept.records;
+    ASSERT_TRUE(best.hasBest);
+    EXPECT_GT(best.bestTimeLeft, older.bestTimeLeft);
+    EXPECT_EQ(best.bestSplits, SplitsSeen(player.frames, player.frames.size()));
+    EXPECT_EQ(static_cast<int>(best.bestSplits.size()), best.bestMaps);
+    ASSERT_EQ(best.bestRun, shell::kBestRunName);
+
+    // The kept run and the planned one verify to what the records hold.
+    for (const std::string& path :
+         {shell::BestRunPath(shell::RecordsPath(run.config()), best), planned}) {
+        SCOPED_TRACE(path);
+        const nlohmann::json verdict = Verify(path, run.home.Path() + "/verdict.json");
+        EXPECT_EQ(verdict.value("finished", false), true);
+        EXPECT_EQ(verdict.value("time_left_frames", -1), best.bestTimeLeft);
+        EXPECT_EQ(verdict.value("maps", -1), best.bestMaps);
+        EXPECT_EQ(verdict.value("seed", -1), 1);
+    }
+
+    // In play the panel is the route so far against the older run: map 0 at a second of play.
+    std::size_t second = 0;
+    while (second < player.frames.size() &&
+           SplitsSeen(player.frames, second + 1) != std::vector<shell::Split>{{0, 60}}) {
+        ++second;
+    }
+    ASSERT_LT(second, lines.size());
+    EXPECT_EQ(lines[second], (std::vector<std::string>{"Map 0 1.00 -9.00"}));
+    // On map 2, not on the older route: no difference there.
+    const std::vector<std::string>& third = lines[static_cast<std::size_t>(kInPlay)];
+    const std::vector<shell::Split> route = SplitsSeen(player.frames, kInPlay + 1);
+    ASSERT_EQ(third.size(), route.size());
+    EXPECT_EQ(third[0], "Map 0 " + shell::FormatSplit(route[0].frames) + " " +
+                            shell::FormatDelta(route[0].frames - 600));
+    EXPECT_EQ(third[2], "Map 2 " + shell::FormatSplit(route[2].frames));
+    // Before the boss the route is long: its latest eight maps, the boss's keep last.
+    const std::vector<std::string>& boss = lines[7900];
+    ASSERT_EQ(boss.size(), 8u);
+    EXPECT_EQ(boss.back().rfind("Map 24 ", 0), 0u) << boss.back();
+    // The ending: the whole route.
+    EXPECT_EQ(lines[static_cast<std::size_t>(kEnding)].size(), best.bestSplits.size());
+
+    // The shell's panel is not in the game's frames.
+    const std::string replayTrace = run.home.Path() + "/replayed.jsonl";
+    ASSERT_TRUE(ReplayRun(run.runPath(), replayTrace));
+    EXPECT_EQ(ReadText(replayTrace), ReadText(run.tracePath()));
+}
+
+} // namespace
+
+namespace {
+
+// The compact panel on the cast's small world: one line, the map the hero is on against the best
+// run's split there, from the first frame of play to the boss's fall; the ending shows the table.
+TEST(PlayerShell, TheCompactPanelIsTheCurrentMapAgainstTheBestRun) {
+    const std::string world = std::string(VELK_SOURCE_DIR) + "/tests/cast/fixtures/world";
+    InputScript script;
+    InputScriptError error;
+    ASSERT_TRUE(script.Parse(ReadText(world + "/fight.txt"), error)) << error.message;
+    ShellRun run;
+    run.dataDir = world;
+    std::filesystem::create_directories(run.config());
+    ASSERT_TRUE(shell::SaveRecords(shell::RecordsPath(run.config()), {true, 10, 1, {{0, 300}}, ""},
+                                   nullptr));
+    shell::Settings settings;
+    settings.splits = shell::SplitsPanel::Compact;
+    ASSERT_TRUE(shell::SaveSettings(shell::SettingsPath(run.config()), settings, nullptr));
+    std::vector<std::vector<std::string>> lines;
+    ScriptedPlayer player(
+        static_cast<int>(script.FrameCount()),
+        [&](int f) {
+            unsigned char keys[256];
+            int pad = 0;
+            script.StateAt(f, keys, pad);
+            SetScriptedInput(keys, pad);
+            if (run.live != nullptr && f > 0) {
+                lines.push_back(run.live->SplitsLines());
+            }
+        },
+        run.tracePath());
+    ASSERT_EQ(run.Run(player, 1), 0);
+    int play = 0;
+    int ending = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const FrameSnapshot& s = player.frames[i].snapshot;
+        SCOPED_TRACE(i);
+        if (s.phase == GamePhase::Play) {
+            ++play;
+            EXPECT_EQ(lines[i], (std::vector<std::string>{"Map 0 " + shell::FormatSplit(play) +
+                                                          " " + shell::FormatDelta(play - 300)}));
+        } else if (s.phase == GamePhase::Ending) {
+            ++ending;
+            EXPECT_EQ(lines[i], (std::vector<std::string>{"Map 0 " + shell::FormatSplit(play) +
+                                                          " " + shell::FormatDelta(play - 300)}));
+        } else if (s.phase == GamePhase::Title) {
+            EXPECT_TRUE(lines[i].empty());
+        }
+    }
+    EXPECT_GT(play, 300);
+    EXPECT_GT(ending, 0);
+    EXPECT_EQ(shell::LoadRecords(shell::RecordsPath(run.config())).records.bestSplits,
+              (std::vector<shell::Split>{{0, play}}));
+}
+
+} // namespace

@@ -404,3 +404,77 @@ TEST_F(ReplayTool, WindowGameReportsAPlatformThatCannotStart) {
 }
 
 } // namespace
+
+// --verify on the cast's small world (tests/cast/fixtures/world): fight.txt shoots the boss down
+// on map 0 with 14085 frames left (the shell's best-time test sees the same). The line holds its
+// keys in this order and nothing else is on standard output.
+TEST_F(ReplayTool, VerifySaysWhetherTheBossFellAndWithWhatTimeLeft) {
+    const fs::path world = fs::path(VELK_SOURCE_DIR) / "tests/cast/fixtures/world";
+    const std::string fight = ReadFile(world / "fight.txt");
+    const std::size_t shots = fight.find("# Shoot every 8 frames.");
+    ASSERT_NE(shots, std::string::npos);
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string line; // the JSON line expected
+        bool practiceNamed;
+    };
+    const std::vector<Case> cases = {
+        {"fight.txt", fight,
+         R"({"finished": true, "time_left_frames": 14085, "maps": 1, "frames": 758, "seed": 1})",
+         false},
+        // No shot: the run ends with the boss standing, after 161 frames of play (Z in frame
+        // 121 to the last, 281) off the clock of 14450.
+        {"walk.txt", fight.substr(0, shots),
+         R"({"finished": false, "time_left_frames": 14289, "maps": 1, "frames": 282, "seed": 1})",
+         false},
+        {"practice.txt", "# velkaronde run: version 0.1, seed 1\n# practice\n" + fight,
+         R"({"finished": false, "time_left_frames": 14085, "maps": 1, "frames": 758, "seed": 1})",
+         true},
+        // A "practice" that is not the header's own line is any comment.
+        {"late.txt", fight + "# practice\n",
+         R"({"finished": true, "time_left_frames": 14085, "maps": 1, "frames": 758, "seed": 1})",
+         false},
+        {"empty.txt", "# velkaronde run: version 0.1, seed 42\n",
+         R"({"finished": false, "time_left_frames": 0, "maps": 0, "frames": 0, "seed": 42})",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(work_ / c.name, c.text);
+        const RunResult run = Run("--verify '" + (work_ / c.name).string() + "'", world);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.line + "\n");
+        EXPECT_EQ(run.err.find("is a practice run") != std::string::npos, c.practiceNamed)
+            << run.err;
+    }
+}
+
+TEST_F(ReplayTool, VerifyRefusesFilesItCannotPlayWithTwo) {
+    WriteFile(work_ / "bad-seed.txt", "# velkaronde run: version 0.1, seed eleven\nz\n");
+    WriteFile(work_ / "bad-word.txt", "# velkaronde run: version 0.1, seed 1\nz jump\n");
+    WriteFile(work_ / "no-seed.txt", "# velkaronde run: version 0.1\nz\n");
+    const std::string run = (work_ / "bad-word.txt").string();
+    struct Case {
+        std::string args;
+        std::string messagePart;
+    };
+    const std::vector<Case> cases = {
+        {"--verify '" + (work_ / "bad-seed.txt").string() + "'", ":1: bad seed \"eleven\""},
+        {"--verify '" + run + "'", ":2: unknown word \"jump\""},
+        {"--verify '" + (work_ / "no-seed.txt").string() + "'", ":1: the run header names no seed"},
+        {"--verify '" + (work_ / "none.txt").string() + "'", "cannot read the run"},
+        {"--verify '" + work_.string() + "'", "a folder"},
+        {"--verify /dev/zero", "not a regular file"},
+        {"--verify", "--verify needs a value"},
+        {"--verify '" + run + "' --trace -", "no --trace"},
+        {"--verify '" + run + "' --seed 3", "no --seed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult result = Run(c.args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find(c.messagePart), std::string::npos) << result.err;
+        EXPECT_TRUE(result.out.empty()) << result.out;
+    }
+}

@@ -25,6 +25,12 @@ void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+std::string Read(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile(path, &text)) << path;
+    return text;
+}
+
 // What may stand where settings.toml or records.toml should be, made at path.
 struct Hostile {
     const char* what;
@@ -196,20 +202,46 @@ TEST(PlayerFiles, TwoProcessesSavingAtOnceLoseNothing) {
     EXPECT_EQ(s.scale, 1 + kSaves % 4);
 }
 
-// A best time is never lost to a game that saves a worse one later.
-TEST(PlayerFiles, TheBetterBestTimeIsKept) {
+// A best time is never lost to a game that saves a worse one later, and the run kept beside it
+// is always the one that made it.
+TEST(PlayerFiles, TheBetterBestTimeIsKeptWithItsRun) {
+    TempFolder tmp;
+    const std::string path = RecordsPath(tmp.Path());
+    const std::string runPath = tmp.Path() + "/" + kBestRunName;
+    const std::vector<Split> splits{{0, 700}, {3, 1200}};
+    Records kept;
+    ASSERT_TRUE(SaveBestRecords(path, {true, 9000, 2, splits, ""}, "run A\n", &kept, nullptr));
+    EXPECT_EQ(kept, (Records{true, 9000, 2, splits, kBestRunName}));
+    EXPECT_EQ(BestRunPath(path, kept), runPath);
+    EXPECT_EQ(Read(runPath), "run A\n");
+    // A game that read no records finishes worse, later: neither file changes.
+    ASSERT_TRUE(SaveBestRecords(path, {true, 5000, 12, {}, ""}, "run B\n", &kept, nullptr));
+    EXPECT_EQ(kept, (Records{true, 9000, 2, splits, kBestRunName}));
+    EXPECT_EQ(LoadRecords(path).records, kept);
+    EXPECT_EQ(Read(runPath), "run A\n");
+    // The same time over fewer maps is better; a run that was not kept names no file.
+    ASSERT_TRUE(SaveBestRecords(path, {true, 9000, 1, {{0, 2000}}, ""}, "", &kept, nullptr));
+    EXPECT_EQ(LoadRecords(path).records, (Records{true, 9000, 1, {{0, 2000}}, ""}));
+    EXPECT_EQ(BestRunPath(path, kept), "");
+    ASSERT_TRUE(SaveBestRecords(path, {true, 9500, 1, {{0, 1900}}, ""}, "run C\n", &kept, nullptr));
+    EXPECT_EQ(LoadRecords(path).records, (Records{true, 9500, 1, {{0, 1900}}, kBestRunName}));
+    EXPECT_EQ(Read(runPath), "run C\n");
+}
+
+// A run that cannot be written leaves the records as they were.
+TEST(PlayerFiles, ARecordIsNotSavedWithoutItsRun) {
     TempFolder tmp;
     const std::string path = RecordsPath(tmp.Path());
     Records kept;
-    ASSERT_TRUE(SaveBestRecords(path, {true, 9000, 15}, &kept, nullptr));
-    EXPECT_EQ(kept, (Records{true, 9000, 15}));
-    // A game that read no records finishes worse, later.
-    ASSERT_TRUE(SaveBestRecords(path, {true, 5000, 12}, &kept, nullptr));
-    EXPECT_EQ(kept, (Records{true, 9000, 15}));
-    EXPECT_EQ(LoadRecords(path).records, kept);
-    // The same time over fewer maps is better.
-    ASSERT_TRUE(SaveBestRecords(path, {true, 9000, 14}, &kept, nullptr));
-    EXPECT_EQ(LoadRecords(path).records, (Records{true, 9000, 14}));
+    ASSERT_TRUE(SaveBestRecords(path, {true, 5000, 1, {{0, 900}}, ""}, "run A\n", &kept, nullptr));
+    // A folder where best-run.txt was: the new run cannot be renamed over it.
+    const std::string runPath = tmp.Path() + "/" + kBestRunName;
+    ASSERT_EQ(::unlink(runPath.c_str()), 0);
+    ASSERT_EQ(::mkdir(runPath.c_str(), 0700), 0);
+    std::string error;
+    EXPECT_FALSE(SaveBestRecords(path, {true, 9000, 1, {{0, 800}}, ""}, "run B\n", &kept, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(LoadRecords(path).records, (Records{true, 5000, 1, {{0, 900}}, kBestRunName}));
 }
 
 TEST(PlayerFiles, StaleTemporaryFilesGoAndFreshOnesStay) {

@@ -106,6 +106,15 @@ TEST(SettingsMenu, ValuesStepWithinTheirRange) {
          "0"},
         {Row::HurtFlash, {C}, [](const Settings& s) { return !s.hurtFlash; }, "off"},
         {Row::HighContrastClock, {R}, [](const Settings& s) { return s.highContrastClock; }, "on"},
+        {Row::Splits,
+         {R},
+         [](const Settings& s) { return s.splits == SplitsPanel::Compact; },
+         "compact"},
+        {Row::Splits, {L}, [](const Settings& s) { return s.splits == SplitsPanel::Full; }, "full"},
+        {Row::Splits,
+         {C, C, C},
+         [](const Settings& s) { return s.splits == SplitsPanel::Off; },
+         "off"},
     };
     for (const Case& c : cases) {
         SettingsMenu menu{Settings{}};

@@ -41,6 +41,7 @@ Settings Changed() {
     s.effectsVolume = 2;
     s.hurtFlash = false;
     s.highContrastClock = true;
+    s.splits = SplitsPanel::Full;
     return s;
 }
 
@@ -56,6 +57,19 @@ TEST(SettingsFile, WrittenTextReadsBackWithoutWarnings) {
     const std::string text = SettingsText(Settings{});
     EXPECT_NE(text.find("jump = [0x2C]  # Z\n"), std::string::npos) << text;
     EXPECT_NE(text.find("shoot = [\"west\", \"east\"]\n"), std::string::npos) << text;
+}
+
+// A game that changed every entry saves every one of them over a file no other game touched.
+TEST(SettingsFile, ASaveKeepsEveryEntryThisGameChanged) {
+    EXPECT_EQ(MergeChanges(Settings{}, Settings{}, Changed()), Changed());
+    // And only those: what another game changed on disk stays.
+    Settings onDisk;
+    onDisk.splits = SplitsPanel::Compact;
+    Settings now;
+    now.hurtFlash = false;
+    Settings expected = onDisk;
+    expected.hurtFlash = false;
+    EXPECT_EQ(MergeChanges(onDisk, Settings{}, now), expected);
 }
 
 // A file with every entry changed, one line of which is broken in some way: that line gives
@@ -103,6 +117,10 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
          [](Settings& s) { s.hurtFlash = true; }},
         {"high_contrast_clock = true", "high_contrast_clock = \"yes\"", "true or false",
          [](Settings& s) { s.highContrastClock = false; }},
+        {"splits = \"full\"", "splits = \"big\"", "\"off\", \"compact\" or \"full\"",
+         [](Settings& s) { s.splits = SplitsPanel::Off; }},
+        {"splits = \"full\"", "splits = true", "using \"off\"",
+         [](Settings& s) { s.splits = SplitsPanel::Off; }},
         {"[window]", "[window", "the table is left out",
          [](Settings& s) {
              s.scale = 1;
@@ -115,6 +133,7 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
              s.overlays = true;
              s.hurtFlash = true;
              s.highContrastClock = false;
+             s.splits = SplitsPanel::Off;
          }},
     };
     const std::string base = SettingsText(Changed());

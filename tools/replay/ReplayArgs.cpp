@@ -85,6 +85,12 @@ void DefineOptions(CLI::App& app, ReplayArgs& result, Words& words) {
     app.add_flag("--shell", result.shell,
                  "Run the frames through the player's shell with its default settings\n"
                  "(its overlays show in the pictures; the trace is the same)");
+    app.add_option("--verify", result.verifyPath,
+                   "Play a recorded run to its end without drawing it and print one JSON\n"
+                   "line: whether the boss fell, the time left and the maps then, the frames\n"
+                   "and the seed (exit 2 for a file that cannot be read)")
+        ->type_name("RUN")
+        ->multi_option_policy(last);
     app.allow_extras(); // named by Parse, as the tests and the fuzz target know them
 }
 
@@ -160,6 +166,19 @@ bool Parse(const std::vector<std::string>& args, ReplayArgs& out, std::string& e
         result.screenshots.push_back({static_cast<int>(number), value.substr(colon + 1)});
     }
 
+    if (app.count("--verify") > 0) {
+        if (result.verifyPath.empty()) {
+            error = "--verify needs a file name";
+            return false;
+        }
+        for (const char* other : {"--input", "--frames", "--trace", "--trace-draws", "--seed",
+                                  "--screenshot", "--shell"}) {
+            if (app.count(other) > 0) {
+                error = std::string("--verify plays the run as it is: no ") + other;
+                return false;
+            }
+        }
+    }
     if (result.traceDraws && result.tracePath.empty()) {
         error = "--trace-draws needs --trace";
         return false;

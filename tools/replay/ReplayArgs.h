@@ -11,7 +11,8 @@
 constexpr const char* kReplayUsage =
     "usage: velkaronde-replay [--help] [--input FILE] [--frames N] [--trace FILE|-]\n"
     "                         [--trace-draws] [--seed N] [--screenshot FRAME:PATH.png]...\n"
-    "                         [--shell]\n";
+    "                         [--shell]\n"
+    "       velkaronde-replay --verify RUN\n";
 
 // The usage, what the tool does and every option (--help).
 std::string ReplayHelp();
@@ -37,6 +38,9 @@ struct ReplayArgs {
     int rewindEvery = 0;
     std::string twinPath; // a second game in lockstep with this script; empty: none
     bool help = false;    // --help: the usage, and nothing else
+    // --verify RUN: the run played to its end without a picture, and one JSON line said of it
+    // (app/RunVerify.h); no other option goes with it.
+    std::string verifyPath;
 };
 
 // Reads args (without the program name). On a problem returns false with one line naming it in

@@ -11,6 +11,7 @@
 
 #include "app/Game.h"
 #include "app/PlayerShell.h"
+#include "app/RunVerify.h"
 #include "input/Input.h"
 #include "input/InputScript.h"
 #include "platform/formats/Printable.h"
@@ -124,6 +125,33 @@ class ReplayHooks : public FrameHooks {
     std::string problem_;
 };
 
+// --verify: one JSON line on standard output, whatever else on standard error.
+int Verify(const std::string& path) {
+    std::string text;
+    std::string error;
+    if (!ReadScriptFile(path, text, error)) {
+        return Fail("cannot read the run " + path + ": " + error);
+    }
+    InputScript script;
+    InputScriptError parseError;
+    if (!script.Parse(text, parseError)) {
+        return Fail(path + ":" + std::to_string(parseError.line) + ": " + parseError.message);
+    }
+    RunVerdict verdict;
+    const int code = VerifyRun(script, IsPracticeRun(text), "", &verdict);
+    if (code != 0) {
+        return code;
+    }
+    if (verdict.practice) {
+        std::fprintf(stderr,
+                     "velkaronde-replay: %s is a practice run: it does not count as "
+                     "finished\n",
+                     formats::PrintableText(path).c_str());
+    }
+    std::printf("%s\n", VerdictJson(verdict).c_str());
+    return std::fflush(stdout) == 0 ? 0 : kBadUse;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +164,9 @@ int main(int argc, char** argv) {
     if (args.help) {
         std::printf("%s", ReplayHelp().c_str());
         return 0;
+    }
+    if (!args.verifyPath.empty()) {
+        return Verify(args.verifyPath);
     }
 
     InputScript script;
