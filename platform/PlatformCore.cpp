@@ -3,6 +3,7 @@
 // once, in StartPlatform.
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,7 @@ void EndHost() {
 } // namespace
 
 PlatformObserver* platform_internal::gObserver = nullptr;
+std::vector<std::int64_t>* platform_internal::gPresentTimes = nullptr;
 
 namespace platform_internal {
 
@@ -195,6 +197,13 @@ void PresentFrame() {
     host.clock->WaitForFrame();
     if (!hold) {
         host.video->ShowFrame();
+    }
+    if (platform_internal::gPresentTimes != nullptr) {
+        // steady_clock is CLOCK_MONOTONIC, which other processes (an input injector) share.
+        platform_internal::gPresentTimes->push_back(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     }
     host.clock->FrameShown();
     ++gCore.frames;

@@ -24,6 +24,9 @@ inline PlatformObserver* Observer() {
     return gObserver;
 }
 
+// ---- Present times (set by the tools, RecordPresentTimes) ----
+extern std::vector<std::int64_t>* gPresentTimes; // null when nobody records them
+
 // ---- Files: the data folder, and .dat archives on the desktop (Files.cpp) ----
 bool StartFiles(); // false (with a message) when the file system cannot start
 void EndFiles();
