@@ -2,8 +2,13 @@
 // frame it waits for the frame's time, polls its events, draws what they changed and presents at
 // once. Its picture is a square whose place is the number of presses seen, so the first frame
 // that differs from the run without a press is the first that has counted it.
+// With `wholePicture` it shows its frames as the game's window host does: composed in a 640 x 480
+// picture in memory, uploaded into a streaming texture and copied into the window.
 #include <SDL.h>
 #include <sys/prctl.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "bench/latency/Latency.h"
 
@@ -14,7 +19,7 @@ constexpr int kFramesAfterLastPress = 30;
 
 } // namespace
 
-LoopResult RunBareLoop(int presses, std::uint32_t seed) {
+LoopResult RunBareLoop(int presses, std::uint32_t seed, bool wholePicture) {
     LoopResult result;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return result;
@@ -23,10 +28,15 @@ LoopResult RunBareLoop(int presses, std::uint32_t seed) {
         SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
     SDL_Renderer* renderer =
         window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (renderer == nullptr) {
+    SDL_Texture* texture = renderer != nullptr && wholePicture
+                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                   SDL_TEXTUREACCESS_STREAMING, 640, 480)
+                               : nullptr;
+    if (renderer == nullptr || (wholePicture && texture == nullptr)) {
         SDL_Quit();
         return result;
     }
+    std::vector<Uint32> pixels(wholePicture ? std::size_t{640} * 480 : 0);
     const int savedSlack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
 
@@ -47,11 +57,20 @@ LoopResult RunBareLoop(int presses, std::uint32_t seed) {
                 ++count;
             }
         }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
         const SDL_Rect square{(count * 16) % 576, 200, 64, 64};
-        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-        SDL_RenderFillRect(renderer, &square);
+        if (wholePicture) {
+            std::fill(pixels.begin(), pixels.end(), 0);
+            for (int y = square.y; y < square.y + square.h; ++y) {
+                std::fill_n(pixels.begin() + y * 640 + square.x, square.w, 0xFFFFFFu);
+            }
+            SDL_UpdateTexture(texture, nullptr, pixels.data(), 640 * 4);
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        } else {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+            SDL_RenderFillRect(renderer, &square);
+        }
         SDL_RenderPresent(renderer);
         const std::int64_t shown = MonotonicNs();
         presentNs.push_back(shown);
@@ -70,6 +89,9 @@ LoopResult RunBareLoop(int presses, std::uint32_t seed) {
     }
     presser.Join();
     prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(savedSlack), 0, 0, 0);
+    if (texture != nullptr) {
+        SDL_DestroyTexture(texture);
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

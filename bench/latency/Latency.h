@@ -44,8 +44,9 @@ struct LoopResult {
     int unseen = 0; // presses whose effect no frame showed
 };
 
-// The bare SDL loop (BareLoop.cpp): waits for the frame's time, polls, draws, presents.
-LoopResult RunBareLoop(int presses, std::uint32_t seed);
+// The bare SDL loop (BareLoop.cpp): waits for the frame's time, polls, draws, presents. With
+// `wholePicture`, each frame is a 640 x 480 picture uploaded and copied, as the game's are.
+LoopResult RunBareLoop(int presses, std::uint32_t seed, bool wholePicture);
 
 // The game (GameRuns.cpp): played live in the window host while X is pressed, then each press
 // taken out in turn and the run played again on the offscreen host, to find the first frame

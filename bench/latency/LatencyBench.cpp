@@ -3,6 +3,9 @@
 // run, in a bare SDL loop that reads its input as late as a 60 Hz grid allows (BareLoop.cpp).
 // How the game's frames are found is in GameRuns.cpp.
 //
+// A third loop, the bare one showing each frame as the game's window host does (a whole 640 x 480
+// picture uploaded and copied), tells the cost of that way of showing a frame from the loop's.
+//
 //   latency_bench [--presses N] [--seed S]     N presses a loop (60); run under Xvfb
 #include <X11/Xlib.h>
 
@@ -26,7 +29,7 @@ double Rank(std::vector<double> values, double fraction) { // nearest rank
 }
 
 void PrintLoop(const char* name, const LoopResult& loop) {
-    std::printf("%-9s %2d presses, %2zu seen, %d unseen; median %.1f ms, p95 %.1f ms, "
+    std::printf("%-24s %2d presses, %2zu seen, %d unseen; median %.1f ms, p95 %.1f ms, "
                 "range %.1f to %.1f ms\n",
                 name, loop.presses, loop.latencyMs.size(), loop.unseen, Rank(loop.latencyMs, 0.5),
                 Rank(loop.latencyMs, 0.95), Rank(loop.latencyMs, 0.0), Rank(loop.latencyMs, 1.0));
@@ -70,8 +73,9 @@ int main(int argc, char** argv) {
     }
     XInitThreads(); // the presser's thread has a display connection of its own
 
-    const LoopResult bare = RunBareLoop(presses, seed);
-    if (!bare.ok || bare.latencyMs.empty()) {
+    const LoopResult bare = RunBareLoop(presses, seed, false);
+    const LoopResult barePicture = RunBareLoop(presses, seed, true);
+    if (!bare.ok || bare.latencyMs.empty() || !barePicture.ok || barePicture.latencyMs.empty()) {
         std::fprintf(stderr, "latency_bench: the bare loop did not run (is there an X server "
                              "with the test extension?)\n");
         return 1;
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
 
     std::printf("\nthe same %d presses of X into each loop, at random moments\n", presses);
     PrintLoop("bare SDL", bare);
+    PrintLoop("bare SDL, whole picture", barePicture);
     PrintLoop("game", game);
     int sameFrame = 0;
     int maxFrames = 0;
