@@ -8,6 +8,7 @@
 #include <sys/prctl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "bench/latency/Latency.h"
@@ -61,7 +62,8 @@ LoopResult RunBareLoop(int presses, std::uint32_t seed, bool wholePicture) {
         if (wholePicture) {
             std::fill(pixels.begin(), pixels.end(), 0);
             for (int y = square.y; y < square.y + square.h; ++y) {
-                std::fill_n(pixels.begin() + y * 640 + square.x, square.w, 0xFFFFFFu);
+                std::fill_n(pixels.begin() + std::ptrdiff_t{y} * 640 + square.x, square.w,
+                            0xFFFFFFu);
             }
             SDL_UpdateTexture(texture, nullptr, pixels.data(), 640 * 4);
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
