@@ -44,6 +44,8 @@ bool GameLoop::LoadGame() {
 }
 
 bool GameLoop::Step() {
+    // PumpMessages waits for the frame's time; from there to PresentFrame is the way from a key to
+    // the screen, so the frame is read, run, drawn and presented without a pause.
     if (!started_ || PumpMessages() != 0) {
         return false;
     }

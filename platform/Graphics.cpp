@@ -196,6 +196,25 @@ int AddImage(std::size_t sheet, const SDL_Rect& cell, int index) {
     return gImages.firstHandle + static_cast<int>(gImages.images.size() - 1);
 }
 
+// Turns background decodes that have finished into pictures. Done when images are loaded, so
+// that the frames that draw them later find them made.
+void UploadFinishedImages() {
+    auto& pending = gImages.pendingSheets;
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [](std::size_t index) {
+                                     Sheet& sheet = *gImages.sheets[index];
+                                     if (sheet.pending == nullptr) {
+                                         return true;
+                                     }
+                                     if (!gDecoder.IsDone(*sheet.pending)) {
+                                         return false;
+                                     }
+                                     Resolve(sheet);
+                                     return true;
+                                 }),
+                  pending.end());
+}
+
 // Reads and decodes (or queues) one file; its sheet index, or -1 after a warning line.
 long LoadSheet(const char* path) {
     if (path == nullptr) {
@@ -206,6 +225,7 @@ long LoadSheet(const char* path) {
         LogWarning("cannot load image %s: the platform is not running", path);
         return -1;
     }
+    UploadFinishedImages();
     std::vector<unsigned char> bytes;
     std::string error;
     if (!platform_internal::ReadWholeFile(path, bytes, error)) {
@@ -351,23 +371,6 @@ void EndImages() {
     gImages = Images{};
 }
 
-void UploadFinishedImages() {
-    auto& pending = gImages.pendingSheets;
-    pending.erase(std::remove_if(pending.begin(), pending.end(),
-                                 [](std::size_t index) {
-                                     Sheet& sheet = *gImages.sheets[index];
-                                     if (sheet.pending == nullptr) {
-                                         return true;
-                                     }
-                                     if (!gDecoder.IsDone(*sheet.pending)) {
-                                         return false;
-                                     }
-                                     Resolve(sheet);
-                                     return true;
-                                 }),
-                  pending.end());
-}
-
 } // namespace platform_internal
 
 // ---- Colours and settings ----
@@ -382,6 +385,9 @@ void SetTransparentColor(int r, int g, int b) {
 }
 void SetAsyncLoading(bool on) {
     gAsync = on;
+    if (!on) {
+        UploadFinishedImages(); // the end of a batch of loads
+    }
 }
 
 // ---- Loading ----

@@ -45,9 +45,14 @@ void SetTransparentColor(int r, int g, int b);
 void SetWindowIcon(const char* path);
 
 // ---- Frame ----------------------------------------------------------------------------------
-int PumpMessages(); // 0 while running, non-zero once the window is closing
+// Waits for the frame's time (60 frames a second on the window host), then handles what happened
+// since the last call: call it first in a frame, and read the input, update, draw and present at
+// once after it, so that a key is on screen one frame's work after it is read. 0 while running,
+// non-zero once the window is closing. Further calls in the same frame do not wait.
+int PumpMessages();
 void ClearScreen();
-void PresentFrame(); // shows the back buffer and paces the loop to 60 frames a second
+// Shows the back buffer. A frame that did not call PumpMessages waits for its time here.
+void PresentFrame();
 // Calls step(context) once a frame until it returns false. The window and offscreen hosts loop
 // here and return after the last step. The web host returns at once: the browser calls the steps
 // from then on, as many as keep the game at 60 a second, so what `context` points at must outlive

@@ -3,6 +3,7 @@
 // once, in StartPlatform.
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,9 @@ struct Setup {
 struct Core {
     bool started = false;
     bool closing = false;
+    bool waited = false; // this frame's wait for its time is over (PumpMessages)
     std::uint64_t frames = 0;
+    std::uint64_t framesToldToInput = 0;
     PlatformHost kind = PlatformHost::Window;
     platform_host::Host host;
 };
@@ -41,6 +44,7 @@ void EndHost() {
 } // namespace
 
 PlatformObserver* platform_internal::gObserver = nullptr;
+std::vector<std::int64_t>* platform_internal::gPresentTimes = nullptr;
 
 namespace platform_internal {
 
@@ -167,11 +171,24 @@ void EndPlatform() {
 
 // ---- Frame ----
 
+// The input is read as late as the pacing allows: a frame waits for its time first, then its
+// events are handled, and the game updates, draws and presents at once after. A key that comes
+// in during the wait is on screen one frame's work after the wait ends. Later calls in the same
+// frame only handle events.
 int PumpMessages() {
     if (!gCore.started) {
         return -1;
     }
-    if (!gCore.host.input->Pump()) {
+    platform_host::Host& host = gCore.host;
+    if (!gCore.waited) {
+        host.clock->WaitForFrame();
+        gCore.waited = true;
+    }
+    if (gCore.framesToldToInput != gCore.frames) {
+        gCore.framesToldToInput = gCore.frames;
+        host.input->FramePresented(); // the window host starts its controllers after frame 1
+    }
+    if (!host.input->Pump()) {
         gCore.closing = true;
     }
     return gCore.closing ? -1 : 0;
@@ -188,18 +205,23 @@ void PresentFrame() {
         return;
     }
     platform_host::Host& host = gCore.host;
-    const bool hold = platform_internal::TakeHeldFrame();
-    if (!hold) {
-        host.video->FinishFrame();
+    if (!gCore.waited) {
+        host.clock->WaitForFrame(); // a loop that does not pump is paced all the same
     }
-    host.clock->WaitForFrame();
-    if (!hold) {
+    gCore.waited = false;
+    if (!platform_internal::TakeHeldFrame()) {
+        host.video->FinishFrame();
         host.video->ShowFrame();
+    }
+    if (platform_internal::gPresentTimes != nullptr) {
+        // steady_clock is CLOCK_MONOTONIC, which other processes (an input injector) share.
+        platform_internal::gPresentTimes->push_back(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     }
     host.clock->FrameShown();
     ++gCore.frames;
-    platform_internal::UploadFinishedImages();
-    host.input->FramePresented();
 }
 
 void RunFrames(bool (*step)(void*), void* context) {

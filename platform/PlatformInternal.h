@@ -24,6 +24,9 @@ inline PlatformObserver* Observer() {
     return gObserver;
 }
 
+// ---- Present times (set by the tools, RecordPresentTimes) ----
+extern std::vector<std::int64_t>* gPresentTimes; // null when nobody records them
+
 // ---- Files: the data folder, and .dat archives on the desktop (Files.cpp) ----
 bool StartFiles(); // false (with a message) when the file system cannot start
 void EndFiles();
@@ -37,8 +40,7 @@ bool DataPathExists(const char* path);
 
 // ---- Images (Graphics.cpp) ----
 void StartImages();
-void EndImages();            // waits for background decodes, frees every picture
-void UploadFinishedImages(); // turns finished background decodes into pictures
+void EndImages(); // waits for background decodes, frees every picture
 // Checks (a PNG's chunks) and decodes a picture file as the image loader does, into RGBA with
 // the key colour's alpha cleared. Null with a reason.
 SDL_Surface* DecodePicture(const std::vector<unsigned char>& bytes, Color key, std::string& error);

@@ -26,6 +26,8 @@ REST=(
   clang libclang-rt-14-dev
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool zip unzip
+  # the latency bench presses keys through the X server's test extension
+  libxtst-dev
   # the tests' JSON reader (the replay trace read back)
   nlohmann-json3-dev
   # the X core fonts, without which Xvfb shows no message box (the fatal box's signal test)

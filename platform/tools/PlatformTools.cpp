@@ -37,6 +37,21 @@ Color ReadPresentedPixel(int x, int y) {
     return video->ReadPresented(SDL_Rect{x, y, 1, 1}, &pixel) ? pixel : 0;
 }
 
+bool ReadPresentedPicture(std::vector<Color>& pixels) {
+    platform_host::Video* video = RunningVideo();
+    pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+    if (video == nullptr ||
+        !video->ReadPresented(SDL_Rect{0, 0, kScreenWidth, kScreenHeight}, pixels.data())) {
+        pixels.clear();
+        return false;
+    }
+    return true;
+}
+
+void RecordPresentTimes(std::vector<std::int64_t>* times) {
+    platform_internal::gPresentTimes = times;
+}
+
 std::string ImageName(int image) {
     std::string path;
     int cell = 0;

@@ -1,6 +1,7 @@
 // The real window under Xvfb (run through xvfb-run by ctest): title, size, the picture read
 // back, pacing that never runs faster than 60 frames a second, a scaled window, fullscreen,
 // controllers started after the first frame, and closing.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -9,6 +10,66 @@
 #include "platform/tools/PlatformProbe.h"
 
 namespace {
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A key read in a frame is on screen as soon as the frame can be drawn: the frame's wait comes
+// before its input is read (the first PumpMessages), never between the input and the present.
+// Medians of several frames, so that a busy machine's odd slow frame does not decide.
+TEST(WindowHost, WaitsBeforeReadingTheInputAndPresentsAtOnce) {
+    testsupport::DataFolder folder;
+    SetPlatformHost(PlatformHost::Window);
+    SetWindowed(true);
+    ASSERT_EQ(StartPlatform(), 0);
+    ClearScreen();
+    PresentFrame(); // the frames' grid starts here
+    std::vector<double> waits;
+    std::vector<double> intervals; // from one frame's input to the next's
+    std::vector<double> secondPumps;
+    std::vector<double> presents;
+    auto lastInput = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(PumpMessages(), 0);
+        waits.push_back(MsSince(start));
+        if (i > 0) {
+            intervals.push_back(MsSince(lastInput));
+        }
+        lastInput = std::chrono::steady_clock::now();
+        start = lastInput;
+        ASSERT_EQ(PumpMessages(), 0);
+        secondPumps.push_back(MsSince(start));
+        start = std::chrono::steady_clock::now();
+        ClearScreen();
+        DrawRect(0, 0, 10 + i, 10, MakeColor(255, 0, 0), true);
+        PresentFrame();
+        presents.push_back(MsSince(start));
+    }
+    // The wait is what is left of the period after the present (several milliseconds under a
+    // software rasteriser); without a wait here the first pump would return at once.
+    EXPECT_GT(Median(waits), 3.0) << "the first pump of a frame waits for the frame's time";
+    EXPECT_GT(Median(intervals), 15.0) << "input is read once a period";
+    EXPECT_LT(Median(intervals), 18.5) << "input is read once a period";
+    EXPECT_LT(Median(secondPumps), 4.0) << "a second pump in the same frame does not wait again";
+    EXPECT_LT(Median(presents), 12.0) << "the present follows the input without a wait";
+
+    // A loop that never pumps is paced all the same, by PresentFrame.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 30; ++i) {
+        ClearScreen();
+        PresentFrame();
+    }
+    EXPECT_GE(MsSince(start), 28.5 * 1000.0 / 60.0);
+    EndPlatform();
+}
 
 TEST(WindowHost, OpensPacesAndCloses) {
     testsupport::DataFolder folder;
