@@ -1,8 +1,5 @@
 #include "tools/planner/Search.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,9 +7,11 @@
 #include <limits>
 
 #include "app/Game.h"
+#include "input/Input.h"
 #include "input/InputScript.h"
 #include "platform/Platform.h"
 #include "scene/FrameSnapshot.h"
+#include "scene/GameMain.h"
 #include "tools/planner/Keys.h"
 #include "tools/planner/View.h"
 
@@ -75,29 +74,21 @@ class CPlanner : public FrameHooks {
             return true;
         }
         SIntent in;
-        if (child_) {
-            in = ChildIntent();
-        } else {
-            if (!ParentIntent(in)) {
-                return false;
-            }
+        if (!ParentIntent(in)) {
+            return false;
         }
         const std::uint8_t bits = keys_.Next(in);
-        if (!child_) {
-            recorded_.push_back(bits);
-        }
+        recorded_.push_back(bits);
         unsigned char state[256];
         KeyStateOf(bits, state);
         SetScriptedInput(state, 0);
         return true;
     }
 
+    void BeforeTick(int /*frame*/, CGameMain& game) override { game_ = &game; }
+
     void AfterUpdate(int frame, const FrameSnapshot& snapshot) override {
         view_ = Look(snapshot);
-        if (child_) {
-            ChildAfter();
-            return;
-        }
         if (view_.phase != lastPhase_ ||
             (view_.phase == GamePhase::Play && view_.map != lastMap_)) {
             std::fprintf(stderr, "frame %6d: phase %d map %2d hp %2d time %5d\n", frame,
@@ -172,7 +163,7 @@ class CPlanner : public FrameHooks {
             return false;
         }
         if (movesLeft_ == 0) {
-            if (Calm(view_)) {
+            if (Calm(view_) || game_ == nullptr) {
                 chosen_ = 0; // nothing near: the policy alone will do
                 movesLeft_ = kCommitFrames;
             } else {
@@ -210,57 +201,42 @@ class CPlanner : public FrameHooks {
         return true;
     }
 
-    // Forks one child per candidate and keeps the best.
+    // Plays each candidate out on a copy of the game's state and keeps the best.
     void Decide() {
         ++decisions_;
-        std::vector<pid_t> pids(kCandidateCount, -1);
-        std::vector<int> reads(kCandidateCount, -1);
-        std::fflush(stdout);
-        std::fflush(stderr);
-        for (int i = 0; i < kCandidateCount; ++i) {
-            int fds[2];
-            if (pipe(fds) != 0) {
-                continue;
-            }
-            const pid_t pid = fork();
-            if (pid == 0) {
-                close(fds[0]);
-                child_ = true;
-                chosen_ = i;
-                movesLeft_ = kCommitFrames;
-                childFrames_ = 0;
-                out_ = fds[1];
-                start_ = view_;
-                minHp_ = view_.hp;
-                mapChangeAt_ = -1;
-                // The child goes on from here in BeforeFrame.
-                return;
-            }
-            close(fds[1]);
-            pids[i] = pid;
-            reads[i] = fds[0];
-        }
+        const SView parentView = view_;
+        const CKeys parentKeys = keys_;
         double best = -std::numeric_limits<double>::infinity();
         int bestIndex = 0;
         std::vector<double> scores;
+        FrameSnapshot snapshot;
         for (int i = 0; i < kCandidateCount; ++i) {
-            SOutcome outcome{-std::numeric_limits<double>::infinity(), 1};
-            if (reads[i] >= 0) {
-                if (read(reads[i], &outcome, sizeof outcome) != sizeof outcome) {
-                    outcome.score = -std::numeric_limits<double>::infinity();
-                }
-                close(reads[i]);
-            }
-            if (pids[i] > 0) {
-                int status = 0;
-                waitpid(pids[i], &status, 0);
-            }
+            GameState trial = game_->State();
+            chosen_ = i;
+            movesLeft_ = kCommitFrames;
+            childFrames_ = 0;
+            view_ = parentView;
+            keys_ = parentKeys;
+            start_ = view_;
+            minHp_ = view_.hp;
+            mapChangeAt_ = -1;
+            SOutcome outcome{0.0, 0};
+            do {
+                unsigned char state[256];
+                KeyStateOf(keys_.Next(ChildIntent()), state);
+                game_->Tick(trial, InputFrameFromState(state, 0), nullptr);
+                trial.events.Clear(); // a trial is neither heard nor traced
+                game_->FillSnapshot(trial, snapshot);
+                view_ = Look(snapshot);
+            } while (!ChildDone(outcome));
             scores.push_back(outcome.score);
             if (outcome.score > best) {
                 best = outcome.score;
                 bestIndex = i;
             }
         }
+        view_ = parentView;
+        keys_ = parentKeys;
         chosen_ = bestIndex;
         movesLeft_ = kCommitFrames;
         if (std::getenv("VELK_PLANNER_DEBUG") != nullptr) {
@@ -285,7 +261,8 @@ class CPlanner : public FrameHooks {
         return Policy(view_, goal);
     }
 
-    void ChildAfter() {
+    // After a trial's frame: whether the trial is over, and then its outcome.
+    bool ChildDone(SOutcome& outcome) {
         ++childFrames_;
         minHp_ = std::min(minHp_, view_.hp);
         if (mapChangeAt_ < 0 && view_.map != start_.map) {
@@ -296,13 +273,10 @@ class CPlanner : public FrameHooks {
         const bool dead = view_.hp <= 0;
         const bool bossDown = view_.phase == GamePhase::VictoryPause;
         if (childFrames_ < kHorizon && !dead && !bossDown && mapChangeAt_ < 0) {
-            return;
+            return false;
         }
-        SOutcome outcome{Score(dead, bossDown), dead ? 1 : 0};
-        if (write(out_, &outcome, sizeof outcome) != sizeof outcome) {
-            _exit(1);
-        }
-        _exit(0);
+        outcome = SOutcome{Score(dead, bossDown), dead ? 1 : 0};
+        return true;
     }
 
     double Score(bool dead, bool bossDown) const {
@@ -352,7 +326,7 @@ class CPlanner : public FrameHooks {
 
     // The script so far, so that a long run can be picked up again.
     void SaveSoFar() const {
-        if (!child_ && !out_path_.empty()) {
+        if (!out_path_.empty()) {
             WriteScript(out_path_, "# A run in the making: velkaronde-planner's work so far.\n",
                         recorded_, notes_);
         }
@@ -378,8 +352,7 @@ class CPlanner : public FrameHooks {
     int bossDownFrame_ = -1;
     int bossDownTime_ = 0;
 
-    bool child_ = false;
-    int out_ = -1;
+    CGameMain* game_ = nullptr; // known from the first frame on
     int childFrames_ = 0;
     SView start_;
     int minHp_ = 0;
