@@ -1,8 +1,9 @@
 // The four parts a host gives the platform layer, each a small interface. The layer's own files
 // (PlatformCore, Graphics, Text, Sound) talk to the running host only through these; each host
 // lives in its own folder (window/, offscreen/, web/) and is picked once, by StartPlatform, from
-// the table in hosts/Hosts.cpp. A new host is a new folder and one line in that table. Only plain
-// types pass here: the hosts that draw through SDL keep SDL on their side.
+// the table in hosts/Hosts.cpp. A new host is a new folder (a library of its own in
+// platform/CMakeLists.txt) and one line in that table. Only plain types pass here: the hosts that
+// draw through SDL keep SDL on their side.
 #pragma once
 
 #include <cstdint>
