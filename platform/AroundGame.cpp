@@ -28,7 +28,7 @@ bool ReadWholeFrame(std::vector<std::uint32_t>& pixels, bool drawn = false) {
         return false;
     }
     pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
-    const SDL_Rect whole{0, 0, kScreenWidth, kScreenHeight};
+    const platform_host::Rect whole{0, 0, kScreenWidth, kScreenHeight};
     return drawn ? host->video->ReadDrawn(whole, pixels.data())
                  : host->video->ReadPresented(whole, pixels.data());
 }
@@ -55,27 +55,20 @@ void Keep(int slot, bool drawn) {
 }
 
 std::unique_ptr<platform_host::Picture> MakeKeptPicture(const std::vector<std::uint32_t>& pixels) {
-    SDL_Surface* rgba =
-        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (rgba == nullptr) {
-        return nullptr;
+    std::vector<std::uint8_t> rgba(pixels.size() * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        rgba[4 * i + 0] = static_cast<std::uint8_t>(pixels[i] >> 16);
+        rgba[4 * i + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
+        rgba[4 * i + 2] = static_cast<std::uint8_t>(pixels[i]);
+        rgba[4 * i + 3] = 0xFF;
     }
-    for (int y = 0; y < kScreenHeight; ++y) {
-        auto* row =
-            static_cast<Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const std::uint32_t p =
-                pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
-            row[4 * x + 0] = static_cast<Uint8>(p >> 16);
-            row[4 * x + 1] = static_cast<Uint8>(p >> 8);
-            row[4 * x + 2] = static_cast<Uint8>(p);
-            row[4 * x + 3] = 0xFF;
-        }
-    }
+    platform_host::PixelView view;
+    view.pixels = rgba.data();
+    view.width = kScreenWidth;
+    view.height = kScreenHeight;
+    view.pitch = kScreenWidth * 4;
     std::string error;
-    std::unique_ptr<platform_host::Picture> picture = Running()->video->MakePicture(rgba, 0, error);
-    SDL_FreeSurface(rgba);
-    return picture;
+    return Running()->video->MakePicture(view, 0, error);
 }
 
 bool PixelsToPng(const char* path, std::vector<std::uint32_t>& pixels, std::string& error) {
@@ -225,17 +218,11 @@ std::vector<std::string> platform_internal::TakePlayedEffectPaths() {
 }
 
 void DrawShade(int x1, int y1, int x2, int y2, Color color, int alpha) {
-    SDL_Renderer* renderer = platform_internal::Renderer();
-    if (renderer == nullptr || x2 <= x1 || y2 <= y1) {
+    platform_host::Host* host = Running();
+    if (host == nullptr || x2 <= x1 || y2 <= y1) {
         return;
     }
-    const Uint8 a = static_cast<Uint8>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(color >> 16),
-                           static_cast<Uint8>(color >> 8), static_cast<Uint8>(color), a);
-    const SDL_Rect area{x1, y1, x2 - x1, y2 - y1};
-    SDL_RenderFillRect(renderer, &area);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    host->video->Shade(platform_host::Rect{x1, y1, x2 - x1, y2 - y1}, color, alpha);
 }
 
 void KeepFrame(int slot) {
@@ -262,7 +249,7 @@ void DrawKeptFrame(int slot) {
             return;
         }
     }
-    const SDL_Rect whole{0, 0, kScreenWidth, kScreenHeight};
+    const platform_host::Rect whole{0, 0, kScreenWidth, kScreenHeight};
     Running()->video->Draw(*kept.picture, whole, whole, false);
 }
 

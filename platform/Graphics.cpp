@@ -16,6 +16,7 @@
 
 #include "platform/Observer.h"
 #include "platform/PlatformInternal.h"
+#include "platform/SdlViews.h"
 #include "platform/formats/Png.h"
 
 namespace {
@@ -56,7 +57,7 @@ struct Sheet {
 // One handle: a cell of a sheet (the whole sheet for a single image).
 struct Image {
     std::size_t sheet;
-    SDL_Rect cell;
+    platform_host::Rect cell;
     int index;
 };
 
@@ -163,7 +164,7 @@ std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* surface, Color 
         error = "the platform is not running";
         return nullptr;
     }
-    return video->MakePicture(surface, key, error);
+    return video->MakePicture(sdl_views::ViewOf(*surface), key, error);
 }
 
 // The sheet's picture, finishing its decode first if it is still on its way.
@@ -191,7 +192,7 @@ const Image* FindImage(int handle) {
     return index < gImages.images.size() ? &gImages.images[index] : nullptr;
 }
 
-int AddImage(std::size_t sheet, const SDL_Rect& cell, int index) {
+int AddImage(std::size_t sheet, const platform_host::Rect& cell, int index) {
     gImages.images.push_back(Image{sheet, cell, index});
     return gImages.firstHandle + static_cast<int>(gImages.images.size() - 1);
 }
@@ -398,8 +399,8 @@ int LoadImageFile(const char* path) {
         return -1;
     }
     const Sheet& sheet = *gImages.sheets[static_cast<std::size_t>(sheetIndex)];
-    return AddImage(static_cast<std::size_t>(sheetIndex), SDL_Rect{0, 0, sheet.width, sheet.height},
-                    0);
+    return AddImage(static_cast<std::size_t>(sheetIndex),
+                    platform_host::Rect{0, 0, sheet.width, sheet.height}, 0);
 }
 
 int LoadImageCells(const char* path, int count, int across, int down, int w, int h, int* handles) {
@@ -431,7 +432,8 @@ int LoadImageCells(const char* path, int count, int across, int down, int w, int
     }
     // Row by row from the top, left to right within a row.
     for (int i = 0; i < count; ++i) {
-        handles[i] = AddImage(index, SDL_Rect{(i % across) * w, (i / across) * h, w, h}, i);
+        handles[i] =
+            AddImage(index, platform_host::Rect{(i % across) * w, (i / across) * h, w, h}, i);
     }
     return 0;
 }
@@ -465,22 +467,22 @@ void DrawRect(int x1, int y1, int x2, int y2, Color color, bool filled) {
         return;
     }
     if (filled) {
-        const SDL_Rect rect{x1, y1, w, h};
+        const platform_host::Rect rect{x1, y1, w, h};
         video->FillRects(&rect, 1, color);
         return;
     }
     // The outline as four filled strips: exact on every renderer, and the right and bottom
     // edges stay outside like a filled rectangle's.
-    SDL_Rect sides[4];
+    platform_host::Rect sides[4];
     int count = 0;
-    sides[count++] = SDL_Rect{x1, y1, w, 1};
+    sides[count++] = platform_host::Rect{x1, y1, w, 1};
     if (h > 1) {
-        sides[count++] = SDL_Rect{x1, y2 - 1, w, 1};
+        sides[count++] = platform_host::Rect{x1, y2 - 1, w, 1};
     }
     if (h > 2) {
-        sides[count++] = SDL_Rect{x1, y1 + 1, 1, h - 2};
+        sides[count++] = platform_host::Rect{x1, y1 + 1, 1, h - 2};
         if (w > 1) {
-            sides[count++] = SDL_Rect{x2 - 1, y1 + 1, 1, h - 2};
+            sides[count++] = platform_host::Rect{x2 - 1, y1 + 1, 1, h - 2};
         }
     }
     video->FillRects(sides, count, color);
@@ -499,12 +501,12 @@ void DrawImage(int x, int y, int image, bool transparent) {
     if (picture == nullptr) {
         return;
     }
-    const SDL_Rect& cell = found->cell;
+    const platform_host::Rect& cell = found->cell;
     if (x >= kScreenWidth || y >= kScreenHeight || static_cast<long long>(x) + cell.w <= 0 ||
         static_cast<long long>(y) + cell.h <= 0) {
         return;
     }
-    const SDL_Rect target{x, y, cell.w, cell.h};
+    const platform_host::Rect target{x, y, cell.w, cell.h};
     video->Draw(*picture, cell, target, transparent);
 }
 
@@ -523,7 +525,7 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, bool 
     if (picture == nullptr) {
         return;
     }
-    const SDL_Rect& cell = found->cell;
+    const platform_host::Rect& cell = found->cell;
     const double scaledW = cell.w * scale;
     const double scaledH = cell.h * scale;
     if (scaledW > kMaxScaledSide || scaledH > kMaxScaledSide) {
@@ -539,7 +541,7 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, bool 
     if (x - reach >= kScreenWidth || x + reach < 0 || y - reach >= kScreenHeight || y + reach < 0) {
         return;
     }
-    const SDL_Rect target{x - w / 2, y - h / 2, w, h};
+    const platform_host::Rect target{x - w / 2, y - h / 2, w, h};
     double degrees = std::fmod(angle * (180.0 / M_PI), 360.0);
     if (degrees < 0.0) {
         degrees += 360.0;
@@ -562,7 +564,7 @@ void DrawImageAdded(int x, int y, double scale, int image, bool mirrored, int st
     if (picture == nullptr) {
         return;
     }
-    const SDL_Rect& cell = found->cell;
+    const platform_host::Rect& cell = found->cell;
     const double scaledW = cell.w * scale;
     const double scaledH = cell.h * scale;
     if (scaledW > kMaxScaledSide || scaledH > kMaxScaledSide) {
@@ -574,5 +576,6 @@ void DrawImageAdded(int x, int y, double scale, int image, bool mirrored, int st
         y + h < 0) {
         return;
     }
-    video->DrawAdded(*picture, cell, SDL_Rect{x - w / 2, y - h / 2, w, h}, mirrored, strength);
+    video->DrawAdded(*picture, cell, platform_host::Rect{x - w / 2, y - h / 2, w, h}, mirrored,
+                     strength);
 }

@@ -1,10 +1,10 @@
 // The four parts a host gives the platform layer, each a small interface. The layer's own files
 // (PlatformCore, Graphics, Text, Sound) talk to the running host only through these; each host
 // lives in its own folder (window/, offscreen/, web/) and is picked once, by StartPlatform, from
-// the table in Hosts.cpp. A new host is a new folder and one line in that table.
+// the table in hosts/Hosts.cpp. A new host is a new folder (a library of its own in
+// platform/CMakeLists.txt) and one line in that table. Only plain types pass here: the hosts that
+// draw through SDL keep SDL on their side.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +23,27 @@ struct Settings {
     bool vsync = true; // the player's wish; the window host still needs a 60 Hz display for it
 };
 
+// A rectangle of pixels: its top left corner and its size.
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// Someone else's pixels, 4 bytes to a pixel, each row `pitch` bytes after the one above.
+struct PixelView {
+    enum class Layout {
+        RgbaBytes, // the bytes R, G, B, A in that order (decoded pictures)
+        ArgbWords, // 32-bit words 0xAARRGGBB in the machine's byte order (rendered text)
+    };
+    const void* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    Layout layout = Layout::RgbaBytes;
+};
+
 // An image's pixels as the video host keeps them for drawing.
 class Picture {
   public:
@@ -34,11 +55,9 @@ class Video {
   public:
     virtual ~Video() = default;
     virtual bool Start(const Settings& settings) = 0; // false after a warning line
-    // What text is drawn through; what is drawn through it lands in the frame being drawn.
-    virtual SDL_Renderer* Renderer() = 0;
     virtual void SetWindowed(bool windowed) = 0;
     virtual void SetTitle(const std::string& title) = 0;
-    virtual void SetIcon(SDL_Surface* /*icon*/) {} // a window's icon; nothing without a window
+    virtual void SetIcon(const PixelView& /*icon*/) {} // a window's icon; nothing without a window
     // The window's size in multiples of 640 x 480 (0: as large as the desktop allows).
     virtual void SetScale(int /*scale*/) {}
     virtual bool Fullscreen() { return false; }
@@ -53,32 +72,36 @@ class Video {
     }
 
     virtual void Clear(Color color) = 0;
-    virtual void FillRects(const SDL_Rect* rects, int count, Color color) = 0;
+    virtual void FillRects(const Rect* rects, int count, Color color) = 0;
+    // The area's colours blended with `color` at `alpha` (0 to 255).
+    virtual void Shade(const Rect& area, Color color, int alpha) = 0;
     // From a decoded RGBA picture whose `key`-coloured pixels have alpha 0 (their colour kept, so
     // a draw without transparency shows them); null with a reason.
-    virtual std::unique_ptr<Picture> MakePicture(SDL_Surface* rgba, Color key,
+    virtual std::unique_ptr<Picture> MakePicture(const PixelView& rgba, Color key,
                                                  std::string& error) = 0;
-    virtual void Draw(Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
-                      bool transparent) = 0;
+    // A picture only ever drawn blended by its alpha (rendered text); null with a reason.
+    virtual std::unique_ptr<Picture> MakeBlendedPicture(const PixelView& pixels,
+                                                        std::string& error) = 0;
+    virtual void Draw(Picture& picture, const Rect& cell, const Rect& at, bool transparent) = 0;
     // Scaled into `at`, turned clockwise by `degrees` about its centre, mirrored left-right.
-    virtual void DrawTurned(Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
-                            double degrees, bool mirrored, bool transparent) = 0;
+    virtual void DrawTurned(Picture& picture, const Rect& cell, const Rect& at, double degrees,
+                            bool mirrored, bool transparent) = 0;
     // Scaled into `at` and mirrored, its colours added to the frame's at strength 0 to 255.
-    virtual void DrawAdded(Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
-                           bool mirrored, int strength) = 0;
+    virtual void DrawAdded(Picture& picture, const Rect& cell, const Rect& at, bool mirrored,
+                           int strength) = 0;
 
     // Everything drawn since the last present is finished; the picture goes out (not yet shown
     // on a window: the clock waits first).
     virtual void FinishFrame() = 0;
     virtual void ShowFrame() = 0;
     // Pixels of the picture last presented, 0x00RRGGBB row by row; false when they cannot be had.
-    virtual bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) = 0;
+    virtual bool ReadPresented(const Rect& area, std::uint32_t* pixels) = 0;
     // Whether the picture on screen was lost since the last call (the window was uncovered or
     // resized): a frame that was held (HoldFrame) must then be drawn again.
     virtual bool TakeLost() { return false; }
     // The same of the picture drawn since the last present, before it is presented. Hosts that
     // draw into the buffer they read back from read the same either way.
-    virtual bool ReadDrawn(const SDL_Rect& area, std::uint32_t* pixels) {
+    virtual bool ReadDrawn(const Rect& area, std::uint32_t* pixels) {
         return ReadPresented(area, pixels);
     }
 };

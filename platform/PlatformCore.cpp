@@ -1,6 +1,6 @@
 // The platform's start and end, the message pump, clearing and presenting, and the message lines.
 // Everything that differs between hosts is behind the interfaces in Host.h; the host is picked
-// once, in StartPlatform.
+// once, in StartPlatform (hosts/Hosts.cpp), which starts it here.
 #include <SDL_image.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/PlatformInternal.h"
+#include "platform/SdlViews.h"
 #include "platform/formats/Printable.h"
 
 namespace {
@@ -54,11 +55,14 @@ platform_host::Host* RunningHost() {
 PlatformHost RunningHostId() {
     return gCore.kind;
 }
-SDL_Renderer* Renderer() {
-    return gCore.started ? gCore.host.video->Renderer() : nullptr;
-}
 std::uint64_t PresentedFrameCount() {
     return gCore.frames;
+}
+PlatformHost ChosenHost() {
+    return gSetup.host;
+}
+const std::string& WindowTitle() {
+    return gSetup.settings.title;
 }
 
 } // namespace platform_internal
@@ -101,8 +105,12 @@ void SetWindowIcon(const char* path) {
         SDL_RWclose(stream);
     }
     if (icon != nullptr) {
-        gCore.host.video->SetIcon(icon);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(icon, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(icon);
+        if (rgba != nullptr) {
+            gCore.host.video->SetIcon(sdl_views::ViewOf(*rgba));
+            SDL_FreeSurface(rgba);
+        }
     }
 }
 // The picture is always 640 x 480 (the window scales it); other sizes are refused.
@@ -115,7 +123,7 @@ void SetClearColor(int r, int g, int b) {
 
 // ---- Start and end ----
 
-int StartPlatform() {
+int platform_internal::StartOn(const platform_host::HostKind& kind) {
     if (gCore.started) {
         return 0;
     }
@@ -130,7 +138,6 @@ int StartPlatform() {
         endsAtExit = std::atexit(EndPlatform) == 0;
     }
     gCore = Core{};
-    const platform_host::HostKind& kind = platform_host::FindHost(gSetup.host);
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         LogWarning("cannot start PNG decoding: %s", IMG_GetError());
     }
@@ -267,12 +274,4 @@ void LogWarning(const char* format, ...) {
     }
     std::fprintf(stderr, "velkaronde: warning: %s\n", formats::PrintableText(text).c_str());
     std::fflush(stderr);
-}
-
-void ShowFatalError(const char* message) {
-    const std::string printable = formats::PrintableText(message != nullptr ? message : "", true);
-    const char* text = printable.c_str();
-    std::fprintf(stderr, "%s\n", text);
-    std::fflush(stderr);
-    platform_host::FindHost(gSetup.host).showFatal(gSetup.settings.title.c_str(), text);
 }

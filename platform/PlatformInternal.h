@@ -1,6 +1,8 @@
 // What the pieces of the platform layer share with each other. Never included by game code.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +17,11 @@ namespace platform_internal {
 // ---- Core: the running host and frames (PlatformCore.cpp) ----
 platform_host::Host* RunningHost();  // null before StartPlatform and after EndPlatform
 PlatformHost RunningHostId();        // which host RunningHost is
-SDL_Renderer* Renderer();            // the running host's; null when none runs
 std::uint64_t PresentedFrameCount(); // PresentFrame calls since StartPlatform
+// StartPlatform on the host it picked (hosts/Hosts.cpp): 0, or -1 when the platform cannot start.
+int StartOn(const platform_host::HostKind& kind);
+PlatformHost ChosenHost();        // the host SetPlatformHost asked for
+const std::string& WindowTitle(); // as SetWindowTitle gave it
 
 // ---- The observer (set by the tools, tools/PlatformTools.cpp) ----
 extern PlatformObserver* gObserver; // null when nobody listens

@@ -6,8 +6,8 @@
 //
 // Style bit 0 asks for a dark edge, bit 1 for anti-aliasing (style 3: both). SDL_ttf's outline
 // mode renders the stroke only, so an edged string is the stroke in black first and the fill drawn
-// over it, moved by the edge width. Rendered strings are kept as textures for a while: the status
-// display draws the same few strings every frame.
+// over it, moved by the edge width. Rendered strings are kept as the video's pictures for a while:
+// the status display draws the same few strings every frame.
 #include <SDL_ttf.h>
 
 #include <cstdarg>
@@ -20,6 +20,7 @@
 
 #include "platform/Observer.h"
 #include "platform/PlatformInternal.h"
+#include "platform/SdlViews.h"
 #include "platform/fonts/FontFaces.h"
 
 extern "C" const unsigned char velk_fallback_font[];
@@ -44,7 +45,7 @@ struct Font {
 };
 
 struct CachedText {
-    SDL_Texture* texture = nullptr;
+    std::unique_ptr<platform_host::Picture> picture;
     int width = 0;
     int height = 0;
     std::uint64_t lastUse = 0;
@@ -56,7 +57,7 @@ struct TextState {
     std::shared_ptr<const FontBytes> fallback;
     std::unordered_map<int, Font> fonts;
     int nextHandle = 1;
-    SDL_Renderer* cacheRenderer = nullptr;
+    platform_host::Video* cacheVideo = nullptr; // the one the cached pictures belong to
     std::unordered_map<std::string, CachedText> cache;
     std::uint64_t useCounter = 0;
 };
@@ -73,17 +74,21 @@ TTF_Font* OpenFace(const FontFace& face, int size) {
     return rw != nullptr ? TTF_OpenFontIndexRW(rw, 1, size, face.index) : nullptr;
 }
 
+platform_host::Video* RunningVideo() {
+    platform_host::Host* host = platform_internal::RunningHost();
+    return host != nullptr ? host->video.get() : nullptr;
+}
+
 void ClearCache(TextState& state) {
-    // Textures die with their renderer: destroy them only while it is still the one in use.
-    const bool rendererAlive =
-        state.cacheRenderer != nullptr && state.cacheRenderer == platform_internal::Renderer();
-    if (rendererAlive) {
+    // Pictures die with their video (EndPlatform clears the cache before the host ends): those of
+    // a video no longer running are let go of, not destroyed.
+    if (state.cacheVideo == nullptr || state.cacheVideo != RunningVideo()) {
         for (auto& entry : state.cache) {
-            SDL_DestroyTexture(entry.second.texture);
+            static_cast<void>(entry.second.picture.release());
         }
     }
     state.cache.clear();
-    state.cacheRenderer = nullptr;
+    state.cacheVideo = nullptr;
 }
 
 SDL_Surface* RenderPlain(TTF_Font* font, bool antialiased, const std::string& text,
@@ -119,11 +124,11 @@ SDL_Surface* RenderText(const Font& font, const std::string& text, Color color) 
     return edge;
 }
 
-const CachedText* CachedRender(TextState& state, SDL_Renderer* renderer, int fontHandle,
+const CachedText* CachedRender(TextState& state, platform_host::Video& video, int fontHandle,
                                const Font& font, const std::string& text, Color color) {
-    if (state.cacheRenderer != renderer) {
+    if (state.cacheVideo != &video) {
         ClearCache(state);
-        state.cacheRenderer = renderer;
+        state.cacheVideo = &video;
     }
     std::string key = std::to_string(fontHandle) + ':' + std::to_string(color) + ':' + text;
     auto found = state.cache.find(key);
@@ -136,15 +141,15 @@ const CachedText* CachedRender(TextState& state, SDL_Renderer* renderer, int fon
         return nullptr;
     }
     CachedText entry;
-    entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    std::string error;
+    entry.picture = video.MakeBlendedPicture(sdl_views::ViewOf(*surface), error);
     entry.width = surface->w;
     entry.height = surface->h;
     entry.lastUse = ++state.useCounter;
     SDL_FreeSurface(surface);
-    if (entry.texture == nullptr) {
+    if (entry.picture == nullptr) {
         return nullptr;
     }
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     if (state.cache.size() >= kTextCacheSize) {
         auto oldest = state.cache.begin();
         for (auto it = state.cache.begin(); it != state.cache.end(); ++it) {
@@ -152,10 +157,9 @@ const CachedText* CachedRender(TextState& state, SDL_Renderer* renderer, int fon
                 oldest = it;
             }
         }
-        SDL_DestroyTexture(oldest->second.texture);
         state.cache.erase(oldest);
     }
-    return &state.cache.emplace(std::move(key), entry).first->second;
+    return &state.cache.emplace(std::move(key), std::move(entry)).first->second;
 }
 
 } // namespace
@@ -293,14 +297,15 @@ void DrawFormattedText(int x, int y, Color color, int font, const char* format, 
     }
     TextState& state = State();
     auto found = state.fonts.find(font);
-    SDL_Renderer* renderer = platform_internal::Renderer();
-    if (found == state.fonts.end() || renderer == nullptr || text.empty()) {
+    platform_host::Video* video = RunningVideo();
+    if (found == state.fonts.end() || video == nullptr || text.empty()) {
         return;
     }
-    const CachedText* picture = CachedRender(state, renderer, font, found->second, text, color);
-    if (picture != nullptr) {
-        const SDL_Rect at = {x, y, picture->width, picture->height};
-        SDL_RenderCopy(renderer, picture->texture, nullptr, &at);
+    const CachedText* cached = CachedRender(state, *video, font, found->second, text, color);
+    if (cached != nullptr) {
+        const platform_host::Rect whole{0, 0, cached->width, cached->height};
+        video->Draw(*cached->picture, whole,
+                    platform_host::Rect{x, y, cached->width, cached->height}, true);
     }
 }
 

@@ -6,15 +6,20 @@
 //   clearing still works.
 // - Pictures whose pixels are all opaque or all clear are also kept in the canvas's own format,
 //   once plain and once with a run-length-coded colour key, and drawn with plain blits. Only turned
-//   or scaled draws, text, and pictures with partial transparency go through SDL's software
-//   renderer. Both ways give the same pixels.
+//   or scaled draws, text, shading and pictures with partial transparency go through SDL's
+//   software renderer. Both ways give the same pixels.
 #include <cstring>
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/SdlViews.h"
 #include "platform/offscreen/Canvas.h"
 
 namespace {
+
+using platform_host::PixelView;
+using platform_host::Rect;
+using sdl_views::ToSdl;
 
 constexpr std::size_t kScreenPixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
 // 1/60 s rounded to the nanosecond.
@@ -72,10 +77,6 @@ class OffscreenVideo : public platform_host::Canvas {
         return true;
     }
 
-    SDL_Renderer* Renderer() override {
-        Touch(false);
-        return renderer_;
-    }
     void SetWindowed(bool) override {}
     void SetTitle(const std::string&) override {}
 
@@ -84,13 +85,127 @@ class OffscreenVideo : public platform_host::Canvas {
         SDL_FillRect(canvas_, nullptr, Map(color));
     }
 
-    void FillRects(const SDL_Rect* rects, int count, Color color) override {
+    void FillRects(const Rect* rects, int count, Color color) override {
         Touch(false);
-        SDL_FillRects(canvas_, rects, count, Map(color));
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect rect = ToSdl(rects[i]);
+            SDL_FillRect(canvas_, &rect, Map(color));
+        }
     }
 
-    std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* rgba, Color key,
+    void Shade(const Rect& area, Color color, int alpha) override {
+        Touch(false);
+        const Uint8 a = static_cast<Uint8>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(color >> 16),
+                               static_cast<Uint8>(color >> 8), static_cast<Uint8>(color), a);
+        const SDL_Rect rect = ToSdl(area);
+        SDL_RenderFillRect(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    }
+
+    std::unique_ptr<platform_host::Picture> MakePicture(const PixelView& view, Color key,
                                                         std::string& error) override {
+        SDL_Surface* rgba = sdl_views::WrapPixels(view);
+        if (rgba == nullptr) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+        std::unique_ptr<OffscreenPicture> picture = MakeFromSurface(rgba, key, error);
+        SDL_FreeSurface(rgba);
+        return picture;
+    }
+
+    // Only the texture: the renderer draws it, blended.
+    std::unique_ptr<platform_host::Picture> MakeBlendedPicture(const PixelView& view,
+                                                               std::string& error) override {
+        SDL_Surface* surface = sdl_views::WrapPixels(view);
+        if (surface == nullptr) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+        auto picture = std::make_unique<OffscreenPicture>();
+        picture->texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (picture->texture == nullptr) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+        return picture;
+    }
+
+    void Draw(platform_host::Picture& picture, const Rect& cellRect, const Rect& atRect,
+              bool transparent) override {
+        auto& own = static_cast<OffscreenPicture&>(picture);
+        Touch(false);
+        const SDL_Rect cell = ToSdl(cellRect);
+        const SDL_Rect at = ToSdl(atRect);
+        if (own.plain != nullptr && cell.w == at.w && cell.h == at.h) {
+            SDL_Rect from = cell;
+            SDL_Rect to = at;
+            SDL_BlitSurface(transparent ? own.keyed : own.plain, &from, canvas_, &to);
+            return;
+        }
+        SDL_SetTextureBlendMode(own.texture,
+                                transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, own.texture, &cell, &at);
+    }
+
+    void DrawTurned(platform_host::Picture& picture, const Rect& cell, const Rect& at,
+                    double degrees, bool mirrored, bool transparent) override {
+        auto& own = static_cast<OffscreenPicture&>(picture);
+        Touch(false);
+        SDL_SetTextureBlendMode(own.texture,
+                                transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        const SDL_Rect from = ToSdl(cell);
+        const SDL_Rect to = ToSdl(at);
+        SDL_RenderCopyEx(renderer_, own.texture, &from, &to, degrees, nullptr,
+                         mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+
+    void DrawAdded(platform_host::Picture& picture, const Rect& cell, const Rect& at, bool mirrored,
+                   int strength) override {
+        auto& own = static_cast<OffscreenPicture&>(picture);
+        Touch(false);
+        const auto level = static_cast<Uint8>(strength < 0 ? 0 : strength > 255 ? 255 : strength);
+        SDL_SetTextureBlendMode(own.texture, SDL_BLENDMODE_ADD);
+        SDL_SetTextureColorMod(own.texture, level, level, level);
+        const SDL_Rect from = ToSdl(cell);
+        const SDL_Rect to = ToSdl(at);
+        SDL_RenderCopyEx(renderer_, own.texture, &from, &to, 0.0, nullptr,
+                         mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_SetTextureColorMod(own.texture, 255, 255, 255);
+    }
+
+    void FinishFrame() override { SDL_RenderFlush(renderer_); }
+
+    const std::uint32_t* FramePixels() override {
+        return buffers_[backStale_ ? front_ : back_].data();
+    }
+
+    void ShowFrame() override {
+        if (backStale_) {
+            return; // nothing drawn since the last present: that picture stays
+        }
+        front_ = back_;
+        back_ = 1 - back_;
+        canvas_->pixels = buffers_[back_].data();
+        backStale_ = true;
+    }
+
+    bool ReadPresented(const Rect& area, std::uint32_t* pixels) override {
+        return Read(buffers_[front_], area, pixels);
+    }
+
+    // Nothing drawn since the present: the frame being drawn is still the presented one.
+    bool ReadDrawn(const Rect& area, std::uint32_t* pixels) override {
+        SDL_RenderFlush(renderer_);
+        return Read(buffers_[backStale_ ? front_ : back_], area, pixels);
+    }
+
+  private:
+    std::unique_ptr<OffscreenPicture> MakeFromSurface(SDL_Surface* rgba, Color key,
+                                                      std::string& error) {
         auto picture = std::make_unique<OffscreenPicture>();
         picture->texture = SDL_CreateTextureFromSurface(renderer_, rgba);
         if (picture->texture == nullptr) {
@@ -131,71 +246,7 @@ class OffscreenVideo : public platform_host::Canvas {
         return picture;
     }
 
-    void Draw(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
-              bool transparent) override {
-        auto& own = static_cast<OffscreenPicture&>(picture);
-        Touch(false);
-        if (own.plain != nullptr && cell.w == at.w && cell.h == at.h) {
-            SDL_Rect from = cell;
-            SDL_Rect to = at;
-            SDL_BlitSurface(transparent ? own.keyed : own.plain, &from, canvas_, &to);
-            return;
-        }
-        SDL_SetTextureBlendMode(own.texture,
-                                transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, own.texture, &cell, &at);
-    }
-
-    void DrawTurned(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
-                    double degrees, bool mirrored, bool transparent) override {
-        auto& own = static_cast<OffscreenPicture&>(picture);
-        Touch(false);
-        SDL_SetTextureBlendMode(own.texture,
-                                transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_RenderCopyEx(renderer_, own.texture, &cell, &at, degrees, nullptr,
-                         mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-    }
-
-    void DrawAdded(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
-                   bool mirrored, int strength) override {
-        auto& own = static_cast<OffscreenPicture&>(picture);
-        Touch(false);
-        const auto level = static_cast<Uint8>(strength < 0 ? 0 : strength > 255 ? 255 : strength);
-        SDL_SetTextureBlendMode(own.texture, SDL_BLENDMODE_ADD);
-        SDL_SetTextureColorMod(own.texture, level, level, level);
-        SDL_RenderCopyEx(renderer_, own.texture, &cell, &at, 0.0, nullptr,
-                         mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        SDL_SetTextureColorMod(own.texture, 255, 255, 255);
-    }
-
-    void FinishFrame() override { SDL_RenderFlush(renderer_); }
-
-    const std::uint32_t* FramePixels() override {
-        return buffers_[backStale_ ? front_ : back_].data();
-    }
-
-    void ShowFrame() override {
-        if (backStale_) {
-            return; // nothing drawn since the last present: that picture stays
-        }
-        front_ = back_;
-        back_ = 1 - back_;
-        canvas_->pixels = buffers_[back_].data();
-        backStale_ = true;
-    }
-
-    bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override {
-        return Read(buffers_[front_], area, pixels);
-    }
-
-    // Nothing drawn since the present: the frame being drawn is still the presented one.
-    bool ReadDrawn(const SDL_Rect& area, std::uint32_t* pixels) override {
-        SDL_RenderFlush(renderer_);
-        return Read(buffers_[backStale_ ? front_ : back_], area, pixels);
-    }
-
-  private:
-    static bool Read(const std::vector<std::uint32_t>& shown, const SDL_Rect& area,
+    static bool Read(const std::vector<std::uint32_t>& shown, const Rect& area,
                      std::uint32_t* pixels) {
         for (int y = 0; y < area.h; ++y) {
             const std::size_t from = static_cast<std::size_t>(area.y + y) * kScreenWidth +

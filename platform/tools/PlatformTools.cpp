@@ -34,7 +34,7 @@ Color ReadPresentedPixel(int x, int y) {
         return 0;
     }
     std::uint32_t pixel = 0;
-    return video->ReadPresented(SDL_Rect{x, y, 1, 1}, &pixel) ? pixel : 0;
+    return video->ReadPresented(platform_host::Rect{x, y, 1, 1}, &pixel) ? pixel : 0;
 }
 
 bool ReadPresentedPicture(std::vector<Color>& pixels) {

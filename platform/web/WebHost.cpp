@@ -52,7 +52,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double velk_presented_frames() {
 namespace platform_host {
 
 Host MakeWebHost() {
-    std::unique_ptr<web_host::WebAudio> audio = web_host::MakeWebAudio();
+    std::unique_ptr<sdl_host::MixerAudio> audio = web_host::MakeWebAudio();
     Host host;
     host.clock = std::make_unique<web_host::WebClock>(*audio);
     host.video = web_host::MakeWebVideo();

@@ -1,8 +1,8 @@
 // The web host: the page's canvas drawn through SDL's renderer (WebGL, or SDL's software renderer
 // when the browser gives no WebGL), the keyboard and gamepads through SDL, the browser's sound
-// through SDL_mixer, and frames called by the browser and held to 60 a second. No threads: sounds
-// are decoded on the page's own thread, one a frame, or at once when one is started before its
-// turn. What its files share.
+// through SDL_mixer (each through sdl/), and frames called by the browser and held to 60 a second.
+// No threads: sounds are decoded on the page's own thread, one a frame, or at once when one is
+// started before its turn. What its files share.
 #pragma once
 
 #include <SDL.h>
@@ -12,20 +12,15 @@
 #include <string>
 
 #include "platform/Host.h"
+#include "platform/sdl/MixerAudio.h"
 #include "platform/web/BrowserPacer.h"
 
 namespace web_host {
 
-// The sound device, and the one decode it does at each frame.
-class WebAudio : public platform_host::Audio {
-  public:
-    virtual void DecodeOne() = 0;
-};
-
 // The page's clock; the browser calls the frames (RunFrames), the pacer decides how many run.
 class WebClock : public platform_host::Clock {
   public:
-    explicit WebClock(WebAudio& audio) : audio_(audio) {}
+    explicit WebClock(sdl_host::MixerAudio& audio) : audio_(audio) {}
     std::int64_t NowNs() override;
     void WaitForFrame() override {} // the browser decides when the page is called
     void FrameShown() override;
@@ -34,7 +29,7 @@ class WebClock : public platform_host::Clock {
   private:
     static void Tick(void* clock);
 
-    WebAudio& audio_;
+    sdl_host::MixerAudio& audio_; // decodes one sound at each frame
     BrowserPacer pacer_;
     bool (*step_)(void*) = nullptr;
     void* context_ = nullptr;
@@ -43,6 +38,6 @@ class WebClock : public platform_host::Clock {
 
 std::unique_ptr<platform_host::Video> MakeWebVideo();
 std::unique_ptr<platform_host::Input> MakeWebInput();
-std::unique_ptr<WebAudio> MakeWebAudio();
+std::unique_ptr<sdl_host::MixerAudio> MakeWebAudio();
 
 } // namespace web_host

@@ -1,12 +1,11 @@
-// The web host's input: the page's keyboard in DirectInput scan codes and the first gamepad as
-// joypad 1, both through SDL. Gamepads start with the page (a browser lists them at once, and
-// only after the player touches one), and come and go at any time. The page's on-screen buttons
-// (touch screens) hold keys down too, through velk_touch_key.
+// The web host's input (sdl/SdlInput.h): the page's keyboard and the first gamepad as joypad 1.
+// Gamepads start with the page (a browser lists them at once, and only after the player touches
+// one). The page's on-screen buttons (touch screens) hold keys down too, through velk_touch_key.
 #include <emscripten.h>
 
 #include <array>
 
-#include "platform/SdlKeys.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/web/WebHost.h"
 
 namespace web_host {
@@ -22,24 +21,10 @@ struct TouchKeys {
 };
 TouchKeys gTouch;
 
-class WebInput : public platform_host::Input {
+class WebInput : public sdl_host::SdlInput {
   public:
-    ~WebInput() override { End(); }
-
     void Start() override {
-        padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        if (!padsReady_) {
-            LogWarning("no joypad: %s", SDL_GetError());
-        }
-        OpenFirstPad();
-    }
-
-    void End() override {
-        ClosePad();
-        if (padsReady_) {
-            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-            padsReady_ = false;
-        }
+        PadsStarted(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? nullptr : SDL_GetError());
     }
 
     // A page is never closed from inside: it runs until the tab goes.
@@ -48,50 +33,18 @@ class WebInput : public platform_host::Input {
             gTouch.down[code] = gTouch.held[code] > 0 || gTouch.tapped[code];
             gTouch.tapped[code] = false;
         }
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            if (event.type == SDL_CONTROLLERDEVICEADDED) {
-                OpenFirstPad();
-            } else if (event.type == SDL_CONTROLLERDEVICEREMOVED && pad_ != nullptr &&
-                       event.cdevice.which == padId_) {
-                ClosePad();
-                OpenFirstPad();
-            }
-        }
+        SdlInput::Pump();
         return true;
     }
 
     void ReadKeyboard(unsigned char buffer[256]) override {
-        sdl_keys::ReadKeyboard(buffer);
+        SdlInput::ReadKeyboard(buffer);
         for (std::size_t code = 0; code < gTouch.down.size(); ++code) {
             if (gTouch.down[code]) {
                 buffer[code] = 0x80;
             }
         }
     }
-
-    int PadMask() override { return pad_ != nullptr ? sdl_keys::ControllerMask(pad_) : 0; }
-    int PadButtons() override { return pad_ != nullptr ? sdl_keys::ControllerButtons(pad_) : 0; }
-
-  private:
-    void OpenFirstPad() {
-        if (pad_ != nullptr || !padsReady_) {
-            return;
-        }
-        pad_ = sdl_keys::OpenFirstController(padId_);
-    }
-
-    void ClosePad() {
-        if (pad_ != nullptr) {
-            SDL_GameControllerClose(pad_);
-            pad_ = nullptr;
-            padId_ = -1;
-        }
-    }
-
-    bool padsReady_ = false;
-    SDL_GameController* pad_ = nullptr;
-    SDL_JoystickID padId_ = -1;
 };
 
 } // namespace

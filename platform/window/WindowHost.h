@@ -1,6 +1,6 @@
 // The window host: a real window drawn through SDL's renderer, the keyboard and controllers, the
-// sound card through SDL_mixer, and frames paced to 60 a second. What its files share, and what
-// the window probe (tests) may look at.
+// sound card through SDL_mixer (each through sdl/), and frames paced to 60 a second. What its
+// files share, and what the window probe (tests) may look at.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 
 #include "platform/Host.h"
 #include "platform/offscreen/Canvas.h"
+#include "platform/sdl/RendererVideo.h"
 #include "platform/window/FramePacer.h"
 
 namespace window_host {
@@ -30,31 +31,18 @@ class WindowClock : public platform_host::Clock {
     FramePacer pacer_;
 };
 
-class WindowVideo : public platform_host::Video {
+// The picture is drawn into the offscreen host's canvas (the painter) and shown letterboxed.
+class WindowVideo : public sdl_host::RendererVideo {
   public:
     ~WindowVideo() override;
     bool Start(const platform_host::Settings& settings) override;
-    SDL_Renderer* Renderer() override;
     void SetWindowed(bool windowed) override;
-    void SetTitle(const std::string& title) override;
-    void SetIcon(SDL_Surface* icon) override;
     void SetScale(int scale) override;
     bool Fullscreen() override;
     bool Focused() override;
     void WindowRoom(int& width, int& height) override;
-    void Clear(Color color) override;
-    void FillRects(const SDL_Rect* rects, int count, Color color) override;
-    std::unique_ptr<platform_host::Picture> MakePicture(SDL_Surface* rgba, Color key,
-                                                        std::string& error) override;
-    void Draw(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
-              bool transparent) override;
-    void DrawTurned(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
-                    double degrees, bool mirrored, bool transparent) override;
-    void DrawAdded(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
-                   bool mirrored, int strength) override;
     void FinishFrame() override;
     void ShowFrame() override;
-    bool ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) override;
     bool TakeLost() override {
         const bool lost = lost_;
         lost_ = false;
@@ -62,23 +50,16 @@ class WindowVideo : public platform_host::Video {
     }
     void MarkLost() { lost_ = true; }
 
-    SDL_Window* Window() const { return window_; }
-    SDL_Renderer* WindowRenderer() const { return renderer_; } // the window's, not the canvas's
     bool Vsync() const { return vsync_; }
     bool DrawingIntoWindow() const; // the picture is shown one to one
 
     void ToggleFullscreen();
 
   private:
-    void ChooseDrawTarget();
     // The largest whole scale up to `wanted` whose window fits the room (at least 1).
     int FittingScale(int wanted);
 
-    bool sdlStarted_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;                  // the 640 x 480 picture, uploaded each frame
-    std::unique_ptr<platform_host::Canvas> canvas_; // where the picture is drawn
+    platform_host::Canvas* canvas_ = nullptr; // the painter, where the picture is drawn
     bool vsync_ = false;
     bool lost_ = false;        // the window's picture was uncovered or resized since TakeLost
     int savedTimerSlack_ = -1; // the thread's own timer slack, given back at the end

@@ -1,25 +1,24 @@
-// The window host's input: the keyboard in DirectInput scan codes, the first game controller as
-// joypad 1 (started in the background after the first frame, with hot-plug), closing the window,
-// and F11 or Alt+Enter for full screen.
+// The window host's input (sdl/SdlInput.h): the controllers started in the background after the
+// first frame, closing the window, F11 or Alt+Enter for full screen, and a picture to draw again
+// when the window was uncovered or resized.
 #include <atomic>
-#include <cstring>
 #include <string>
 #include <thread>
 
-#include "platform/SdlKeys.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlKeys.h"
 #include "platform/window/WindowHost.h"
 
 namespace window_host {
 
 namespace {
 
-class WindowInput : public platform_host::Input {
+class WindowInput : public sdl_host::SdlInput {
   public:
     explicit WindowInput(WindowVideo& video) : video_(video) {}
-    ~WindowInput() override { End(); }
+    ~WindowInput() override { WindowInput::End(); }
 
     void Start() override {
-        controllersReady_ = false;
         starterDone_ = false;
         frames_ = 0;
         gRunning = this;
@@ -32,30 +31,16 @@ class WindowInput : public platform_host::Input {
         if (starter_.joinable()) {
             starter_.join();
         }
-        CloseController();
-        if (controllersReady_) {
-            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        }
-        controllersReady_ = false;
+        SdlInput::End();
         starterDone_ = false;
         starterError_.clear();
     }
 
     bool Pump() override {
-        bool open = true;
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            open = HandleEvent(event) && open;
-        }
+        const bool open = SdlInput::Pump();
         PollStarter();
         return open;
     }
-
-    void ReadKeyboard(unsigned char buffer[256]) override { sdl_keys::ReadKeyboard(buffer); }
-
-    int PadMask() override { return pad_ != nullptr ? sdl_keys::ControllerMask(pad_) : 0; }
-
-    int PadButtons() override { return pad_ != nullptr ? sdl_keys::ControllerButtons(pad_) : 0; }
 
     void FramePresented() override {
         if (++frames_ == 1) {
@@ -65,14 +50,10 @@ class WindowInput : public platform_host::Input {
         }
     }
 
-    bool ControllersReady() const { return controllersReady_; }
-    bool PadOpen() const { return pad_ != nullptr; }
-
     static WindowInput* gRunning;
 
-  private:
-    // False for the close request.
-    bool HandleEvent(const SDL_Event& event) {
+  protected:
+    bool HostEvent(const SDL_Event& event) override {
         switch (event.type) {
         case SDL_QUIT:
             return false;
@@ -92,24 +73,14 @@ class WindowInput : public platform_host::Input {
                 video_.MarkLost(); // a held picture must be drawn again
             }
             return true;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (controllersReady_) { // a start-up still under way reports its devices when done
-                OpenFirstController();
-            }
-            return true;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (controllersReady_ && event.cdevice.which == padId_) {
-                CloseController();
-                OpenFirstController();
-            }
-            return true;
         default:
             return true;
         }
     }
 
+  private:
     void StartControllersInBackground() {
-        if (starter_.joinable() || controllersReady_) {
+        if (starter_.joinable() || PadsReady()) {
             return;
         }
         // Nothing else touches the joystick or controller API until this thread has been joined;
@@ -128,27 +99,7 @@ class WindowInput : public platform_host::Input {
             return;
         }
         starter_.join();
-        if (!starterError_.empty()) {
-            LogWarning("no joypad: %s", starterError_.c_str());
-            return;
-        }
-        controllersReady_ = true;
-        OpenFirstController();
-    }
-
-    void OpenFirstController() {
-        if (pad_ != nullptr) {
-            return;
-        }
-        pad_ = sdl_keys::OpenFirstController(padId_);
-    }
-
-    void CloseController() {
-        if (pad_ != nullptr) {
-            SDL_GameControllerClose(pad_);
-            pad_ = nullptr;
-            padId_ = -1;
-        }
+        PadsStarted(starterError_.empty() ? nullptr : starterError_.c_str());
     }
 
     WindowVideo& video_;
@@ -156,9 +107,6 @@ class WindowInput : public platform_host::Input {
     std::thread starter_;
     std::atomic<bool> starterDone_{false};
     std::string starterError_;
-    bool controllersReady_ = false;
-    SDL_GameController* pad_ = nullptr;
-    SDL_JoystickID padId_ = -1;
 };
 
 WindowInput* WindowInput::gRunning = nullptr;
@@ -170,7 +118,7 @@ std::unique_ptr<platform_host::Input> MakeWindowInput(WindowVideo& video) {
 }
 
 bool ControllersReady() {
-    return WindowInput::gRunning != nullptr && WindowInput::gRunning->ControllersReady();
+    return WindowInput::gRunning != nullptr && WindowInput::gRunning->PadsReady();
 }
 
 bool PadOpen() {

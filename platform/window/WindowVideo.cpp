@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <utility>
 
 #include "platform/offscreen/Canvas.h"
 #include "platform/window/Letterbox.h"
@@ -60,15 +61,6 @@ void WaitUntil(std::int64_t deadline) {
     }
     while (MonotonicNs() < deadline) {
     }
-}
-
-SDL_Renderer* MakeWindowRenderer(SDL_Window* window, bool vsync) {
-    const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
-    if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    return renderer;
 }
 
 #if defined(VELK_ADDRESS_SANITIZER)
@@ -126,30 +118,15 @@ WindowVideo::~WindowVideo() {
 #if defined(VELK_ADDRESS_SANITIZER)
     KeepGraphicsDriversLoaded();
 #endif
-    canvas_.reset();
-    if (frame_ != nullptr) {
-        SDL_DestroyTexture(frame_);
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-    }
     if (savedTimerSlack_ > 0) {
         prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(savedTimerSlack_), 0, 0, 0);
-    }
-    if (sdlStarted_) {
-        SDL_Quit();
     }
 }
 
 bool WindowVideo::Start(const platform_host::Settings& settings) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        LogWarning("cannot start the video: %s", SDL_GetError());
+    if (!StartSdlVideo()) {
         return false;
     }
-    sdlStarted_ = true;
 
     // Vsync only when it gives exactly our rate; any other display is paced by the clock.
     SDL_DisplayMode mode{};
@@ -164,32 +141,28 @@ bool WindowVideo::Start(const platform_host::Settings& settings) {
     }
     // Never larger than the screen holds, title bar and all.
     const int scale = FittingScale(settings.scale > 0 ? settings.scale : 1);
-    window_ =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kScreenWidth * scale, kScreenHeight * scale, flags);
-    if (window_ == nullptr) {
-        LogWarning("cannot open the window: %s", SDL_GetError());
+    if (!OpenWindow(settings.title, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                    kScreenHeight * scale, flags, "the window")) {
         return false;
     }
     WatchForLostDisplay();
-    renderer_ = MakeWindowRenderer(window_, vsync_);
-    if (renderer_ == nullptr) {
-        LogWarning("cannot make a renderer: %s", SDL_GetError());
+    if (!MakeRenderer(vsync_)) {
         return false;
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
+    // The 640 x 480 picture, uploaded each frame.
+    frame_ = MakeFrameTexture(SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING);
     if (frame_ == nullptr) {
         LogWarning("cannot make the window's picture: %s", SDL_GetError());
         return false;
     }
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    canvas_ = platform_host::MakeCanvas();
+    std::unique_ptr<platform_host::Canvas> canvas = platform_host::MakeCanvas();
+    canvas_ = canvas.get();
+    painter_ = std::move(canvas);
     if (!canvas_->Start(settings)) {
         return false;
     }
@@ -201,14 +174,6 @@ bool WindowVideo::Start(const platform_host::Settings& settings) {
 
 void WindowVideo::SetWindowed(bool windowed) {
     SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-void WindowVideo::SetTitle(const std::string& title) {
-    SDL_SetWindowTitle(window_, title.c_str());
-}
-
-void WindowVideo::SetIcon(SDL_Surface* icon) {
-    SDL_SetWindowIcon(window_, icon);
 }
 
 void WindowVideo::SetScale(int scale) {
@@ -274,48 +239,15 @@ void WindowVideo::ToggleFullscreen() {
 // and colour-keyed blits are far cheaper than a software rasteriser's textured draws), and the
 // window's renderer does two things a frame: one upload of the whole picture into a streaming
 // texture, and one copy of it, scaled by a whole number with the nearest pixel, into the window.
-// Text is drawn through the canvas's renderer.
 // Under a software rasteriser (Mesa's, on Xvfb) nearly all of the window's own cost is that
 // one copy: about 1.9 ms of a frame at 1x, the same whether the texture is RGB888, ARGB8888 or
 // ABGR8888, on the GL or GLES2 renderer; the upload is too small to measure. A light frame pays
 // it in full, while a full game frame at 1x costs what drawing each sprite into the window did.
-SDL_Renderer* WindowVideo::Renderer() {
-    return canvas_->Renderer();
-}
-
 bool WindowVideo::DrawingIntoWindow() const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
     return width == kScreenWidth && height == kScreenHeight;
-}
-
-void WindowVideo::Clear(Color color) {
-    canvas_->Clear(color);
-}
-
-void WindowVideo::FillRects(const SDL_Rect* rects, int count, Color color) {
-    canvas_->FillRects(rects, count, color);
-}
-
-std::unique_ptr<platform_host::Picture> WindowVideo::MakePicture(SDL_Surface* rgba, Color key,
-                                                                 std::string& error) {
-    return canvas_->MakePicture(rgba, key, error);
-}
-
-void WindowVideo::Draw(platform_host::Picture& picture, const SDL_Rect& cell, const SDL_Rect& at,
-                       bool transparent) {
-    canvas_->Draw(picture, cell, at, transparent);
-}
-
-void WindowVideo::DrawTurned(platform_host::Picture& picture, const SDL_Rect& cell,
-                             const SDL_Rect& at, double degrees, bool mirrored, bool transparent) {
-    canvas_->DrawTurned(picture, cell, at, degrees, mirrored, transparent);
-}
-
-void WindowVideo::DrawAdded(platform_host::Picture& picture, const SDL_Rect& cell,
-                            const SDL_Rect& at, bool mirrored, int strength) {
-    canvas_->DrawAdded(picture, cell, at, mirrored, strength);
 }
 
 void WindowVideo::FinishFrame() {
@@ -336,11 +268,6 @@ void WindowVideo::FinishFrame() {
 void WindowVideo::ShowFrame() {
     SDL_RenderPresent(renderer_);
     canvas_->ShowFrame();
-}
-
-// The canvas keeps the presented picture.
-bool WindowVideo::ReadPresented(const SDL_Rect& area, std::uint32_t* pixels) {
-    return canvas_->ReadPresented(area, pixels);
 }
 
 } // namespace window_host

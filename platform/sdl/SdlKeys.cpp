@@ -1,5 +1,5 @@
 // SDL's keyboard and controllers in the game's terms, for the hosts with a real keyboard.
-#include "platform/SdlKeys.h"
+#include "platform/sdl/SdlKeys.h"
 
 #include "platform/Platform.h"
 

@@ -1,5 +1,5 @@
 // SDL's keyboard and controllers in the game's terms: DirectInput scan codes and the joypad mask
-// of Platform.h. Shared by the hosts that read a real keyboard (window/, web/).
+// of Platform.h, for SdlInput.
 #pragma once
 
 #include <SDL.h>
