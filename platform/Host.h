@@ -2,8 +2,8 @@
 // (PlatformCore, Graphics, Text, Sound) talk to the running host only through these; each host
 // lives in its own folder (window/, offscreen/, web/) and is picked once, by StartPlatform, from
 // the table in hosts/Hosts.cpp. A new host is a new folder (a library of its own in
-// platform/CMakeLists.txt) and one line in that table. Only plain types pass here: the hosts that
-// draw through SDL keep SDL on their side.
+// platform/CMakeLists.txt), a value of PlatformHost in Platform.h and one row in that table. Only
+// plain types pass here: the hosts that draw through SDL keep SDL on their side.
 #pragma once
 
 #include <cstdint>

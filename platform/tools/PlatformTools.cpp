@@ -41,7 +41,8 @@ bool ReadPresentedPicture(std::vector<Color>& pixels) {
     platform_host::Video* video = RunningVideo();
     pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
     if (video == nullptr ||
-        !video->ReadPresented(platform_host::Rect{0, 0, kScreenWidth, kScreenHeight}, pixels.data())) {
+        !video->ReadPresented(platform_host::Rect{0, 0, kScreenWidth, kScreenHeight},
+                              pixels.data())) {
         pixels.clear();
         return false;
     }
