@@ -223,7 +223,7 @@ void Feedback::DrawEnemyFlashes(const FrameSnapshot& now) {
     const std::vector<int>& flash = watch_.Flash();
     for (std::size_t i = 0; i < now.objects.size() && i < flash.size(); ++i) {
         const ObjectSnapshot& enemy = now.objects[i];
-        if (flash[i] <= 0 || enemy.image < 0) {
+        if (flash[i] <= 0 || !enemy.image.Valid()) {
             continue;
         }
         const int x = static_cast<int>(enemy.x - static_cast<float>(now.scrollX));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Handles.h"
 #include "scene/FrameSnapshot.h"
 #include "shell/Settings.h"
 
@@ -108,11 +109,11 @@ class Feedback {
     void DrawCaption(const std::string& text, int y, std::uint32_t color);
 
     FrameWatch watch_;
-    std::array<int, kEffectCount> effects_{};
+    std::array<EffectHandle, kEffectCount> effects_{};
     std::array<int, kEffectCount> played_{};
-    int font_ = -1;
-    int bigFont_ = -1;
-    int smallFont_ = -1;
+    FontHandle font_;
+    FontHandle bigFont_;
+    FontHandle smallFont_;
     int hurtFrames_ = 0;
     int hurryFrames_ = 0;
     bool dead_ = false;

@@ -21,6 +21,7 @@
 #include "app/GameLoop.h"
 #include "app/RunTally.h"
 #include "input/InputScript.h"
+#include "platform/Handles.h"
 #include "shell/PauseGate.h"
 #include "shell/Records.h"
 #include "shell/Settings.h"
@@ -164,8 +165,8 @@ class PlayerShell : public FrameShell {
     // --play: the next frame of the recorded run.
     std::int64_t playbackFrame_ = 0;
 
-    int font_ = -1;
-    int smallFont_ = -1;
+    FontHandle font_;
+    FontHandle smallFont_;
     std::string note_;
     int noteFrames_ = 0;
     bool fullscreenSeen_ = false;

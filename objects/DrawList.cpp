@@ -21,7 +21,7 @@ void DrawList::Rect(int x1, int y1, int x2, int y2, DrawColor color, bool filled
     c.filled = filled;
 }
 
-void DrawList::Image(int x, int y, int image, bool transparent) {
+void DrawList::Image(int x, int y, ImageHandle image, bool transparent) {
     DrawCommand& c = Next(DrawCommand::Kind::Image);
     c.x = x;
     c.y = y;
@@ -29,7 +29,7 @@ void DrawList::Image(int x, int y, int image, bool transparent) {
     c.transparent = transparent;
 }
 
-void DrawList::Turned(int x, int y, double scale, double angle, int image, bool transparent,
+void DrawList::Turned(int x, int y, double scale, double angle, ImageHandle image, bool transparent,
                       bool mirrored) {
     DrawCommand& c = Next(DrawCommand::Kind::Turned);
     c.x = x;
@@ -41,7 +41,7 @@ void DrawList::Turned(int x, int y, double scale, double angle, int image, bool 
     c.mirrored = mirrored;
 }
 
-void DrawList::Text(int x, int y, DrawColor color, int font, const std::string& text) {
+void DrawList::Text(int x, int y, DrawColor color, FontHandle font, const std::string& text) {
     DrawCommand& c = Next(DrawCommand::Kind::Text);
     c.x = x;
     c.y = y;

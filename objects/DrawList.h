@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Handles.h"
+
 using DrawColor = std::uint32_t; // 0x00RRGGBB
 
 constexpr DrawColor Rgb(int r, int g, int b) {
@@ -25,10 +27,10 @@ struct DrawCommand {
     bool filled = false; // Rect
     bool transparent = false;
     bool mirrored = false;
-    int image = -1;
+    ImageHandle image;
     double scale = 1.0;
     double angle = 0.0;
-    int font = -1;
+    FontHandle font;
     std::string text;
 };
 
@@ -37,10 +39,10 @@ class DrawList {
     void Clear() { count_ = 0; }
 
     void Rect(int x1, int y1, int x2, int y2, DrawColor color, bool filled);
-    void Image(int x, int y, int image, bool transparent);
-    void Turned(int x, int y, double scale, double angle, int image, bool transparent,
+    void Image(int x, int y, ImageHandle image, bool transparent);
+    void Turned(int x, int y, double scale, double angle, ImageHandle image, bool transparent,
                 bool mirrored);
-    void Text(int x, int y, DrawColor color, int font, const std::string& text);
+    void Text(int x, int y, DrawColor color, FontHandle font, const std::string& text);
 
     // The commands written since the last Clear, in order.
     const DrawCommand* begin() const { return commands_.data(); }

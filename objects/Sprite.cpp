@@ -4,7 +4,7 @@
 #include "objects/DrawList.h"
 #include "platform/Platform.h"
 
-CSprite::CSprite(const std::string& path, const std::string& spriteName) : handles(1, -1) {
+CSprite::CSprite(const std::string& path, const std::string& spriteName) : handles(1) {
     SetAsyncLoading(true);
     handles[0] = LoadImageFile(path.c_str());
     SetAsyncLoading(false);
@@ -15,7 +15,7 @@ CSprite::CSprite(const std::string& path, const std::string& spriteName) : handl
 CSprite::CSprite(const std::string& path, std::int32_t cells, std::int32_t across,
                  std::int32_t down, std::int32_t cellWidth, std::int32_t cellHeight,
                  const std::string& spriteName)
-    : handles(cells > 0 ? static_cast<std::size_t>(cells) : 0, -1) {
+    : handles(cells > 0 ? static_cast<std::size_t>(cells) : 0) {
     SetAsyncLoading(true);
     if (path != "none" && !handles.empty()) {
         LoadImageCells(path.c_str(), cells, across, down, cellWidth, cellHeight, handles.data());
@@ -25,9 +25,9 @@ CSprite::CSprite(const std::string& path, std::int32_t cells, std::int32_t acros
     cellCount = cells;
 }
 
-int CSprite::Handle(std::int32_t cell) const {
+ImageHandle CSprite::Handle(std::int32_t cell) const {
     if (cell < 0 || static_cast<std::size_t>(cell) >= handles.size()) {
-        return -1;
+        return ImageHandle();
     }
     return handles[static_cast<std::size_t>(cell)];
 }

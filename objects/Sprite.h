@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Handles.h"
+
 class DrawList;
 
 class CSprite {
@@ -18,10 +20,10 @@ class CSprite {
                    bool mirror) const;
     // Top-left corner at (x, y), unscaled; coordinates truncate toward zero. Transparency on.
     void DrawPlain(DrawList& out, std::int32_t cell, float x, float y) const;
-    // The handle of a cell, or -1 outside the sheet.
-    int Handle(std::int32_t cell) const;
+    // The handle of a cell, or the failed handle (-1) outside the sheet.
+    ImageHandle Handle(std::int32_t cell) const;
 
-    std::vector<int> handles;
+    std::vector<ImageHandle> handles;
     std::int32_t cellCount = 0;
     std::string name;
 };

@@ -170,7 +170,7 @@ Effects gEffects;
 
 } // namespace
 
-int LoadEffectFile(const char* path) {
+EffectHandle LoadEffectFile(const char* path) {
     const char* shown = path != nullptr ? path : "(no path)";
     std::vector<unsigned char> bytes;
     std::string error;
@@ -179,17 +179,18 @@ int LoadEffectFile(const char* path) {
     if (!platform_internal::ReadWholeFile(path, bytes, error) ||
         !formats::ReadOggLength(bytes.data(), bytes.size(), rate, samples, error)) {
         LogWarning("cannot load the sound %s: %s; it stays silent", shown, error.c_str());
-        return -1;
+        return EffectHandle(-1);
     }
     const int handle = gEffects.nextHandle++;
     gEffects.paths[handle] = shown;
     if (platform_host::Host* host = Running()) {
         host->audio->LoadEffect(handle, std::move(bytes), shown);
     }
-    return handle;
+    return EffectHandle(handle);
 }
 
-void PlayEffect(int effect) {
+void PlayEffect(EffectHandle effectHandle) {
+    const int effect = effectHandle.Value();
     const auto it = gEffects.paths.find(effect);
     if (it == gEffects.paths.end()) {
         return;

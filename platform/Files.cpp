@@ -247,29 +247,29 @@ long FileSize(const char* path) {
     return static_cast<long>(size);
 }
 
-int FileOpen(const char* path) {
+FileHandle FileOpen(const char* path) {
     const char* shown = path != nullptr ? path : "(no path)";
     std::string name;
     if (!NormalisePath(path, name)) {
         LogWarning("cannot open %s: not a valid path", shown);
-        return -1;
+        return FileHandle(-1);
     }
     FilesState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     if (!state.started) {
         LogWarning("cannot open %s: the file system is not started", shown);
-        return -1;
+        return FileHandle(-1);
     }
     std::string error;
     file_store::File* file = file_store::Open(name, error);
     if (file == nullptr) {
         LogWarning("cannot open %s: %s", shown, error.c_str());
-        return -1;
+        return FileHandle(-1);
     }
     if (file_store::Length(file) > platform_internal::kMaxFileBytes) {
         file_store::Close(file);
         LogWarning("cannot open %s: %s", shown, TooLarge().c_str());
-        return -1;
+        return FileHandle(-1);
     }
     int handle = state.nextHandle;
     while (handle == 0 || handle == -1 || state.open.count(handle) != 0) {
@@ -278,10 +278,11 @@ int FileOpen(const char* path) {
     state.nextHandle = handle + 1;
     OpenFile& entry = state.open[handle];
     entry.file = file;
-    return handle;
+    return FileHandle(handle);
 }
 
-int FileRead(void* buffer, int size, int file) {
+int FileRead(void* buffer, int size, FileHandle fileHandle) {
+    const int file = fileHandle.Value();
     FilesState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     OpenFile* f = Find(state, file);
@@ -303,7 +304,8 @@ int FileRead(void* buffer, int size, int file) {
     return static_cast<int>(got);
 }
 
-void FileClose(int file) {
+void FileClose(FileHandle fileHandle) {
+    const int file = fileHandle.Value();
     FilesState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     auto it = state.open.find(file);

@@ -393,23 +393,24 @@ void SetAsyncLoading(bool on) {
 
 // ---- Loading ----
 
-int LoadImageFile(const char* path) {
+ImageHandle LoadImageFile(const char* path) {
     const long sheetIndex = LoadSheet(path);
     if (sheetIndex < 0) {
-        return -1;
+        return ImageHandle(-1);
     }
     const Sheet& sheet = *gImages.sheets[static_cast<std::size_t>(sheetIndex)];
-    return AddImage(static_cast<std::size_t>(sheetIndex),
-                    platform_host::Rect{0, 0, sheet.width, sheet.height}, 0);
+    return ImageHandle(AddImage(static_cast<std::size_t>(sheetIndex),
+                                platform_host::Rect{0, 0, sheet.width, sheet.height}, 0));
 }
 
-int LoadImageCells(const char* path, int count, int across, int down, int w, int h, int* handles) {
+int LoadImageCells(const char* path, int count, int across, int down, int w, int h,
+                   ImageHandle* handles) {
     if (handles == nullptr || count <= 0) {
         LogWarning("cannot load image %s: no cells asked for", path != nullptr ? path : "");
         return -1;
     }
     for (int i = 0; i < count; ++i) {
-        handles[i] = -1;
+        handles[i] = ImageHandle();
     }
     if (across <= 0 || down <= 0 || w <= 0 || h <= 0 ||
         static_cast<long long>(count) > static_cast<long long>(across) * down) {
@@ -432,8 +433,8 @@ int LoadImageCells(const char* path, int count, int across, int down, int w, int
     }
     // Row by row from the top, left to right within a row.
     for (int i = 0; i < count; ++i) {
-        handles[i] =
-            AddImage(index, platform_host::Rect{(i % across) * w, (i / across) * h, w, h}, i);
+        handles[i] = ImageHandle(
+            AddImage(index, platform_host::Rect{(i % across) * w, (i / across) * h, w, h}, i));
     }
     return 0;
 }
@@ -488,9 +489,10 @@ void DrawRect(int x1, int y1, int x2, int y2, Color color, bool filled) {
     video->FillRects(sides, count, color);
 }
 
-void DrawImage(int x, int y, int image, bool transparent) {
+void DrawImage(int x, int y, ImageHandle imageHandle, bool transparent) {
+    const int image = imageHandle.Value();
     if (PlatformObserver* observer = platform_internal::Observer()) {
-        observer->OnDrawImage(x, y, image, transparent);
+        observer->OnDrawImage(x, y, imageHandle, transparent);
     }
     platform_host::Video* video = RunningVideo();
     const Image* found = FindImage(image);
@@ -510,10 +512,11 @@ void DrawImage(int x, int y, int image, bool transparent) {
     video->Draw(*picture, cell, target, transparent);
 }
 
-void DrawImageRotated(int x, int y, double scale, double angle, int image, bool transparent,
-                      bool mirrored) {
+void DrawImageRotated(int x, int y, double scale, double angle, ImageHandle imageHandle,
+                      bool transparent, bool mirrored) {
+    const int image = imageHandle.Value();
     if (PlatformObserver* observer = platform_internal::Observer()) {
-        observer->OnDrawRotated(x, y, scale, angle, image, transparent, mirrored);
+        observer->OnDrawRotated(x, y, scale, angle, imageHandle, transparent, mirrored);
     }
     platform_host::Video* video = RunningVideo();
     const Image* found = FindImage(image);
@@ -553,7 +556,9 @@ void DrawImageRotated(int x, int y, double scale, double angle, int image, bool 
     video->DrawTurned(*picture, cell, target, degrees, mirrored, transparent);
 }
 
-void DrawImageAdded(int x, int y, double scale, int image, bool mirrored, int strength) {
+void DrawImageAdded(int x, int y, double scale, ImageHandle imageHandle, bool mirrored,
+                    int strength) {
+    const int image = imageHandle.Value();
     platform_host::Video* video = RunningVideo();
     const Image* found = FindImage(image);
     if (video == nullptr || found == nullptr || !std::isfinite(scale) || scale <= 0.0 ||

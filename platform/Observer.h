@@ -9,12 +9,12 @@
 class PlatformObserver {
   public:
     virtual ~PlatformObserver() = default;
-    virtual void OnSoundStart(int sound, int mode) = 0;
-    virtual void OnSoundStop(int sound) = 0; // loaded sounds only
+    virtual void OnSoundStart(SoundHandle sound, int mode) = 0;
+    virtual void OnSoundStop(SoundHandle sound) = 0; // loaded sounds only
     virtual void OnRandom(int max, int result) = 0;
     virtual void OnDrawRect(int x1, int y1, int x2, int y2, Color color, bool filled) = 0;
-    virtual void OnDrawImage(int x, int y, int image, bool transparent) = 0;
-    virtual void OnDrawRotated(int x, int y, double scale, double angle, int image,
+    virtual void OnDrawImage(int x, int y, ImageHandle image, bool transparent) = 0;
+    virtual void OnDrawRotated(int x, int y, double scale, double angle, ImageHandle image,
                                bool transparent, bool mirrored) = 0;
     virtual void OnDrawText(int x, int y, Color color, const std::string& text) = 0;
 };

@@ -4,14 +4,17 @@
 // What tools and tests may ask beyond this (screenshots, pixels, names of handles, an observer)
 // is in PlatformTools.h, in a library the game does not link.
 //
-// Handles (images, sounds, fonts, files) are 32-bit ints. A failed load returns -1 and prints one
-// line naming the file and the reason; no valid handle is ever 0 or -1, so an unloaded slot
-// holding 0 names nothing. Rectangles exclude their right and bottom edges; y grows downwards.
+// Handles (images, sounds, fonts, files, effects) are types of their own around a 32-bit int
+// (Handles.h). A failed load returns -1 and prints one line naming the file and the reason; no
+// valid handle is ever 0 or -1, so an unloaded slot holding 0 names nothing. Rectangles exclude
+// their right and bottom edges; y grows downwards.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/Handles.h"
 
 // ---- Hosts ---------------------------------------------------------------------------------
 // Window: a real window, audio device, keyboard and controllers, paced to 60 frames a second.
@@ -71,42 +74,43 @@ void SetScriptedInput(const unsigned char keys[256], int padMask);
 using Color = std::uint32_t; // 0x00RRGGBB
 Color MakeColor(int r, int g, int b);
 void DrawRect(int x1, int y1, int x2, int y2, Color color, bool filled);
-void DrawImage(int x, int y, int image, bool transparent);
+void DrawImage(int x, int y, ImageHandle image, bool transparent);
 // Centred on (x, y), scaled (nearest-neighbour), turned by angle radians, mirrored left-right.
-void DrawImageRotated(int x, int y, double scale, double angle, int image, bool transparent,
+void DrawImageRotated(int x, int y, double scale, double angle, ImageHandle image, bool transparent,
                       bool mirrored);
-void DrawFormattedText(int x, int y, Color color, int font, const char* format, ...)
+void DrawFormattedText(int x, int y, Color color, FontHandle font, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
 
 // ---- Images ---------------------------------------------------------------------------------
 void SetAsyncLoading(bool on); // images may finish decoding in the background; handles usable
-int LoadImageFile(const char* path);
+ImageHandle LoadImageFile(const char* path);
 // Cuts a sheet row by row into count cells of w x h; fills handles[0..count-1]. 0 or -1.
-int LoadImageCells(const char* path, int count, int across, int down, int w, int h, int* handles);
+int LoadImageCells(const char* path, int count, int across, int down, int w, int h,
+                   ImageHandle* handles);
 
 // ---- Fonts ----------------------------------------------------------------------------------
 // Registers the font families in a font file's bytes for this process (the bytes are copied).
 void RegisterFontMemory(const void* data, std::size_t size);
 // Style 3: anti-aliased with a 1-pixel dark edge. Face is a UTF-8 family name; an unknown family
 // falls back to the font we ship, with a one-line warning. Each call makes a new font.
-int MakeFont(const char* face, int size, int thickness, int style, int edgeSize, int italic);
+FontHandle MakeFont(const char* face, int size, int thickness, int style, int edgeSize, int italic);
 
 // ---- Sound ----------------------------------------------------------------------------------
 constexpr int kPlayOnce = 1;
 constexpr int kPlayLoop = 3;
-int LoadSoundFile(const char* path);
-int StartSound(int sound, int mode, int fromStart); // returns at once; 0 or -1
-void StopSound(int sound);                          // ignores invalid handles
-int IsSoundPlaying(int sound);                      // 1 playing, 0 not, -1 invalid handle
+SoundHandle LoadSoundFile(const char* path);
+int StartSound(SoundHandle sound, int mode, int fromStart); // returns at once; 0 or -1
+void StopSound(SoundHandle sound);                          // ignores invalid handles
+int IsSoundPlaying(SoundHandle sound);                      // 1 playing, 0 not, -1 invalid handle
 // A loaded sound's length as its file gives it: samples at `rate` a second. false for a handle
 // that names no sound.
-bool SoundLength(int sound, std::uint32_t& rate, std::uint64_t& samples);
+bool SoundLength(SoundHandle sound, std::uint32_t& rate, std::uint64_t& samples);
 
 // ---- Files (the data folder, or a .dat archive standing in for a folder) ---------------------
-long FileSize(const char* path);                // -1 when missing
-int FileOpen(const char* path);                 // reads are always immediate
-int FileRead(void* buffer, int size, int file); // bytes read, or -1
-void FileClose(int file);
+long FileSize(const char* path);                       // -1 when missing
+FileHandle FileOpen(const char* path);                 // reads are always immediate
+int FileRead(void* buffer, int size, FileHandle file); // bytes read, or -1
+void FileClose(FileHandle file);
 
 // ---- Random numbers -------------------------------------------------------------------------
 // The game draws its random numbers from a generator in its own state; the platform is only told
@@ -138,13 +142,13 @@ void PauseSounds(bool paused);
 // the game's sounds leaves them be. Loading gives -1, with a warning naming the file, when the
 // file cannot be read as an Ogg Vorbis sound; playing an invalid handle does nothing. Without a
 // sound device they are silent.
-int LoadEffectFile(const char* path);
-void PlayEffect(int effect);        // from the start, once
-void SetEffectsVolume(int percent); // 0 to 100
+EffectHandle LoadEffectFile(const char* path);
+void PlayEffect(EffectHandle effect); // from the start, once
+void SetEffectsVolume(int percent);   // 0 to 100
 // Draws an image again over itself, added to what is there (a flash lighter than the picture):
 // centred on (x, y), scaled and mirrored like DrawImageRotated, at strength 0 to 255. The
 // observer does not hear of it.
-void DrawImageAdded(int x, int y, double scale, int image, bool mirrored, int strength);
+void DrawImageAdded(int x, int y, double scale, ImageHandle image, bool mirrored, int strength);
 // The pad as the shell reads it: the directions as ReadJoypad gives them (d-pad or stick), and
 // each button a bit of its own, named by its place on a standard controller. 0 without a pad.
 constexpr int kPadSouth = 0x400;
@@ -159,7 +163,7 @@ int ReadPadButtons();
 // Blends a rectangle (right and bottom edges excluded) with color at alpha (0 to 255).
 void DrawShade(int x1, int y1, int x2, int y2, Color color, int alpha);
 // The width in pixels that DrawFormattedText gives the text in this font (0 for a bad handle).
-int TextWidth(int font, const char* text);
+int TextWidth(FontHandle font, const char* text);
 // Keeps a copy of the picture last presented (KeepFrame) or of the one drawn so far in this frame
 // (KeepDrawnFrame), and draws it over the whole frame: a paused game shows its last frame under a
 // menu. Each slot keeps one picture; nothing to draw in a slot before it is first kept.

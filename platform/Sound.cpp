@@ -122,7 +122,7 @@ std::string SoundSource(int sound) {
 
 } // namespace platform_internal
 
-int LoadSoundFile(const char* path) {
+SoundHandle LoadSoundFile(const char* path) {
     const char* shown = path != nullptr ? path : "(no path)";
     std::vector<unsigned char> bytes;
     std::string error;
@@ -131,7 +131,7 @@ int LoadSoundFile(const char* path) {
     if (!platform_internal::ReadWholeFile(path, bytes, error) ||
         !formats::ReadOggLength(bytes.data(), bytes.size(), rate, samples, error)) {
         LogWarning("cannot load the sound %s: %s", shown, error.c_str());
-        return -1;
+        return SoundHandle(-1);
     }
     const std::string cut = formats::OggCutShort(bytes.data(), bytes.size());
     if (!cut.empty()) {
@@ -147,10 +147,11 @@ int LoadSoundFile(const char* path) {
     if (platform_host::Audio* device = Device()) {
         device->Load(handle, std::move(bytes), entry.path);
     }
-    return handle;
+    return SoundHandle(handle);
 }
 
-int StartSound(int sound, int mode, int fromStart) {
+int StartSound(SoundHandle soundHandle, int mode, int fromStart) {
+    const int sound = soundHandle.Value();
     std::unique_lock<std::mutex> lock(gSounds.mutex);
     SoundEntry* entry = Find(sound);
     if (entry == nullptr) {
@@ -170,12 +171,13 @@ int StartSound(int sound, int mode, int fromStart) {
     }
     lock.unlock();
     if (PlatformObserver* observer = platform_internal::Observer()) {
-        observer->OnSoundStart(sound, mode);
+        observer->OnSoundStart(soundHandle, mode);
     }
     return result;
 }
 
-void StopSound(int sound) {
+void StopSound(SoundHandle soundHandle) {
+    const int sound = soundHandle.Value();
     std::unique_lock<std::mutex> lock(gSounds.mutex);
     SoundEntry* entry = Find(sound);
     if (entry == nullptr) {
@@ -184,11 +186,12 @@ void StopSound(int sound) {
     Halt(sound, *entry);
     lock.unlock();
     if (PlatformObserver* observer = platform_internal::Observer()) {
-        observer->OnSoundStop(sound);
+        observer->OnSoundStop(soundHandle);
     }
 }
 
-bool SoundLength(int sound, std::uint32_t& rate, std::uint64_t& samples) {
+bool SoundLength(SoundHandle soundHandle, std::uint32_t& rate, std::uint64_t& samples) {
+    const int sound = soundHandle.Value();
     std::lock_guard<std::mutex> lock(gSounds.mutex);
     const SoundEntry* entry = Find(sound);
     if (entry == nullptr) {
@@ -199,7 +202,8 @@ bool SoundLength(int sound, std::uint32_t& rate, std::uint64_t& samples) {
     return true;
 }
 
-int IsSoundPlaying(int sound) {
+int IsSoundPlaying(SoundHandle soundHandle) {
+    const int sound = soundHandle.Value();
     std::lock_guard<std::mutex> lock(gSounds.mutex);
     SoundEntry* entry = Find(sound);
     if (entry == nullptr) {

@@ -227,11 +227,12 @@ void RegisterFontMemory(const void* data, std::size_t size) {
     }
 }
 
-int MakeFont(const char* face, int size, int thickness, int style, int edgeSize, int italic) {
+FontHandle MakeFont(const char* face, int size, int thickness, int style, int edgeSize,
+                    int italic) {
     TextState& state = State();
     if (!state.started) {
         LogWarning("cannot make a font before the platform starts");
-        return -1;
+        return FontHandle(-1);
     }
     const FontFace* found = nullptr;
     if (face != nullptr && *face != '\0') {
@@ -243,7 +244,7 @@ int MakeFont(const char* face, int size, int thickness, int style, int edgeSize,
     if (found == nullptr) {
         found = fonts::FindFontFace(state.faces, kFallbackName);
         if (found == nullptr) {
-            return -1;
+            return FontHandle(-1);
         }
     }
     const int pixels = size > 0 ? size : kDefaultSize;
@@ -256,7 +257,7 @@ int MakeFont(const char* face, int size, int thickness, int style, int edgeSize,
     if (font.fill == nullptr) {
         LogWarning("cannot open the font \"%s\": %s", face != nullptr ? face : kFallbackName,
                    TTF_GetError());
-        return -1;
+        return FontHandle(-1);
     }
     const int ttfStyle = (thickness >= kBoldThickness ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL) |
                          (italic != 0 ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
@@ -270,10 +271,11 @@ int MakeFont(const char* face, int size, int thickness, int style, int edgeSize,
     }
     const int handle = state.nextHandle++;
     state.fonts.emplace(handle, std::move(font));
-    return handle;
+    return FontHandle(handle);
 }
 
-void DrawFormattedText(int x, int y, Color color, int font, const char* format, ...) {
+void DrawFormattedText(int x, int y, Color color, FontHandle fontHandle, const char* format, ...) {
+    const int font = fontHandle.Value();
     std::string text;
     if (format != nullptr) {
         char small[256];
@@ -309,7 +311,8 @@ void DrawFormattedText(int x, int y, Color color, int font, const char* format, 
     }
 }
 
-int TextWidth(int font, const char* text) {
+int TextWidth(FontHandle fontHandle, const char* text) {
+    const int font = fontHandle.Value();
     TextState& state = State();
     auto found = state.fonts.find(font);
     if (found == state.fonts.end() || text == nullptr || *text == '\0' ||

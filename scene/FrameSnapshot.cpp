@@ -44,7 +44,7 @@ void Describe(const CGMainObject& object, ObjectSnapshot& out) {
     out.owner = 0;
     out.power = 0;
     out.itemType = 0;
-    out.image = -1;
+    out.image = ImageHandle();
     out.drawScale = 0.0f;
     out.fullHp = 0;
     switch (object.kind) {
@@ -59,7 +59,8 @@ void Describe(const CGMainObject& object, ObjectSnapshot& out) {
         if (const auto* enemy = dynamic_cast<const CEnemy*>(&object)) {
             out.name = enemy->name;
             // As CEnemy::Draw draws it: the boss at three times the size.
-            out.image = enemy->sprite != nullptr ? enemy->sprite->Handle(enemy->frame) : -1;
+            out.image =
+                enemy->sprite != nullptr ? enemy->sprite->Handle(enemy->frame) : ImageHandle();
             out.drawScale = enemy->boss ? 3.0f : 1.0f;
             out.fullHp = enemy->fullHp;
         }

@@ -11,6 +11,7 @@
 
 #include "input/Input.h"
 #include "objects/GameObject.h"
+#include "platform/Handles.h"
 
 // The scene's phases, by the numbers the trace writes for them.
 enum class GamePhase : std::int32_t {
@@ -52,9 +53,10 @@ struct ObjectSnapshot {
     std::int32_t itemType = 0;
 
     // How the object was drawn this frame, for what the shell draws over it: the image handle of
-    // its sprite cell (-1 when it has none) and the scale it is drawn at, centred on (x, y) less
-    // the scroll and mirrored when it faces right (enemies only; 0 for the other kinds).
-    std::int32_t image = -1;
+    // its sprite cell (the failed handle, -1, when it has none) and the scale it is drawn at,
+    // centred on (x, y) less the scroll and mirrored when it faces right (enemies only; 0 for the
+    // other kinds).
+    ImageHandle image;
     float drawScale = 0.0f;
     // Enemy: the hit points its kind starts with (its table row); 0 for the other kinds.
     std::int32_t fullHp = 0;

@@ -69,7 +69,7 @@ void LoadFontFile(const char* path) {
     if (size < 0) {
         return; // nothing to register; MakeFont falls back to another face
     }
-    const int file = FileOpen(path);
+    const FileHandle file = FileOpen(path);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     const int got = bytes.empty() ? 0 : FileRead(bytes.data(), static_cast<int>(size), file);
     FileClose(file);
@@ -191,7 +191,7 @@ void CGameMain::LoadAssets(std::uint64_t seed) {
         const auto track = static_cast<std::size_t>(sound.slot);
         trackHandles_[track] = LoadSoundFile(sound.path);
         TrackClock& length = trackLengths_[track];
-        length.loaded = trackHandles_[track] != -1 &&
+        length.loaded = trackHandles_[track].Valid() &&
                         SoundLength(trackHandles_[track], length.rate, length.samples);
     }
 

@@ -113,11 +113,13 @@ class CGameMain {
     const std::vector<CMapData>& Maps() const { return maps_; }
     const EnemyDataTable& EnemyKinds() const { return enemyKinds_; }
     // A screen image by its slot (assets::ScreenImage), -1 when it failed to load.
-    int ScreenImage(int slot) const { return slot >= 0 && slot < 4 ? screenImages_[slot] : -1; }
+    ImageHandle ScreenImage(int slot) const {
+        return slot >= 0 && slot < 4 ? screenImages_[slot] : ImageHandle();
+    }
     // The platform's handle of a track (assets::SoundSlot), -1 when it failed to load.
-    int TrackHandle(int track) const {
+    SoundHandle TrackHandle(int track) const {
         return track >= 0 && track < kTrackCount ? trackHandles_[static_cast<std::size_t>(track)]
-                                                 : -1;
+                                                 : SoundHandle();
     }
 
   private:
@@ -138,10 +140,10 @@ class CGameMain {
     std::vector<std::unique_ptr<CSprite>> sprites_;
     const CSprite* playerSprite_ = nullptr;
     GameArt art_;
-    int screenImages_[4] = {-1, -1, -1, -1};
-    std::array<int, kTrackCount> trackHandles_{-1, -1, -1, -1, -1};
+    ImageHandle screenImages_[4];
+    std::array<SoundHandle, kTrackCount> trackHandles_{};
     std::array<TrackClock, kTrackCount> trackLengths_{}; // loaded, rate and samples
-    int statusFont_ = -1;
+    FontHandle statusFont_;
     std::string fatalDataError_;
 
     GameState state_;

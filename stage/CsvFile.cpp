@@ -6,8 +6,8 @@
 #include "platform/Platform.h"
 
 bool CCsvFile::Read(const char* path, const char* separator) {
-    const int file = FileOpen(path);
-    if (file == -1) {
+    const FileHandle file = FileOpen(path);
+    if (!file.Valid()) {
         return false;
     }
     // The whole file first, then its lines.

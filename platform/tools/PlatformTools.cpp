@@ -53,17 +53,17 @@ void RecordPresentTimes(std::vector<std::int64_t>* times) {
     platform_internal::gPresentTimes = times;
 }
 
-std::string ImageName(int image) {
+std::string ImageName(ImageHandle image) {
     std::string path;
     int cell = 0;
-    if (!platform_internal::ImageSource(image, path, cell)) {
+    if (!platform_internal::ImageSource(image.Value(), path, cell)) {
         return "";
     }
     return path + "#" + std::to_string(cell);
 }
 
-std::string SoundPath(int sound) {
-    return platform_internal::SoundSource(sound);
+std::string SoundPath(SoundHandle sound) {
+    return platform_internal::SoundSource(sound.Value());
 }
 
 std::vector<std::string> TakePlayedEffects() {

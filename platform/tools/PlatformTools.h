@@ -22,8 +22,8 @@ bool ReadPresentedPicture(std::vector<Color>& pixels);
 // nothing of it reaches the game or its trace.
 void RecordPresentTimes(std::vector<std::int64_t>* times);
 // "file/graph/player.png#12" for a cell, "#0" for a whole image; "" for an invalid handle.
-std::string ImageName(int image);
-std::string SoundPath(int sound); // the load path, or "" for an invalid handle
+std::string ImageName(ImageHandle image);
+std::string SoundPath(SoundHandle sound); // the load path, or "" for an invalid handle
 // The load paths of the shell's effects played (PlayEffect) since the last call, in order.
 std::vector<std::string> TakePlayedEffects();
 

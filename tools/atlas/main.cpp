@@ -181,7 +181,7 @@ class CAtlas {
     }
 
     CGameMain& main_;
-    int font_ = -1;
+    FontHandle font_;
 };
 
 // Draws a line two pixels wide.

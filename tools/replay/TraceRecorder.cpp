@@ -21,7 +21,7 @@ void FloatField(std::string& out, const char* name, float value) {
     AppendJsonFloat(out, value);
 }
 
-void AppendImage(std::string& out, int image) {
+void AppendImage(std::string& out, ImageHandle image) {
     const std::string name = ImageName(image);
     if (name.empty()) {
         out += "null";
@@ -134,7 +134,7 @@ void TraceRecorder::StartEntry(std::string& list) {
     }
 }
 
-void TraceRecorder::OnSoundStart(int sound, int mode) {
+void TraceRecorder::OnSoundStart(SoundHandle sound, int mode) {
     const std::string path = SoundPath(sound);
     if (path.empty()) {
         return;
@@ -147,7 +147,7 @@ void TraceRecorder::OnSoundStart(int sound, int mode) {
     sounds_ += ']';
 }
 
-void TraceRecorder::OnSoundStop(int sound) {
+void TraceRecorder::OnSoundStop(SoundHandle sound) {
     const std::string path = SoundPath(sound);
     if (path.empty()) {
         return;
@@ -181,7 +181,7 @@ void TraceRecorder::OnDrawRect(int x1, int y1, int x2, int y2, Color color, bool
     draws_ += filled ? ",1]" : ",0]";
 }
 
-void TraceRecorder::OnDrawImage(int x, int y, int image, bool transparent) {
+void TraceRecorder::OnDrawImage(int x, int y, ImageHandle image, bool transparent) {
     if (!withDraws_) {
         return;
     }
@@ -195,7 +195,7 @@ void TraceRecorder::OnDrawImage(int x, int y, int image, bool transparent) {
     draws_ += transparent ? ",1]" : ",0]";
 }
 
-void TraceRecorder::OnDrawRotated(int x, int y, double scale, double angle, int image,
+void TraceRecorder::OnDrawRotated(int x, int y, double scale, double angle, ImageHandle image,
                                   bool transparent, bool mirrored) {
     if (!withDraws_) {
         return;

@@ -22,13 +22,13 @@ class TraceRecorder : public PlatformObserver {
     std::string FrameLine(int frame, const FrameSnapshot& snapshot) const;
     bool WriteFailed() const { return writeFailed_; }
 
-    void OnSoundStart(int sound, int mode) override;
-    void OnSoundStop(int sound) override;
+    void OnSoundStart(SoundHandle sound, int mode) override;
+    void OnSoundStop(SoundHandle sound) override;
     void OnRandom(int max, int result) override;
     void OnDrawRect(int x1, int y1, int x2, int y2, Color color, bool filled) override;
-    void OnDrawImage(int x, int y, int image, bool transparent) override;
-    void OnDrawRotated(int x, int y, double scale, double angle, int image, bool transparent,
-                       bool mirrored) override;
+    void OnDrawImage(int x, int y, ImageHandle image, bool transparent) override;
+    void OnDrawRotated(int x, int y, double scale, double angle, ImageHandle image,
+                       bool transparent, bool mirrored) override;
     void OnDrawText(int x, int y, Color color, const std::string& text) override;
 
   private:
