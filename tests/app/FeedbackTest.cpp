@@ -39,7 +39,7 @@ ObjectSnapshot Enemy(const std::string& name, float x, std::int32_t hp) {
     enemy.y = 380.0f;
     enemy.hp = hp;
     enemy.fullHp = name == "boss" ? 90 : 3;
-    enemy.image = 65536;
+    enemy.image = ImageHandle(65536);
     enemy.drawScale = 1.0f;
     return enemy;
 }

@@ -24,7 +24,7 @@ struct SRecordedDraw {
     int x;
     int y;
     double scale;
-    int image;
+    ImageHandle image;
     bool mirrored;
 };
 

@@ -107,8 +107,8 @@ TEST_F(CastTest, EffectIsDrawnInItsFirst79Frames) {
 
 TEST_F(CastTest, EffectSwapsStageMusicForTheTuneAndEndsWithIt) {
     // data/tune-30f.ogg lasts exactly 30 frames on the game's frame clock.
-    const int sound = LoadSoundFile("data/tune-30f.ogg");
-    ASSERT_GT(sound, 0) << "run from tests/cast";
+    const SoundHandle sound = LoadSoundFile("data/tune-30f.ogg");
+    ASSERT_GT(sound.Value(), 0) << "run from tests/cast";
     for (const int track : {0, 1, 4}) {
         TrackClock& clock = state.tracks[static_cast<std::size_t>(track)];
         clock.loaded = SoundLength(sound, clock.rate, clock.samples);

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Whole pictures decoded at once or in the background, and a sheet cut into cells.
         WriteFuzzFile("file/graph/x.png", body, length);
         SetAsyncLoading(which == 1);
-        const int image = LoadImageFile("file/graph/x.png");
-        int cells[4] = {-1, -1, -1, -1};
+        const ImageHandle image = LoadImageFile("file/graph/x.png");
+        ImageHandle cells[4];
         LoadImageCells("file/graph/x.png", 4, 2, 2, 8, 8, cells);
         SetAsyncLoading(false);
         ClearScreen();
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 2: {
         WriteFuzzFile("file/audio/x.ogg", body, length);
-        const int sound = LoadSoundFile("file/audio/x.ogg");
+        const SoundHandle sound = LoadSoundFile("file/audio/x.ogg");
         StartSound(sound, kPlayOnce, 1);
         PresentFrame();
         IsSoundPlaying(sound);
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::string> families;
         if (data_probe::InspectFontFamilies("file/x.otf", families, error)) {
             for (const std::string& family : families) {
-                const int font = MakeFont(family.c_str(), 24, 1, 3, -1, 0);
+                const FontHandle font = MakeFont(family.c_str(), 24, 1, 3, -1, 0);
                 DrawFormattedText(10, 10, MakeColor(200, 0, 0), font, "%d.%2d", 3, 59);
             }
         }

@@ -88,9 +88,9 @@ TEST_F(DrawingTest, ObserverHearsEveryDrawWithTheArgumentsGiven) {
     testsupport::RecordingObserver observer;
     SetPlatformObserver(&observer);
     DrawRect(-3, 4, 9, 7, 0, true);
-    DrawImage(12, -13, 0, true);
-    DrawImage(1, 2, -1, false);
-    DrawImageRotated(-5, 6, 2.5, 0.0, 999999, true, true);
+    DrawImage(12, -13, ImageHandle(0), true);
+    DrawImage(1, 2, ImageHandle(-1), false);
+    DrawImageRotated(-5, 6, 2.5, 0.0, ImageHandle(999999), true, true);
     ClearScreen();
     PresentFrame();
     ASSERT_EQ(observer.draws.size(), 4u);
@@ -98,11 +98,11 @@ TEST_F(DrawingTest, ObserverHearsEveryDrawWithTheArgumentsGiven) {
     EXPECT_EQ(observer.draws[0].x, -3);
     EXPECT_EQ(observer.draws[1].kind, "image");
     EXPECT_EQ(observer.draws[1].y, -13);
-    EXPECT_EQ(observer.draws[1].image, 0);
-    EXPECT_EQ(observer.draws[2].image, -1);
+    EXPECT_EQ(observer.draws[1].image.Value(), 0);
+    EXPECT_EQ(observer.draws[2].image.Value(), -1);
     EXPECT_EQ(observer.draws[3].kind, "rotated");
     EXPECT_EQ(observer.draws[3].x, -5);
-    EXPECT_EQ(observer.draws[3].image, 999999);
+    EXPECT_EQ(observer.draws[3].image.Value(), 999999);
     EXPECT_DOUBLE_EQ(observer.draws[3].scale, 2.5);
     SetPlatformObserver(nullptr);
     DrawRect(0, 0, 1, 1, 0, true);
@@ -117,8 +117,8 @@ TEST_F(DrawingTest, ScreenshotSavesThePresentedPicture) {
     ASSERT_TRUE(SaveScreenshot("file/shot.png"));
     EXPECT_FALSE(SaveScreenshot("no/such/folder/shot.png"));
 
-    const int shot = LoadImageFile("file/shot.png");
-    ASSERT_NE(shot, -1);
+    const ImageHandle shot = LoadImageFile("file/shot.png");
+    ASSERT_NE(shot.Value(), -1);
     ClearScreen();
     DrawImage(0, 0, shot, false);
     PresentFrame();

@@ -26,8 +26,8 @@ class ImageTest : public testsupport::OffscreenTest {
 TEST_F(ImageTest, KeyColourAndPngAlphaAreTransparentOnlyWithTransparencyOn) {
     // red, key green, fully clear red, half-clear white
     const std::string path = MakePng("a.png", 4, 1, {R, K, 0x00FF0000, 0x80FFFFFF});
-    const int image = LoadImageFile(path.c_str());
-    ASSERT_NE(image, -1);
+    const ImageHandle image = LoadImageFile(path.c_str());
+    ASSERT_NE(image.Value(), -1);
     Backdrop(MakeColor(0, 0, 255));
     DrawImage(10, 10, image, true);
     DrawImage(10, 20, image, false);
@@ -52,9 +52,9 @@ TEST_F(ImageTest, TheKeyColourInForceAtLoadTimeIsTheOneThatCounts) {
         SCOPED_TRACE(async ? "background decoding" : "decoded at once");
         SetAsyncLoading(async);
         SetTransparentColor(255, 0, 255);
-        const int magentaKeyed = LoadImageFile(path.c_str());
+        const ImageHandle magentaKeyed = LoadImageFile(path.c_str());
         SetTransparentColor(0, 255, 0);
-        const int greenKeyed = LoadImageFile(path.c_str());
+        const ImageHandle greenKeyed = LoadImageFile(path.c_str());
         SetAsyncLoading(false);
         ClearScreen();
         DrawImage(0, 0, magentaKeyed, true);
@@ -79,10 +79,14 @@ TEST_F(ImageTest, CellsAreCutRowByRowAndNamed) {
         }
     }
     const std::string path = MakePng("sheet.png", 6, 4, sheet);
-    int handles[6] = {7, 7, 7, 7, 7, 12345};
+    ImageHandle handles[6] = {ImageHandle(7), ImageHandle(7), ImageHandle(7),
+                              ImageHandle(7), ImageHandle(7), ImageHandle(12345)};
     ASSERT_EQ(LoadImageCells(path.c_str(), 5, 3, 2, 2, 2, handles), 0);
-    EXPECT_EQ(handles[5], 12345) << "only the cells asked for are written";
-    std::set<int> distinct(handles, handles + 5);
+    EXPECT_EQ(handles[5].Value(), 12345) << "only the cells asked for are written";
+    std::set<int> distinct;
+    for (int i = 0; i < 5; ++i) {
+        distinct.insert(handles[i].Value());
+    }
     EXPECT_EQ(distinct.size(), 5u);
     EXPECT_EQ(distinct.count(0) + distinct.count(-1), 0u);
 
@@ -100,8 +104,8 @@ TEST_F(ImageTest, CellsAreCutRowByRowAndNamed) {
 
     EXPECT_EQ(ImageName(handles[4]), path + "#4");
     EXPECT_EQ(ImageName(LoadImageFile(path.c_str())), path + "#0");
-    EXPECT_EQ(ImageName(0), "");
-    EXPECT_EQ(ImageName(-1), "");
+    EXPECT_EQ(ImageName(ImageHandle(0)), "");
+    EXPECT_EQ(ImageName(ImageHandle(-1)), "");
 }
 
 TEST_F(ImageTest, SheetsThatCannotBeCutFail) {
@@ -118,12 +122,15 @@ TEST_F(ImageTest, SheetsThatCannotBeCutFail) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int handles[6] = {7, 7, 7, 7, 7, 7};
+        ImageHandle handles[6];
+        for (ImageHandle& handle : handles) {
+            handle = ImageHandle(7);
+        }
         testing::internal::CaptureStderr();
         EXPECT_EQ(LoadImageCells(path.c_str(), c.count, c.across, c.down, c.w, c.h, handles), -1);
         const std::string err = testing::internal::GetCapturedStderr();
         for (int i = 0; i < c.count; ++i) {
-            EXPECT_EQ(handles[i], -1);
+            EXPECT_EQ(handles[i].Value(), -1);
         }
         EXPECT_NE(err.find(path), std::string::npos) << err;
     }
@@ -137,7 +144,7 @@ TEST_F(ImageTest, FailedLoadsReturnMinusOneWithOneLineNamingTheFile) {
         for (const char* path : {"file/missing.png", "file/text.png", "file/empty.png"}) {
             SCOPED_TRACE(std::string(path) + (async ? " (background)" : ""));
             testing::internal::CaptureStderr();
-            EXPECT_EQ(LoadImageFile(path), -1);
+            EXPECT_EQ(LoadImageFile(path).Value(), -1);
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_NE(err.find(path), std::string::npos) << err;
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -158,7 +165,7 @@ TEST_F(ImageTest, CutOrDamagedFilesFailAtLoadTimeEitherWay) {
         for (const char* path : {"file/cut.png", "file/damaged.png"}) {
             SCOPED_TRACE(std::string(path) + (async ? " (background)" : ""));
             testing::internal::CaptureStderr();
-            EXPECT_EQ(LoadImageFile(path), -1);
+            EXPECT_EQ(LoadImageFile(path).Value(), -1);
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
             EXPECT_NE(err.find(path), std::string::npos) << err;
@@ -200,13 +207,13 @@ TEST_F(ImageTest, HostileFilesAreRefusedBeforeDecoding) {
         for (const auto& c : refused) {
             SCOPED_TRACE(std::string(c.path) + (async ? " (background)" : ""));
             testing::internal::CaptureStderr();
-            EXPECT_EQ(LoadImageFile(c.path), -1);
+            EXPECT_EQ(LoadImageFile(c.path).Value(), -1);
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
             EXPECT_NE(err.find(c.path), std::string::npos) << err;
             EXPECT_NE(err.find(c.why), std::string::npos) << err;
         }
-        EXPECT_GE(LoadImageFile("file/edge.png"), 0);
+        EXPECT_GE(LoadImageFile("file/edge.png").Value(), 0);
     }
     SetAsyncLoading(false);
 }
@@ -217,9 +224,9 @@ TEST_F(ImageTest, PictureDataThatFailsToDecodeInTheBackgroundDrawsNothing) {
         testsupport::AssemblePng(8, 8, {0x78, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     ASSERT_TRUE(testsupport::WriteBytes("file/bad.png", png));
     SetAsyncLoading(true);
-    const int image = LoadImageFile("file/bad.png");
+    const ImageHandle image = LoadImageFile("file/bad.png");
     SetAsyncLoading(false);
-    ASSERT_NE(image, -1) << "the chunks are fine: the handle comes at once";
+    ASSERT_NE(image.Value(), -1) << "the chunks are fine: the handle comes at once";
     testing::internal::CaptureStderr();
     DrawImage(0, 0, image, false);
     DrawImage(0, 0, image, false);
@@ -241,14 +248,14 @@ TEST_F(ImageTest, BackgroundDecodingDrawsExactlyLikeDecodingAtOnce) {
             (i % 7 == 0) ? K : 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
     }
     const std::string path = MakePng("big.png", 40, 30, picture);
-    const int now = LoadImageFile(path.c_str());
+    const ImageHandle now = LoadImageFile(path.c_str());
     SetAsyncLoading(true);
-    const int later = LoadImageFile(path.c_str());
-    int cells[4] = {};
+    const ImageHandle later = LoadImageFile(path.c_str());
+    ImageHandle cells[4];
     ASSERT_EQ(LoadImageCells(path.c_str(), 4, 2, 2, 20, 15, cells), 0);
     SetAsyncLoading(false);
-    ASSERT_NE(now, -1);
-    ASSERT_NE(later, -1);
+    ASSERT_NE(now.Value(), -1);
+    ASSERT_NE(later.Value(), -1);
     DrawImage(0, 0, now, true);
     DrawImage(100, 0, later, true); // drawn before anything waited for the decode
     DrawImage(200, 0, cells[0], true);
@@ -267,11 +274,12 @@ TEST_F(ImageTest, BackgroundDecodingDrawsExactlyLikeDecodingAtOnce) {
 }
 
 TEST_F(ImageTest, RotatedDrawsAreCentredScaledMirroredAndTurned) {
-    const int quad = LoadImageFile(MakePng("quad.png", 2, 2, {R, Y, B, W}).c_str());
-    const int pair = LoadImageFile(MakePng("pair.png", 2, 1, {R, B}).c_str());
-    const int odd = LoadImageFile(MakePng("odd.png", 3, 3, Pixels(9, W)).c_str());
-    const int bar = LoadImageFile(MakePng("bar.png", 4, 2, {R, Y, Y, Y, B, B, B, B}).c_str());
-    const int keyed = LoadImageFile(MakePng("keyed.png", 2, 1, {K, W}).c_str());
+    const ImageHandle quad = LoadImageFile(MakePng("quad.png", 2, 2, {R, Y, B, W}).c_str());
+    const ImageHandle pair = LoadImageFile(MakePng("pair.png", 2, 1, {R, B}).c_str());
+    const ImageHandle odd = LoadImageFile(MakePng("odd.png", 3, 3, Pixels(9, W)).c_str());
+    const ImageHandle bar =
+        LoadImageFile(MakePng("bar.png", 4, 2, {R, Y, Y, Y, B, B, B, B}).c_str());
+    const ImageHandle keyed = LoadImageFile(MakePng("keyed.png", 2, 1, {K, W}).c_str());
 
     {
         SCOPED_TRACE("scale 3, nearest neighbour, centred");
@@ -392,7 +400,10 @@ TEST_F(ImageTest, ThePlayerSheetKeepsAllFiftyFourCells) {
     const CSprite whole(path, "none");
     EXPECT_EQ(sheet.cellCount, 54);
     ASSERT_EQ(sheet.handles.size(), 54u);
-    std::set<int> distinct(sheet.handles.begin(), sheet.handles.end());
+    std::set<int> distinct;
+    for (const ImageHandle handle : sheet.handles) {
+        distinct.insert(handle.Value());
+    }
     EXPECT_EQ(distinct.size(), 54u);
     EXPECT_EQ(distinct.count(-1), 0u);
     EXPECT_EQ(ImageName(sheet.handles[53]), path + "#53");

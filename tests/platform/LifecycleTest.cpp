@@ -17,7 +17,7 @@ TEST(Lifecycle, OffscreenStartsAndEndsAgainAndAgain) {
     DataFolder folder;
     ASSERT_TRUE(testsupport::WritePng("file/dot.png", 1, 1, {0xFFFFFFFF}));
     SetPlatformHost(PlatformHost::Offscreen);
-    int previous = -1;
+    ImageHandle previous;
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         ASSERT_EQ(StartPlatform(), 0);
@@ -29,9 +29,9 @@ TEST(Lifecycle, OffscreenStartsAndEndsAgainAndAgain) {
         SetClearColor(0, 0, 0);
         ClearScreen();
         DrawImage(5, 5, previous, false);
-        const int dot = LoadImageFile("file/dot.png");
-        ASSERT_NE(dot, -1);
-        EXPECT_NE(dot, 0);
+        const ImageHandle dot = LoadImageFile("file/dot.png");
+        ASSERT_NE(dot.Value(), -1);
+        EXPECT_NE(dot.Value(), 0);
         DrawImage(3, 4, dot, false);
         PresentFrame();
         PresentFrame();
@@ -44,7 +44,7 @@ TEST(Lifecycle, OffscreenStartsAndEndsAgainAndAgain) {
         EXPECT_NE(PumpMessages(), 0) << "nothing runs after the end";
     }
     EndPlatform(); // a second end does nothing
-    EXPECT_EQ(LoadImageFile("file/dot.png"), -1) << "no loading while the platform is down";
+    EXPECT_EQ(LoadImageFile("file/dot.png").Value(), -1) << "no loading while the platform is down";
 }
 
 TEST(Lifecycle, WindowHostWithoutADisplayFailsToStart) {
@@ -93,11 +93,11 @@ TEST(LifecycleDeathTest, ExitWhileRunningEndsThePlatformAfterTheStatics) {
             if (StartPlatform() != 0) {
                 std::_Exit(2);
             }
-            const int font = MakeFont("", 16, 4, 3, 1, 0);
+            const FontHandle font = MakeFont("", 16, 4, 3, 1, 0);
             DrawFormattedText(10, 10, 0xFFFFFF, font, "%d left", 300);
-            const int file = FileOpen("file/dot.png");
+            const FileHandle file = FileOpen("file/dot.png");
             PresentFrame();
-            std::exit(font > 0 && file > 0 ? 0 : 3);
+            std::exit(font.Valid() && file.Valid() ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -147,12 +147,13 @@ std::string OffscreenTest::MakePng(const std::string& name, int width, int heigh
 }
 
 void RecordingObserver::OnDrawRect(int x1, int y1, int, int, Color, bool) {
-    draws.push_back({"rect", x1, y1, 0, 0.0});
+    draws.push_back({"rect", x1, y1, ImageHandle(), 0.0});
 }
-void RecordingObserver::OnDrawImage(int x, int y, int image, bool) {
+void RecordingObserver::OnDrawImage(int x, int y, ImageHandle image, bool) {
     draws.push_back({"image", x, y, image, 0.0});
 }
-void RecordingObserver::OnDrawRotated(int x, int y, double scale, double, int image, bool, bool) {
+void RecordingObserver::OnDrawRotated(int x, int y, double scale, double, ImageHandle image, bool,
+                                      bool) {
     draws.push_back({"rotated", x, y, image, scale});
 }
 

@@ -54,19 +54,19 @@ struct Recorded {
     std::string kind; // "rect", "image" or "rotated"
     int x = 0;
     int y = 0;
-    int image = 0;
+    ImageHandle image;
     double scale = 0.0;
 };
 
 class RecordingObserver : public PlatformObserver {
   public:
     std::vector<Recorded> draws;
-    void OnSoundStart(int, int) override {}
-    void OnSoundStop(int) override {}
+    void OnSoundStart(SoundHandle, int) override {}
+    void OnSoundStop(SoundHandle) override {}
     void OnRandom(int, int) override {}
     void OnDrawRect(int x1, int y1, int, int, Color, bool) override;
-    void OnDrawImage(int x, int y, int image, bool) override;
-    void OnDrawRotated(int x, int y, double scale, double, int image, bool, bool) override;
+    void OnDrawImage(int x, int y, ImageHandle image, bool) override;
+    void OnDrawRotated(int x, int y, double scale, double, ImageHandle image, bool, bool) override;
     void OnDrawText(int, int, Color, const std::string&) override {}
 };
 

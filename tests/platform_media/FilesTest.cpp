@@ -17,8 +17,8 @@ using media_test::PlatformTest;
 class FilesTest : public PlatformTest {
   protected:
     std::string ReadAll(const char* path) {
-        const int file = FileOpen(path);
-        if (file == -1) {
+        const FileHandle file = FileOpen(path);
+        if (!file.Valid()) {
             return "(cannot open)";
         }
         std::string text(static_cast<std::size_t>(std::max(FileSize(path), 0L)), '\0');
@@ -38,9 +38,9 @@ class FilesTest : public PlatformTest {
 TEST_F(FilesTest, FailedOpenReportsOnceAndReadsAsEnded) {
     Start();
     testing::internal::CaptureStderr();
-    const int file = FileOpen("file/mapdata/map99.csv");
+    const FileHandle file = FileOpen("file/mapdata/map99.csv");
     const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(file, -1);
+    EXPECT_EQ(file.Value(), -1);
     EXPECT_NE(message.find("file/mapdata/map99.csv"), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 
@@ -48,7 +48,7 @@ TEST_F(FilesTest, FailedOpenReportsOnceAndReadsAsEnded) {
     EXPECT_EQ(FileRead(buffer, 16, file), -1);
     FileClose(file); // ignored
     for (int unknown : {0, 7, 12345}) {
-        EXPECT_EQ(FileRead(buffer, 16, unknown), -1) << unknown;
+        EXPECT_EQ(FileRead(buffer, 16, FileHandle(unknown)), -1) << unknown;
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(FileSize("file/font1.otf"), -1);
@@ -68,7 +68,7 @@ TEST_F(FilesTest, PipesAndDevicesAreRefusedWithoutWaiting) {
          {"file/mapdata/map0.csv", "file/endless.png", "file/mapdata/map1.csv"}) {
         SCOPED_TRACE(path);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(FileOpen(path), -1);
+        EXPECT_EQ(FileOpen(path).Value(), -1);
         EXPECT_EQ(FileSize(path), -1);
         const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_NE(message.find(path), std::string::npos) << message;
@@ -81,9 +81,9 @@ TEST_F(FilesTest, ReadsContinueWhereTheyStoppedAndStopAtTheEnd) {
     folder_.Write("file/mixed.bin", bytes);
     Start();
     EXPECT_EQ(FileSize("file/mixed.bin"), static_cast<long>(bytes.size()));
-    const int file = FileOpen("file/mixed.bin");
-    const int other = FileOpen("file/mixed.bin");
-    EXPECT_NE(file, 0);
+    const FileHandle file = FileOpen("file/mixed.bin");
+    const FileHandle other = FileOpen("file/mixed.bin");
+    EXPECT_NE(file.Value(), 0);
     EXPECT_NE(file, other);
     char head[6];
     ASSERT_EQ(FileRead(head, 6, file), 6);
@@ -110,9 +110,9 @@ TEST_F(FilesTest, PathsAreReadWithEitherSlashAndStayInsideTheDataFolder) {
         EXPECT_EQ(ReadAll(path), "x") << path;
     }
     testing::internal::CaptureStderr();
-    EXPECT_EQ(FileOpen("../secret.txt"), -1);
-    EXPECT_EQ(FileOpen(""), -1);
-    EXPECT_EQ(FileOpen("file/graph"), -1); // a folder is not a file
+    EXPECT_EQ(FileOpen("../secret.txt").Value(), -1);
+    EXPECT_EQ(FileOpen("").Value(), -1);
+    EXPECT_EQ(FileOpen("file/graph").Value(), -1); // a folder is not a file
     testing::internal::GetCapturedStderr();
 }
 

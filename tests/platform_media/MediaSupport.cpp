@@ -63,12 +63,12 @@ void PlatformTest::TearDown() {
     }
 }
 
-void RecordingObserver::OnSoundStart(int sound, int mode) {
-    events.push_back("start " + std::to_string(sound) + " " + std::to_string(mode));
+void RecordingObserver::OnSoundStart(SoundHandle sound, int mode) {
+    events.push_back("start " + std::to_string(sound.Value()) + " " + std::to_string(mode));
 }
 
-void RecordingObserver::OnSoundStop(int sound) {
-    events.push_back("stop " + std::to_string(sound));
+void RecordingObserver::OnSoundStop(SoundHandle sound) {
+    events.push_back("stop " + std::to_string(sound.Value()));
 }
 
 void RecordingObserver::OnRandom(int max, int result) {

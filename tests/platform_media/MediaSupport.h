@@ -44,12 +44,12 @@ class RecordingObserver : public PlatformObserver {
   public:
     std::vector<std::string> events;
 
-    void OnSoundStart(int sound, int mode) override;
-    void OnSoundStop(int sound) override;
+    void OnSoundStart(SoundHandle sound, int mode) override;
+    void OnSoundStop(SoundHandle sound) override;
     void OnRandom(int max, int result) override;
     void OnDrawRect(int, int, int, int, Color, bool) override {}
-    void OnDrawImage(int, int, int, bool) override {}
-    void OnDrawRotated(int, int, double, double, int, bool, bool) override {}
+    void OnDrawImage(int, int, ImageHandle, bool) override {}
+    void OnDrawRotated(int, int, double, double, ImageHandle, bool, bool) override {}
     void OnDrawText(int x, int y, Color color, const std::string& text) override;
 };
 

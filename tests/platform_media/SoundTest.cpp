@@ -26,7 +26,7 @@ class SoundTest : public PlatformTest {
     }
 
     // How many frames in a row, from the current one, the sound reads as playing (at most cap).
-    static int FramesPlaying(int sound, int cap) {
+    static int FramesPlaying(SoundHandle sound, int cap) {
         int frames = 0;
         while (frames < cap && IsSoundPlaying(sound) == 1) {
             ++frames;
@@ -45,8 +45,8 @@ TEST_F(SoundTest, OnceLastsItsLengthInFramesOnTheFrameClock) {
         int frames;
     } cases[] = {{"file/audio/short.ogg", 8}, {"file/audio/half.ogg", 30}};
     for (const auto& c : cases) {
-        const int sound = LoadSoundFile(c.path);
-        ASSERT_GT(sound, 0) << c.path;
+        const SoundHandle sound = LoadSoundFile(c.path);
+        ASSERT_GT(sound.Value(), 0) << c.path;
         EXPECT_EQ(IsSoundPlaying(sound), 0) << "loaded, not started";
         for (int i = 0; i < 5; ++i) {
             PresentFrame(); // the clock counts from the start, not from frame 0
@@ -59,8 +59,8 @@ TEST_F(SoundTest, OnceLastsItsLengthInFramesOnTheFrameClock) {
 
 TEST_F(SoundTest, LoopsUntilStoppedAndRestartsFromTheStart) {
     Start();
-    const int loop = LoadSoundFile("file/audio/short.ogg");
-    const int once = LoadSoundFile("file/audio/half.ogg");
+    const SoundHandle loop = LoadSoundFile("file/audio/short.ogg");
+    const SoundHandle once = LoadSoundFile("file/audio/half.ogg");
     ASSERT_EQ(StartSound(loop, kPlayLoop, 1), 0);
     ASSERT_EQ(StartSound(once, kPlayOnce, 1), 0);
     // Both at once; the loop outlasts its 7.5 frames many times over.
@@ -88,19 +88,20 @@ TEST_F(SoundTest, InvalidHandlesReadAsInvalidAndOnlyLoadedSoundsAreReported) {
     Start();
     RecordingObserver observer;
     SetPlatformObserver(&observer);
-    const int sound = LoadSoundFile("file/audio/half.ogg");
-    ASSERT_GT(sound, 0);
+    const SoundHandle sound = LoadSoundFile("file/audio/half.ogg");
+    ASSERT_GT(sound.Value(), 0);
     EXPECT_EQ(SoundPath(sound), "file/audio/half.ogg");
-    for (int invalid : {0, -1, sound + 100}) {
-        EXPECT_EQ(IsSoundPlaying(invalid), -1) << invalid;
-        EXPECT_EQ(StartSound(invalid, kPlayOnce, 1), -1) << invalid;
+    for (int number : {0, -1, sound.Value() + 100}) {
+        const SoundHandle invalid(number);
+        EXPECT_EQ(IsSoundPlaying(invalid), -1) << number;
+        EXPECT_EQ(StartSound(invalid, kPlayOnce, 1), -1) << number;
         StopSound(invalid);
-        EXPECT_EQ(SoundPath(invalid), "") << invalid;
+        EXPECT_EQ(SoundPath(invalid), "") << number;
     }
     StopSound(sound);
     StartSound(sound, kPlayLoop, 1);
     StopSound(sound);
-    const std::string s = std::to_string(sound);
+    const std::string s = std::to_string(sound.Value());
     EXPECT_EQ(observer.events,
               (std::vector<std::string>{"stop " + s, "start " + s + " 3", "stop " + s}));
 }
@@ -110,7 +111,7 @@ TEST_F(SoundTest, FailedLoadsReturnMinusOneAndNameTheFile) {
     Start();
     for (const char* path : {"file/audio/missing.ogg", "file/audio/text.ogg"}) {
         testing::internal::CaptureStderr();
-        EXPECT_EQ(LoadSoundFile(path), -1) << path;
+        EXPECT_EQ(LoadSoundFile(path).Value(), -1) << path;
         const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
@@ -132,14 +133,14 @@ TEST_F(SoundTest, ACutFilePlaysWithOneWarning) {
     for (const char* path : {"file/audio/inside.ogg", "file/audio/between.ogg"}) {
         SCOPED_TRACE(path);
         testing::internal::CaptureStderr();
-        EXPECT_GE(LoadSoundFile(path), 0);
+        EXPECT_GE(LoadSoundFile(path).Value(), 0);
         const std::string message = testing::internal::GetCapturedStderr();
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_NE(message.find("cut short"), std::string::npos) << message;
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     }
     testing::internal::CaptureStderr();
-    EXPECT_GE(LoadSoundFile("file/audio/half.ogg"), 0);
+    EXPECT_GE(LoadSoundFile("file/audio/half.ogg").Value(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 

@@ -30,8 +30,8 @@ TEST_F(SoundWindowTest, WindowHostPlaysInRealTimeEvenWithoutAnAudioDevice) {
     // At most one line about the audio device, and nothing else on the way.
     EXPECT_LE(std::count(startMessages.begin(), startMessages.end(), '\n'), 1) << startMessages;
 
-    const int sound = LoadSoundFile("file/audio/half.ogg");
-    ASSERT_GT(sound, 0);
+    const SoundHandle sound = LoadSoundFile("file/audio/half.ogg");
+    ASSERT_GT(sound.Value(), 0);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(StartSound(sound, kPlayOnce, 1), 0);
     EXPECT_EQ(IsSoundPlaying(sound), 1);

@@ -33,15 +33,15 @@ class TextTest : public PlatformTest {
     }
 
     // Makes a font and returns it with whatever it printed on stderr.
-    static int Make(const char* face, int style, std::string& messages) {
+    static FontHandle Make(const char* face, int style, std::string& messages) {
         testing::internal::CaptureStderr();
-        const int font = MakeFont(face, 24, 1, style, -1, 0);
+        const FontHandle font = MakeFont(face, 24, 1, style, -1, 0);
         messages = testing::internal::GetCapturedStderr();
         return font;
     }
 
     // Draws the text at (100, 100) over white and presents the frame.
-    static void Show(int font, const char* text) {
+    static void Show(FontHandle font, const char* text) {
         ClearScreen();
         DrawRect(0, 0, 640, 480, kWhite, true);
         DrawFormattedText(100, 100, kFill, font, "%s", text);
@@ -65,11 +65,11 @@ class TextTest : public PlatformTest {
 
 TEST_F(TextTest, FindsEveryRegisteredFaceByItsFamilyName) {
     std::string messages;
-    const int box = Make(kBoxFamily, 3, messages);
-    EXPECT_GT(box, 0);
+    const FontHandle box = Make(kBoxFamily, 3, messages);
+    EXPECT_GT(box.Value(), 0);
     EXPECT_EQ(messages, "");
-    const int half = Make("blocky SECOND", 3, messages); // letters match in either case
-    EXPECT_GT(half, 0);
+    const FontHandle half = Make("blocky SECOND", 3, messages); // letters match in either case
+    EXPECT_GT(half.Value(), 0);
     EXPECT_EQ(messages, "");
     EXPECT_NE(box, half);
 
@@ -83,8 +83,8 @@ TEST_F(TextTest, FindsEveryRegisteredFaceByItsFamilyName) {
 
 TEST_F(TextTest, UnknownFamilyFallsBackToTheShippedFontWithOneWarning) {
     std::string messages;
-    const int font = Make("No Such Family", 3, messages);
-    EXPECT_GT(font, 0);
+    const FontHandle font = Make("No Such Family", 3, messages);
+    EXPECT_GT(font.Value(), 0);
     EXPECT_NE(messages.find("No Such Family"), std::string::npos) << messages;
     EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
     // The shipped font's "." is a small dot on the baseline, not a box.
@@ -93,7 +93,7 @@ TEST_F(TextTest, UnknownFamilyFallsBackToTheShippedFontWithOneWarning) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), kFill), seen.end());
     EXPECT_EQ(ReadPresentedPixel(106, 104), kWhite);
     // It can also be asked for by its own name, without a warning.
-    EXPECT_GT(Make("DejaVu Sans Mono", 3, messages), 0);
+    EXPECT_GT(Make("DejaVu Sans Mono", 3, messages).Value(), 0);
     EXPECT_EQ(messages, "");
 }
 
@@ -105,8 +105,8 @@ TEST_F(TextTest, StyleBitsGiveTheDarkEdgeAndSmoothing) {
     } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
     std::string messages;
     for (const auto& c : cases) {
-        const int font = Make(kBoxFamily, c.style, messages);
-        ASSERT_GT(font, 0) << c.style;
+        const FontHandle font = Make(kBoxFamily, c.style, messages);
+        ASSERT_GT(font.Value(), 0) << c.style;
         Show(font, ".");
         // Across the middle of the box: the 24-pixel fill, inside a 1-pixel dark edge when asked
         // for ('w' background, 'f' fill, 'd' dark), starting at x = 100.
@@ -130,14 +130,14 @@ TEST_F(TextTest, StyleBitsGiveTheDarkEdgeAndSmoothing) {
 
 TEST_F(TextTest, FormattedTextIsReportedAndABadFontDrawsNothing) {
     std::string messages;
-    const int font = Make(kBoxFamily, 3, messages);
+    const FontHandle font = Make(kBoxFamily, 3, messages);
     RecordingObserver observer;
     SetPlatformObserver(&observer);
     const std::string longText(300, '.');
     ClearScreen();
     DrawRect(0, 0, 640, 480, kWhite, true);
     DrawFormattedText(540, 10, kFill, font, "%d.%2d", 14450 / 3600, (14450 % 3600) / 60);
-    DrawFormattedText(100, 100, kFill, -1, "%s", "...");
+    DrawFormattedText(100, 100, kFill, FontHandle(-1), "%s", "...");
     DrawFormattedText(0, 200, kFill, font, "%s", longText.c_str());
     PresentFrame();
     const std::string red = std::to_string(kFill);

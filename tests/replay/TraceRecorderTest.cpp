@@ -135,11 +135,11 @@ TEST(TraceRecorder, EventsBelongToTheFrameTheyHappenIn) {
     recorder.StartFrames();
     recorder.OnRandom(5, 0);
     recorder.OnRandom(-1, 0);
-    recorder.OnSoundStart(-1, 3); // not a loaded sound
-    recorder.OnSoundStop(0);
+    recorder.OnSoundStart(SoundHandle(-1), 3); // not a loaded sound
+    recorder.OnSoundStop(SoundHandle(0));
     recorder.OnDrawRect(-5, 0, 640, 481, 0x123456, false);
-    recorder.OnDrawImage(1, 2, -1, true);
-    recorder.OnDrawRotated(3, -4, 3.0, 0.5, -1, false, true);
+    recorder.OnDrawImage(1, 2, ImageHandle(-1), true);
+    recorder.OnDrawRotated(3, -4, 3.0, 0.5, ImageHandle(-1), false, true);
     recorder.OnDrawText(30, 10, 0xFFFFFF, "12.\t5");
     recorder.WriteFrame(0, scene);
     recorder.WriteFrame(1, scene);

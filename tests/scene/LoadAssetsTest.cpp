@@ -50,7 +50,7 @@ TEST_F(LoadAssets, FillsEveryHolderAndStartsAtTheLogoOnMap0) {
         EXPECT_EQ(SoundPath(scene.TrackHandle(slot)), sounds[slot]) << "slot " << slot;
         EXPECT_TRUE(scene.State().tracks[static_cast<std::size_t>(slot)].loaded) << slot;
     }
-    EXPECT_EQ(scene.TrackHandle(5), -1) << "no sixth track";
+    EXPECT_EQ(scene.TrackHandle(5).Value(), -1) << "no sixth track";
 
     ASSERT_EQ(scene.Maps().size(), 25u);
     EXPECT_EQ(scene.Maps()[1].width, 320);
@@ -66,8 +66,8 @@ TEST_F(LoadAssets, MissingImagesAndSoundsLeaveInvalidHandlesAndTheGameGoesOn) {
     CGameMain scene;
     scene.LoadAssets();
     ASSERT_EQ(scene.FatalDataError(), "");
-    EXPECT_EQ(scene.ScreenImage(1), -1);
-    EXPECT_EQ(scene.TrackHandle(2), -1);
+    EXPECT_EQ(scene.ScreenImage(1).Value(), -1);
+    EXPECT_EQ(scene.TrackHandle(2).Value(), -1);
     EXPECT_EQ(scene.State().TrackPlaying(2), -1) << "a track that did not load reads as -1";
     scene.Init();
     scene.Update(); // the logo frame draws its white rectangle and an invalid image

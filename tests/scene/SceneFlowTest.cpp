@@ -107,7 +107,7 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
     EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), scene->TrackHandle(1)),
               recorder.stops.end());
     EXPECT_EQ(recorder.starts,
-              (std::vector<std::pair<int, int>>{{scene->TrackHandle(3), kPlayOnce}}));
+              (std::vector<std::pair<SoundHandle, int>>{{scene->TrackHandle(3), kPlayOnce}}));
 
     // F+62 on: the ending, which ignores Z and X for its first 60 frames.
     for (int frame = 62; frame < 122; ++frame) {
@@ -153,7 +153,7 @@ TEST_F(SceneFlow, DeadEffectWinsOverDeadBossInEitherOrder) {
 TEST_F(SceneFlow, DeadObjectIsDrawnInItsLastFrameThenSwept) {
     StartPlay();
     CEnemy* enemy = AddEnemy(300, 300, "dummy");
-    const int image = enemy->sprite->handles[0];
+    const ImageHandle image = enemy->sprite->handles[0];
     enemy->Kill();
     Frame();
     bool drawn = false;

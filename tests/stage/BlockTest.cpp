@@ -18,7 +18,7 @@ class BlockDraw : public ScratchPlatformTest {
         sprite = new CSprite("file/graph/block.png", "none");
         art.block = sprite;
         state.art = &art;
-        ASSERT_NE(sprite->handles[0], -1);
+        ASSERT_TRUE(sprite->handles[0].Valid());
         recorder.Clear();
     }
     void TearDown() override {

@@ -23,26 +23,26 @@ struct SDrawCall {
     int x1, y1, x2, y2; // rect corners; x1, y1 is the position of the others
     Color color;
     bool filled;
-    int image;
+    ImageHandle image;
     std::string text;
 };
 
 class PlatformRecorder : public PlatformObserver {
   public:
-    void OnSoundStart(int sound, int mode) override { starts.push_back({sound, mode}); }
-    void OnSoundStop(int sound) override { stops.push_back(sound); }
+    void OnSoundStart(SoundHandle sound, int mode) override { starts.push_back({sound, mode}); }
+    void OnSoundStop(SoundHandle sound) override { stops.push_back(sound); }
     void OnRandom(int, int) override {}
     void OnDrawRect(int x1, int y1, int x2, int y2, Color color, bool filled) override {
-        draws.push_back({SDrawCall::Rect, x1, y1, x2, y2, color, filled, -1, {}});
+        draws.push_back({SDrawCall::Rect, x1, y1, x2, y2, color, filled, ImageHandle(), {}});
     }
-    void OnDrawImage(int x, int y, int image, bool) override {
+    void OnDrawImage(int x, int y, ImageHandle image, bool) override {
         draws.push_back({SDrawCall::Image, x, y, 0, 0, 0, false, image, {}});
     }
-    void OnDrawRotated(int x, int y, double, double, int image, bool, bool) override {
+    void OnDrawRotated(int x, int y, double, double, ImageHandle image, bool, bool) override {
         draws.push_back({SDrawCall::Rotated, x, y, 0, 0, 0, false, image, {}});
     }
     void OnDrawText(int x, int y, Color color, const std::string& text) override {
-        draws.push_back({SDrawCall::Text, x, y, 0, 0, color, false, -1, text});
+        draws.push_back({SDrawCall::Text, x, y, 0, 0, color, false, ImageHandle(), text});
     }
     void Clear() {
         starts.clear();
@@ -59,8 +59,8 @@ class PlatformRecorder : public PlatformObserver {
         return found;
     }
 
-    std::vector<std::pair<int, int>> starts; // sound, mode
-    std::vector<int> stops;
+    std::vector<std::pair<SoundHandle, int>> starts; // sound, mode
+    std::vector<SoundHandle> stops;
     std::vector<SDrawCall> draws;
 };
 
