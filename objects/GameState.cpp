@@ -14,20 +14,9 @@ GameState& GameState::operator=(const GameState& other) {
     for (const std::unique_ptr<CGMainObject>& object : other.objects) {
         Add(object->Clone());
     }
-    phase = other.phase;
-    phaseFrames = other.phaseFrames;
-    mapNumber = other.mapNumber;
-    mapWidth = other.mapWidth;
-    timeCount = other.timeCount;
-    scrollX = other.scrollX;
-    stageWidth = other.stageWidth;
-    input = other.input;
-    random = other.random;
-    tracks = other.tracks;
-    clock = other.clock;
+    CopyValues(other);
     warnedExits = other.warnedExits;
     warnedMaps = other.warnedMaps;
-    art = other.art;
     events = other.events;
     return *this;
 }
@@ -44,6 +33,14 @@ GameState& GameState::operator=(GameState&& other) noexcept {
     for (const std::unique_ptr<CGMainObject>& object : objects) {
         object->state = this;
     }
+    CopyValues(other);
+    warnedExits = std::move(other.warnedExits);
+    warnedMaps = std::move(other.warnedMaps);
+    events = std::move(other.events);
+    return *this;
+}
+
+void GameState::CopyValues(const GameState& other) {
     phase = other.phase;
     phaseFrames = other.phaseFrames;
     mapNumber = other.mapNumber;
@@ -55,11 +52,7 @@ GameState& GameState::operator=(GameState&& other) noexcept {
     random = other.random;
     tracks = other.tracks;
     clock = other.clock;
-    warnedExits = std::move(other.warnedExits);
-    warnedMaps = std::move(other.warnedMaps);
     art = other.art;
-    events = std::move(other.events);
-    return *this;
 }
 
 CGMainObject* GameState::Add(std::unique_ptr<CGMainObject> object) {

@@ -109,6 +109,10 @@ class GameState {
     std::set<std::pair<std::int32_t, std::size_t>> warnedExits;
     std::set<std::int32_t> warnedMaps;
 
-    const GameArt* art = nullptr; // shared, not part of what is copied by value
+    const GameArt* art = nullptr; // shared by every copy
     GameEvents events;            // empty between frames once the runner has taken them
+
+  private:
+    // Every plain value of `other` (all but the objects, the warning sets and the events).
+    void CopyValues(const GameState& other);
 };

@@ -152,6 +152,23 @@ int Verify(const std::string& path) {
     return std::fflush(stdout) == 0 ? 0 : kBadUse;
 }
 
+// Reads and parses the script at `path` (`what` names it in the problem).
+bool LoadScript(const std::string& path, const char* what, InputScript& script,
+                std::string& problem) {
+    std::string text;
+    std::string error;
+    if (!ReadScriptFile(path, text, error)) {
+        problem = std::string("cannot read ") + what + " " + path + ": " + error;
+        return false;
+    }
+    InputScriptError parseError;
+    if (!script.Parse(text, parseError)) {
+        problem = path + ":" + std::to_string(parseError.line) + ": " + parseError.message;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -170,17 +187,9 @@ int main(int argc, char** argv) {
     }
 
     InputScript script;
-    if (!args.inputPath.empty()) {
-        std::string text;
-        std::string error;
-        if (!ReadScriptFile(args.inputPath, text, error)) {
-            return Fail("cannot read the input script " + args.inputPath + ": " + error);
-        }
-        InputScriptError parseError;
-        if (!script.Parse(text, parseError)) {
-            return Fail(args.inputPath + ":" + std::to_string(parseError.line) + ": " +
-                        parseError.message);
-        }
+    if (!args.inputPath.empty() &&
+        !LoadScript(args.inputPath, "the input script", script, problem)) {
+        return Fail(problem);
     }
 
     if (!args.framesGiven && script.HasSeed()) {
@@ -210,17 +219,8 @@ int main(int argc, char** argv) {
     options.draw = args.traceDraws || !args.screenshots.empty() || args.shell;
 
     InputScript twin;
-    if (!args.twinPath.empty()) {
-        std::string text;
-        std::string error;
-        if (!ReadScriptFile(args.twinPath, text, error)) {
-            return Fail("cannot read the twin's script " + args.twinPath + ": " + error);
-        }
-        InputScriptError parseError;
-        if (!twin.Parse(text, parseError)) {
-            return Fail(args.twinPath + ":" + std::to_string(parseError.line) + ": " +
-                        parseError.message);
-        }
+    if (!args.twinPath.empty() && !LoadScript(args.twinPath, "the twin's script", twin, problem)) {
+        return Fail(problem);
     }
     const std::uint64_t twinSeed = twin.HasSeed() ? twin.Seed() : options.seed;
     ReplayHooks hooks(args, script, recorder.get(), args.twinPath.empty() ? nullptr : &twin,
