@@ -53,7 +53,9 @@ TEST(TomlText, DeepNestingIsRefusedWithOneWarning) {
 }
 
 // 10,000 good lines and 10,000 broken ones: each broken line named once, every good one read,
-// in well under a second (reparsing the whole text once per broken line took a minute).
+// in well under a second (reparsing the whole text once per broken line took a minute). The
+// bound is loose, for the sanitized build on a busy machine (2.3 s seen there): a parse that
+// grows with the square of the lines takes minutes either way.
 TEST(TomlText, ManyBrokenLinesCostTimeInProportion) {
     std::string text = "[sound]\n";
     for (int i = 0; i < 10000; ++i) {
@@ -64,7 +66,7 @@ TEST(TomlText, ManyBrokenLinesCostTimeInProportion) {
     std::vector<std::string> warnings;
     const toml::table table = ParseLeniently(text, "s.toml", &warnings);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(2))
+    EXPECT_LT(took, std::chrono::seconds(10))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     ASSERT_EQ(warnings.size(), 10000u);
     EXPECT_EQ(warnings[0].rfind("s.toml:3: ", 0), 0u) << warnings[0];
@@ -78,7 +80,7 @@ TEST(TomlText, ManyBrokenLinesCostTimeInProportion) {
     warnings.clear();
     const auto again = std::chrono::steady_clock::now();
     ParseLeniently(same, "s.toml", &warnings);
-    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(10));
     EXPECT_EQ(warnings.size(), 9999u);
 }
 
