@@ -223,22 +223,24 @@ TEST_F(ImageTest, PictureDataThatFailsToDecodeInTheBackgroundDrawsNothing) {
     const std::vector<unsigned char> png =
         testsupport::AssemblePng(8, 8, {0x78, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     ASSERT_TRUE(testsupport::WriteBytes("file/bad.png", png));
+    // The warning comes when the finished decode is taken up: at the end of the loading if the
+    // decoder was quick enough, else at the first draw. Either way, once.
+    testing::internal::CaptureStderr();
     SetAsyncLoading(true);
     const ImageHandle image = LoadImageFile("file/bad.png");
     SetAsyncLoading(false);
-    ASSERT_NE(image.Value(), -1) << "the chunks are fine: the handle comes at once";
-    testing::internal::CaptureStderr();
     DrawImage(0, 0, image, false);
     DrawImage(0, 0, image, false);
     PresentFrame();
     const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_NE(image.Value(), -1) << "the chunks are fine: the handle comes at once";
     EXPECT_EQ(FindPainted(0).count, 0);
     std::size_t ours = 0;
     for (std::size_t at = err.find("velkaronde: warning: cannot load image file/bad.png");
          at != std::string::npos; at = err.find("velkaronde: warning:", at + 1)) {
         ++ours;
     }
-    EXPECT_EQ(ours, 1u) << "one warning of ours, at the first draw: " << err;
+    EXPECT_EQ(ours, 1u) << "one warning of ours: " << err;
 }
 
 TEST_F(ImageTest, BackgroundDecodingDrawsExactlyLikeDecodingAtOnce) {
