@@ -556,31 +556,62 @@ void DrawImageRotated(int x, int y, double scale, double angle, ImageHandle imag
     video->DrawTurned(*picture, cell, target, degrees, mirrored, transparent);
 }
 
-void DrawImageAdded(int x, int y, double scale, ImageHandle imageHandle, bool mirrored,
-                    int strength) {
-    const int image = imageHandle.Value();
-    platform_host::Video* video = RunningVideo();
+namespace {
+
+// The picture of a scaled draw centred on (x, y) and where it goes, for the shell's draws: false
+// when there is nothing to draw (no such image, a scale that is not a positive number, a picture
+// too large or off the screen).
+bool CentredDraw(int x, int y, double scale, int image, platform_host::Picture*& picture,
+                 platform_host::Rect& cell, platform_host::Rect& target) {
     const Image* found = FindImage(image);
-    if (video == nullptr || found == nullptr || !std::isfinite(scale) || scale <= 0.0 ||
-        strength <= 0) {
-        return;
+    if (found == nullptr || !std::isfinite(scale) || scale <= 0.0) {
+        return false;
     }
-    platform_host::Picture* picture = Resolve(*gImages.sheets[found->sheet]);
+    picture = Resolve(*gImages.sheets[found->sheet]);
     if (picture == nullptr) {
-        return;
+        return false;
     }
-    const platform_host::Rect& cell = found->cell;
+    cell = found->cell;
     const double scaledW = cell.w * scale;
     const double scaledH = cell.h * scale;
     if (scaledW > kMaxScaledSide || scaledH > kMaxScaledSide) {
-        return;
+        return false;
     }
     const int w = static_cast<int>(std::lround(scaledW));
     const int h = static_cast<int>(std::lround(scaledH));
-    if (w <= 0 || h <= 0 || x - w >= kScreenWidth || x + w < 0 || y - h >= kScreenHeight ||
-        y + h < 0) {
+    // In long long: x and y may be anywhere an int goes.
+    if (w <= 0 || h <= 0 || static_cast<long long>(x) - w >= kScreenWidth ||
+        static_cast<long long>(x) + w < 0 || static_cast<long long>(y) - h >= kScreenHeight ||
+        static_cast<long long>(y) + h < 0) {
+        return false;
+    }
+    target = platform_host::Rect{x - w / 2, y - h / 2, w, h};
+    return true;
+}
+
+} // namespace
+
+void DrawImageAdded(int x, int y, double scale, ImageHandle imageHandle, bool mirrored,
+                    int strength) {
+    platform_host::Video* video = RunningVideo();
+    platform_host::Picture* picture = nullptr;
+    platform_host::Rect cell;
+    platform_host::Rect target;
+    if (video == nullptr || strength <= 0 ||
+        !CentredDraw(x, y, scale, imageHandle.Value(), picture, cell, target)) {
         return;
     }
-    video->DrawAdded(*picture, cell, platform_host::Rect{x - w / 2, y - h / 2, w, h}, mirrored,
-                     strength);
+    video->DrawAdded(*picture, cell, target, mirrored, strength);
+}
+
+void DrawImageFaded(int x, int y, double scale, ImageHandle imageHandle, bool mirrored, int alpha) {
+    platform_host::Video* video = RunningVideo();
+    platform_host::Picture* picture = nullptr;
+    platform_host::Rect cell;
+    platform_host::Rect target;
+    if (video == nullptr || alpha <= 0 ||
+        !CentredDraw(x, y, scale, imageHandle.Value(), picture, cell, target)) {
+        return;
+    }
+    video->DrawFaded(*picture, cell, target, mirrored, std::min(alpha, 255));
 }

@@ -89,6 +89,10 @@ class Video {
     // Scaled into `at` and mirrored, its colours added to the frame's at strength 0 to 255.
     virtual void DrawAdded(Picture& picture, const Rect& cell, const Rect& at, bool mirrored,
                            int strength) = 0;
+    // Scaled into `at` and mirrored, blended over the frame at `alpha` (1 to 255) times each
+    // pixel's own alpha: 255 draws as Draw does with transparency.
+    virtual void DrawFaded(Picture& picture, const Rect& cell, const Rect& at, bool mirrored,
+                           int alpha) = 0;
 
     // Everything drawn since the last present is finished; the picture goes out (not yet shown
     // on a window: the clock waits first).
@@ -132,6 +136,9 @@ class Audio {
     virtual void Load(int handle, std::vector<unsigned char>&& bytes, const std::string& path) = 0;
     virtual bool Plays(int handle) = 0; // false: the sound keeps to the frame clock
     virtual bool Play(int handle, bool looped) = 0;
+    // As Play, from `sample` on, counted in the file's samples at `rate` a second (below the
+    // sound's length as the file gives it).
+    virtual bool PlayFrom(int handle, bool looped, std::uint64_t sample, std::uint32_t rate) = 0;
     virtual void Stop(int handle) = 0;
     virtual bool Playing(int handle) = 0;
     virtual void SetVolume(int /*percent*/) {} // every sound of the game, 0 to 100

@@ -100,8 +100,14 @@ constexpr int kPlayOnce = 1;
 constexpr int kPlayLoop = 3;
 SoundHandle LoadSoundFile(const char* path);
 int StartSound(SoundHandle sound, int mode, int fromStart); // returns at once; 0 or -1
-void StopSound(SoundHandle sound);                          // ignores invalid handles
-int IsSoundPlaying(SoundHandle sound);                      // 1 playing, 0 not, -1 invalid handle
+// As StartSound(sound, mode, 1), but from `seconds` into the sound (negative or not finite: from
+// the start). Looped, the position is taken round the sound's length and the sound goes on looping
+// from there. Once, a position at or past the end plays nothing and returns 0 (the sound then
+// reads as not playing). The observer hears it as StartSound's start. Puts the music back where
+// a restored game left it.
+int StartSoundAt(SoundHandle sound, int mode, double seconds);
+void StopSound(SoundHandle sound);     // ignores invalid handles
+int IsSoundPlaying(SoundHandle sound); // 1 playing, 0 not, -1 invalid handle
 // A loaded sound's length as its file gives it: samples at `rate` a second. false for a handle
 // that names no sound.
 bool SoundLength(SoundHandle sound, std::uint32_t& rate, std::uint64_t& samples);
@@ -149,6 +155,10 @@ void SetEffectsVolume(int percent);   // 0 to 100
 // centred on (x, y), scaled and mirrored like DrawImageRotated, at strength 0 to 255. The
 // observer does not hear of it.
 void DrawImageAdded(int x, int y, double scale, ImageHandle image, bool mirrored, int strength);
+// Draws an image see-through (a ghost of the player): centred on (x, y), scaled and mirrored like
+// DrawImageAdded, its transparent pixels left out, blended over what is there at alpha 0 to 255
+// (0 draws nothing, 255 is a plain transparent draw). The observer does not hear of it.
+void DrawImageFaded(int x, int y, double scale, ImageHandle image, bool mirrored, int alpha);
 // The pad as the shell reads it: the directions as ReadJoypad gives them (d-pad or stick), and
 // each button a bit of its own, named by its place on a standard controller. 0 without a pad.
 constexpr int kPadSouth = 0x400;

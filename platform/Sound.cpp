@@ -6,7 +6,10 @@
 // Without a device (the offscreen host, or a machine where even SDL's dummy driver fails), and for
 // a track the device cannot decode, a sound plays on the frame clock: started once in frame F it
 // lasts D = samples / rate seconds and plays in frame G while (G - F) < D * 60; looped, it plays
-// until stopped. Integer arithmetic keeps it identical on every machine.
+// until stopped. Integer arithmetic keeps it identical on every machine. A sound started S samples
+// in (StartSoundAt) lasts what is left of it, (samples - S) / rate seconds.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +30,7 @@ struct SoundEntry {
     bool started = false;
     bool looped = false;
     std::uint64_t startFrame = 0;
+    std::uint64_t startSample = 0; // where in the sound it was started
 };
 
 struct SoundState {
@@ -68,7 +72,8 @@ bool IsPlaying(int sound, const SoundEntry& entry) {
     // (G - F) < samples / rate * 60, kept in whole numbers.
     const std::uint64_t elapsed = platform_internal::PresentedFrameCount() - entry.startFrame;
     const unsigned __int128 lhs = static_cast<unsigned __int128>(elapsed) * entry.rate;
-    const unsigned __int128 rhs = static_cast<unsigned __int128>(entry.samples) * 60;
+    const unsigned __int128 rhs =
+        static_cast<unsigned __int128>(entry.samples - entry.startSample) * 60;
     return lhs < rhs;
 }
 
@@ -77,6 +82,32 @@ void Halt(int sound, SoundEntry& entry) {
     if (OnDevice(sound)) {
         Device()->Stop(sound);
     }
+}
+
+// The sample `seconds` into the sound (0 for a negative or non-finite time); looped, taken round
+// its length. false when a sound played once would start at or past its end.
+bool SampleAt(const SoundEntry& entry, double seconds, bool looped, std::uint64_t& sample) {
+    sample = 0;
+    if (!std::isfinite(seconds) || seconds <= 0.0 || entry.samples == 0) {
+        return looped || entry.samples > 0;
+    }
+    const auto length = static_cast<double>(entry.samples);
+    double at = seconds * entry.rate;
+    if (!std::isfinite(at)) { // too far for a sample number: past the end, or round the loop
+        if (!looped) {
+            return false;
+        }
+        at = std::fmod(seconds, length / entry.rate) * entry.rate;
+    }
+    at = std::floor(at);
+    if (looped) {
+        at = std::fmod(at, length);
+    } else if (at >= length) {
+        return false;
+    }
+    // Below the length, also where a length beyond a double's whole numbers was rounded up.
+    sample = std::min(static_cast<std::uint64_t>(at), entry.samples - 1);
+    return true;
 }
 
 } // namespace
@@ -164,7 +195,36 @@ int StartSound(SoundHandle soundHandle, int mode, int fromStart) {
         entry->started = true;
         entry->looped = looped;
         entry->startFrame = platform_internal::PresentedFrameCount();
+        entry->startSample = 0;
         if (OnDevice(sound) && !Device()->Play(sound, looped)) {
+            entry->started = false;
+            result = -1;
+        }
+    }
+    lock.unlock();
+    if (PlatformObserver* observer = platform_internal::Observer()) {
+        observer->OnSoundStart(soundHandle, mode);
+    }
+    return result;
+}
+
+int StartSoundAt(SoundHandle soundHandle, int mode, double seconds) {
+    const int sound = soundHandle.Value();
+    std::unique_lock<std::mutex> lock(gSounds.mutex);
+    SoundEntry* entry = Find(sound);
+    if (entry == nullptr) {
+        return -1;
+    }
+    int result = 0;
+    const bool looped = mode == kPlayLoop;
+    std::uint64_t sample = 0;
+    Halt(sound, *entry);
+    if (SampleAt(*entry, seconds, looped, sample)) {
+        entry->started = true;
+        entry->looped = looped;
+        entry->startFrame = platform_internal::PresentedFrameCount();
+        entry->startSample = sample;
+        if (OnDevice(sound) && !Device()->PlayFrom(sound, looped, sample, entry->rate)) {
             entry->started = false;
             result = -1;
         }

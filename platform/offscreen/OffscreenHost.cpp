@@ -8,6 +8,9 @@
 //   once plain and once with a run-length-coded colour key, and drawn with plain blits. Only turned
 //   or scaled draws, text, shading and pictures with partial transparency go through SDL's
 //   software renderer. Both ways give the same pixels.
+// - Faded draws (DrawFaded) blend on the processor from a copy of the picture's pixels kept for
+//   them, with a rounding of our own, so they give the same pixels whatever SDL's version.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,10 +34,39 @@ struct OffscreenPicture : platform_host::Picture {
         SDL_FreeSurface(plain);
         SDL_DestroyTexture(texture);
     }
-    SDL_Texture* texture = nullptr; // for the software renderer
-    SDL_Surface* plain = nullptr;   // canvas format, or null when the picture has partial alpha
-    SDL_Surface* keyed = nullptr;   // the same with the colour key
+    SDL_Texture* texture = nullptr;  // for the software renderer
+    SDL_Surface* plain = nullptr;    // canvas format, or null when the picture has partial alpha
+    SDL_Surface* keyed = nullptr;    // the same with the colour key
+    std::vector<std::uint32_t> argb; // 0xAARRGGBB row by row, for faded draws (images only)
+    int width = 0;
 };
+
+// The view's pixels as 0xAARRGGBB, row by row without gaps.
+std::vector<std::uint32_t> ArgbCopy(const PixelView& view) {
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(view.width) *
+                                    static_cast<std::size_t>(view.height));
+    for (int y = 0; y < view.height; ++y) {
+        const auto* row = static_cast<const unsigned char*>(view.pixels) +
+                          static_cast<std::ptrdiff_t>(y) * view.pitch;
+        std::uint32_t* to =
+            argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(view.width);
+        if (view.layout == PixelView::Layout::ArgbWords) {
+            std::memcpy(to, row, static_cast<std::size_t>(view.width) * 4);
+            continue;
+        }
+        for (int x = 0; x < view.width; ++x) {
+            const unsigned char* p = row + static_cast<std::ptrdiff_t>(4) * x;
+            to[x] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                    (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
+        }
+    }
+    return argb;
+}
+
+// One channel of `over` laid on `under` at alpha 0 to 255, rounded to the nearest.
+inline std::uint32_t BlendChannel(std::uint32_t over, std::uint32_t under, std::uint32_t alpha) {
+    return (over * alpha + under * (255 - alpha) + 127) / 255;
+}
 
 // True when every pixel is either fully opaque or fully clear.
 bool OnlyOpaqueOrClear(SDL_Surface* rgba) {
@@ -113,6 +145,10 @@ class OffscreenVideo : public platform_host::Canvas {
         }
         std::unique_ptr<OffscreenPicture> picture = MakeFromSurface(rgba, key, error);
         SDL_FreeSurface(rgba);
+        if (picture != nullptr) {
+            picture->argb = ArgbCopy(view);
+            picture->width = view.width;
+        }
         return picture;
     }
 
@@ -175,6 +211,51 @@ class OffscreenVideo : public platform_host::Canvas {
         SDL_RenderCopyEx(renderer_, own.texture, &from, &to, 0.0, nullptr,
                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         SDL_SetTextureColorMod(own.texture, 255, 255, 255);
+    }
+
+    // On the processor: target pixel (i, j) of `at` shows the cell's pixel nearest the centre of
+    // its place, ((2i + 1) * cell.w / (2 * at.w), likewise down), and mirrored column i shows
+    // what unmirrored column at.w - 1 - i would. With a = (pixel alpha * alpha + 127) / 255, each
+    // channel becomes (picture * a + frame * (255 - a) + 127) / 255; a of 0 leaves the pixel be.
+    void DrawFaded(platform_host::Picture& picture, const Rect& cell, const Rect& at, bool mirrored,
+                   int alpha) override {
+        auto& own = static_cast<OffscreenPicture&>(picture);
+        if (own.argb.empty() || alpha <= 0 || cell.w <= 0 || cell.h <= 0 || at.w <= 0 ||
+            at.h <= 0) {
+            return;
+        }
+        const auto fade = static_cast<std::uint32_t>(alpha > 255 ? 255 : alpha);
+        const long long left = std::max<long long>(0, at.x);
+        const long long right =
+            std::min<long long>(kScreenWidth, static_cast<long long>(at.x) + at.w);
+        const long long top = std::max<long long>(0, at.y);
+        const long long bottom =
+            std::min<long long>(kScreenHeight, static_cast<long long>(at.y) + at.h);
+        if (left >= right || top >= bottom) {
+            return;
+        }
+        Touch(false);
+        SDL_RenderFlush(renderer_); // what the renderer has drawn lies under this
+        std::uint32_t* frame = buffers_[back_].data();
+        for (long long y = top; y < bottom; ++y) {
+            const long long j = y - at.y;
+            const long long sourceY = cell.y + (2 * j + 1) * cell.h / (2LL * at.h);
+            const std::uint32_t* from = own.argb.data() + static_cast<std::size_t>(sourceY) *
+                                                              static_cast<std::size_t>(own.width);
+            std::uint32_t* to = frame + static_cast<std::size_t>(y) * kScreenWidth;
+            for (long long x = left; x < right; ++x) {
+                const long long i = mirrored ? at.w - 1 - (x - at.x) : x - at.x;
+                const std::uint32_t p = from[cell.x + (2 * i + 1) * cell.w / (2LL * at.w)];
+                const std::uint32_t a = ((p >> 24) * fade + 127) / 255;
+                if (a == 0) {
+                    continue;
+                }
+                const std::uint32_t d = to[x];
+                to[x] = (BlendChannel((p >> 16) & 0xFF, (d >> 16) & 0xFF, a) << 16) |
+                        (BlendChannel((p >> 8) & 0xFF, (d >> 8) & 0xFF, a) << 8) |
+                        BlendChannel(p & 0xFF, d & 0xFF, a);
+            }
+        }
     }
 
     void FinishFrame() override { SDL_RenderFlush(renderer_); }
@@ -318,6 +399,7 @@ class FrameClockAudio : public platform_host::Audio {
     void Load(int, std::vector<unsigned char>&&, const std::string&) override {}
     bool Plays(int) override { return false; }
     bool Play(int, bool) override { return false; }
+    bool PlayFrom(int, bool, std::uint64_t, std::uint32_t) override { return false; }
     void Stop(int) override {}
     bool Playing(int) override { return false; }
 };

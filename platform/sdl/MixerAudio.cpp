@@ -1,6 +1,8 @@
 #include "platform/sdl/MixerAudio.h"
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace sdl_host {
 
@@ -62,6 +64,7 @@ void MixerAudio::End() {
         Mix_HaltChannel(-1);
     }
     for (auto& entry : sounds_) {
+        DropPart(entry.second);
         if (entry.second.chunk != nullptr) {
             Mix_FreeChunk(entry.second.chunk);
         }
@@ -114,6 +117,10 @@ bool MixerAudio::Plays(int handle) {
 }
 
 bool MixerAudio::Play(int handle, bool looped) {
+    return PlayFrom(handle, looped, 0, 0);
+}
+
+bool MixerAudio::PlayFrom(int handle, bool looped, std::uint64_t sample, std::uint32_t rate) {
     std::lock_guard<std::mutex> lock(mutex_);
     Sound* sound = Find(handle);
     if (sound == nullptr) {
@@ -126,18 +133,14 @@ bool MixerAudio::Play(int handle, bool looped) {
     if (!sound->decodeDone) {
         sound->pendingStart = true; // the worker starts it when the chunk is ready
         sound->pendingLoops = loops;
+        sound->pendingSample = sample;
+        sound->pendingRate = rate;
         return true;
     }
     if (sound->chunk == nullptr) {
         return true; // it did not decode: the frame clock times it from now on
     }
-    if (Mix_PlayChannel(sound->channel, sound->chunk, loops) == -1) {
-        return false;
-    }
-    if (paused_) {
-        Mix_Pause(sound->channel); // started for a game that is paused now
-    }
-    return true;
+    return StartChannel(*sound, loops, sample, rate);
 }
 
 void MixerAudio::Stop(int handle) {
@@ -145,13 +148,21 @@ void MixerAudio::Stop(int handle) {
     if (Sound* sound = Find(handle)) {
         sound->pendingStart = false;
         Mix_HaltChannel(sound->channel);
+        DropPart(*sound);
     }
 }
 
 bool MixerAudio::Playing(int handle) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const Sound* sound = Find(handle);
-    return sound != nullptr && (sound->pendingStart || Mix_Playing(sound->channel) != 0);
+    Sound* sound = Find(handle);
+    if (sound == nullptr) {
+        return false;
+    }
+    const bool playing = sound->pendingStart || Mix_Playing(sound->channel) != 0;
+    if (!playing) {
+        DropPart(*sound); // a start part way through has played out
+    }
+    return playing;
 }
 
 void MixerAudio::SetVolume(int percent) {
@@ -229,6 +240,59 @@ void MixerAudio::ApplyVolumes() {
     }
 }
 
+bool MixerAudio::StartChannel(Sound& sound, int loops, std::uint64_t sample, std::uint32_t rate) {
+    DropPart(sound);
+    Mix_Chunk* chunk = sound.chunk;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (sample > 0 && rate > 0 && Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+        // The chunk holds whole frames of the mixer's format: a sample of every channel.
+        const Uint32 frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * static_cast<Uint32>(channels);
+        const Uint32 frames = frameBytes > 0 ? chunk->alen / frameBytes : 0;
+        auto frame = static_cast<std::uint64_t>(static_cast<unsigned __int128>(sample) *
+                                                static_cast<unsigned>(frequency) / rate);
+        if (loops != 0 && frames > 0) {
+            frame %= frames;
+        } else if (frame >= frames) {
+            return true; // nothing of it is left to play
+        }
+        if (frame > 0) {
+            const Uint32 length = frames * frameBytes;
+            const Uint32 offset = static_cast<Uint32>(frame) * frameBytes;
+            if (loops != 0) {
+                sound.turned.reserve(length);
+                sound.turned.assign(chunk->abuf + offset, chunk->abuf + length);
+                sound.turned.insert(sound.turned.end(), chunk->abuf, chunk->abuf + offset);
+                sound.part = Mix_QuickLoad_RAW(sound.turned.data(), length);
+            } else {
+                sound.part = Mix_QuickLoad_RAW(chunk->abuf + offset, length - offset);
+            }
+            if (sound.part == nullptr) {
+                DropPart(sound);
+                return false;
+            }
+            chunk = sound.part;
+        }
+    }
+    if (Mix_PlayChannel(sound.channel, chunk, loops) == -1) {
+        DropPart(sound);
+        return false;
+    }
+    if (paused_) {
+        Mix_Pause(sound.channel); // started for a game that is paused now
+    }
+    return true;
+}
+
+void MixerAudio::DropPart(Sound& sound) {
+    if (sound.part != nullptr) {
+        Mix_FreeChunk(sound.part); // only the chunk: its samples are the sound's or `turned`
+        sound.part = nullptr;
+    }
+    sound.turned = std::vector<Uint8>();
+}
+
 void MixerAudio::DecodeNow(Sound& sound) {
     if (sound.decodeDone) {
         return;
@@ -280,10 +344,7 @@ void MixerAudio::DecodeLoop() {
             sound->pendingStart = false;
         } else if (sound->pendingStart && !sound->effect) {
             sound->pendingStart = false;
-            Mix_PlayChannel(sound->channel, chunk, sound->pendingLoops);
-            if (paused_) {
-                Mix_Pause(sound->channel); // started for a game that is paused now
-            }
+            StartChannel(*sound, sound->pendingLoops, sound->pendingSample, sound->pendingRate);
         }
     }
 }

@@ -10,12 +10,18 @@
 //   kept and carried out by the worker once the chunk is ready;
 // - one a frame, with no threads: DecodeOne decodes the next waiting sound, and a sound started
 //   before its turn is decoded there and then.
+//
+// A sound started part way through (PlayFrom) plays a chunk of its own over the decoded one: once,
+// the decoded samples from that place on; looped, a copy turned round to start there (the tail,
+// then the head), which then loops as the whole sound would. Either is freed when the sound is
+// stopped or started again, once it has played out, and at the end.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -41,6 +47,7 @@ class MixerAudio : public platform_host::Audio {
     void Load(int handle, std::vector<unsigned char>&& bytes, const std::string& path) override;
     bool Plays(int handle) override;
     bool Play(int handle, bool looped) override;
+    bool PlayFrom(int handle, bool looped, std::uint64_t sample, std::uint32_t rate) override;
     void Stop(int handle) override;
     bool Playing(int handle) override;
     void SetVolume(int percent) override;
@@ -69,12 +76,21 @@ class MixerAudio : public platform_host::Audio {
         bool decodeDone = false; // chunk holds the sound, or the decode failed
         bool pendingStart = false;
         int pendingLoops = 0;
-        bool effect = false; // the shell's, under the key -handle
+        std::uint64_t pendingSample = 0; // where the pending start begins, at pendingRate
+        std::uint32_t pendingRate = 0;
+        Mix_Chunk* part = nullptr; // what plays when started part way through
+        std::vector<Uint8> turned; // a loop's samples from there, then up to there
+        bool effect = false;       // the shell's, under the key -handle
     };
 
     void Add(int key, std::vector<unsigned char>&& bytes, const std::string& path, bool effect);
     Sound* Find(int key);
     void ApplyVolumes();
+    // The decoded sound on its channel from `sample` (at `rate` a second) with `loops`, paused
+    // when the game is; false when the mixer refuses it. Nothing plays from at or past the end.
+    bool StartChannel(Sound& sound, int loops, std::uint64_t sample, std::uint32_t rate);
+    // Frees what a start part way through made; the channel stops if it still plays it.
+    static void DropPart(Sound& sound);
     // Decoding one a frame: the sound's decode, now (on the caller's thread).
     static void DecodeNow(Sound& sound);
     void DecodeLoop();

@@ -119,6 +119,26 @@ class RendererPainter : public platform_host::Video {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
 
+    // The texture's alpha mod and blend mode are put back as they were.
+    void DrawFaded(platform_host::Picture& picture, const Rect& cell, const Rect& at, bool mirrored,
+                   int alpha) override {
+        SDL_Texture* texture = static_cast<TexturePicture&>(picture).texture;
+        Uint8 oldAlpha = 0xFF;
+        SDL_BlendMode oldBlend = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureAlphaMod(texture, &oldAlpha);
+        SDL_GetTextureBlendMode(texture, &oldBlend);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(alpha < 0     ? 0
+                                                           : alpha > 255 ? 255
+                                                                         : alpha));
+        const SDL_Rect from = ToSdl(cell);
+        const SDL_Rect to = ToSdl(at);
+        SDL_RenderCopyEx(renderer_, texture, &from, &to, 0.0, nullptr,
+                         mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_SetTextureAlphaMod(texture, oldAlpha);
+        SDL_SetTextureBlendMode(texture, oldBlend);
+    }
+
     void FinishFrame() override {}
     void ShowFrame() override {}
 
@@ -255,6 +275,11 @@ void RendererVideo::DrawTurned(platform_host::Picture& picture, const Rect& cell
 void RendererVideo::DrawAdded(platform_host::Picture& picture, const Rect& cell, const Rect& at,
                               bool mirrored, int strength) {
     painter_->DrawAdded(picture, cell, at, mirrored, strength);
+}
+
+void RendererVideo::DrawFaded(platform_host::Picture& picture, const Rect& cell, const Rect& at,
+                              bool mirrored, int alpha) {
+    painter_->DrawFaded(picture, cell, at, mirrored, alpha);
 }
 
 bool RendererVideo::ReadPresented(const Rect& area, std::uint32_t* pixels) {

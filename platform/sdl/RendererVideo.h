@@ -34,6 +34,8 @@ class RendererVideo : public platform_host::Video {
                     bool transparent) override;
     void DrawAdded(platform_host::Picture& picture, const platform_host::Rect& cell,
                    const platform_host::Rect& at, bool mirrored, int strength) override;
+    void DrawFaded(platform_host::Picture& picture, const platform_host::Rect& cell,
+                   const platform_host::Rect& at, bool mirrored, int alpha) override;
     bool ReadPresented(const platform_host::Rect& area, std::uint32_t* pixels) override;
 
     SDL_Window* Window() const { return window_; }

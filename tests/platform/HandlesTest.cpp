@@ -29,6 +29,9 @@ static_assert(std::is_invocable_v<decltype(&StartSound), SoundHandle, int, int>)
 static_assert(!std::is_invocable_v<decltype(&StartSound), ImageHandle, int, int>);
 static_assert(!std::is_invocable_v<decltype(&StartSound), EffectHandle, int, int>);
 static_assert(!std::is_invocable_v<decltype(&StartSound), int, int, int>);
+static_assert(std::is_invocable_v<decltype(&StartSoundAt), SoundHandle, int, double>);
+static_assert(!std::is_invocable_v<decltype(&StartSoundAt), EffectHandle, int, double>);
+static_assert(!std::is_invocable_v<decltype(&StartSoundAt), int, int, double>);
 static_assert(!std::is_invocable_v<decltype(&StopSound), ImageHandle>);
 static_assert(!std::is_invocable_v<decltype(&IsSoundPlaying), FileHandle>);
 static_assert(std::is_invocable_v<decltype(&DrawImage), int, int, ImageHandle, bool>);
@@ -39,6 +42,11 @@ static_assert(!std::is_invocable_v<decltype(&DrawImageRotated), int, int, double
                                    SoundHandle, bool, bool>);
 static_assert(
     !std::is_invocable_v<decltype(&DrawImageAdded), int, int, double, FontHandle, bool, int>);
+static_assert(
+    std::is_invocable_v<decltype(&DrawImageFaded), int, int, double, ImageHandle, bool, int>);
+static_assert(
+    !std::is_invocable_v<decltype(&DrawImageFaded), int, int, double, FontHandle, bool, int>);
+static_assert(!std::is_invocable_v<decltype(&DrawImageFaded), int, int, double, int, bool, int>);
 static_assert(std::is_invocable_v<decltype(&TextWidth), FontHandle, const char*>);
 static_assert(!std::is_invocable_v<decltype(&TextWidth), ImageHandle, const char*>);
 // The text call is asked as a call: its printf-style checks do not go into a pointer's type.

@@ -1,9 +1,11 @@
 // The real window under Xvfb (run through xvfb-run by ctest): title, size, the picture read
 // back, pacing that never runs faster than 60 frames a second, a scaled window, fullscreen,
-// controllers started after the first frame, and closing.
+// controllers started after the first frame, closing, and the shell's faded draws and sounds
+// started part way through.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "TestSupport.h"
@@ -183,6 +185,55 @@ TEST(WindowHost, OpensPacesAndCloses) {
     ASSERT_EQ(StartPlatform(), 0) << "the window host starts again after an end";
     EXPECT_EQ(platform_probe::WindowTitle(), "again");
     EXPECT_EQ(PumpMessages(), 0);
+    EndPlatform();
+}
+
+// The window host draws faded pictures as the offscreen host does, and its mixer (or the silent
+// driver, where the machine has no sound) plays a sound from part way in for what is left of it.
+TEST(WindowHost, DrawsFadedAndStartsSoundsPartWayIn) {
+    testsupport::DataFolder folder;
+    ASSERT_TRUE(testsupport::WritePng("file/red.png", 2, 1, {0xFFFF0000, 0xFF00FF00}));
+    std::filesystem::create_directories("file/audio");
+    std::filesystem::copy_file(std::string(VELK_SOUND_FIXTURES) + "/tone-30f.ogg",
+                               "file/audio/half.ogg"); // 0.5 s
+    SetPlatformHost(PlatformHost::Window);
+    SetWindowed(true);
+    SetTransparentColor(0, 255, 0);
+    testing::internal::CaptureStderr(); // a line about the sound device, where there is none
+    ASSERT_EQ(StartPlatform(), 0);
+    testing::internal::GetCapturedStderr();
+
+    const ImageHandle red = LoadImageFile("file/red.png");
+    ASSERT_NE(red.Value(), -1);
+    SetClearColor(0x40, 0x20, 0x10);
+    ClearScreen();
+    DrawImageFaded(11, 10, 1.0, red, false, 128);
+    PresentFrame();
+    EXPECT_EQ(ReadPresentedPixel(10, 10), 0xA01008u);
+    EXPECT_EQ(ReadPresentedPixel(11, 10), 0x402010u) << "the key colour is left out";
+
+    const SoundHandle sound = LoadSoundFile("file/audio/half.ogg");
+    ASSERT_GT(sound.Value(), 0);
+    EXPECT_EQ(StartSoundAt(sound, kPlayOnce, 0.5), 0);
+    EXPECT_EQ(IsSoundPlaying(sound), 0) << "nothing is left to play";
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(StartSoundAt(sound, kPlayOnce, 0.3), 0);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    while (IsSoundPlaying(sound) == 1 &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(3)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // 0.2 s left, give or take a mixer buffer and the decode; the whole sound would take 0.5.
+    EXPECT_GT(seconds, 0.12);
+    EXPECT_LT(seconds, 0.42);
+    // Looped, it goes on past its end until stopped.
+    ASSERT_EQ(StartSoundAt(sound, kPlayLoop, 0.45), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    StopSound(sound);
+    EXPECT_EQ(IsSoundPlaying(sound), 0);
     EndPlatform();
 }
 
