@@ -172,6 +172,15 @@ void Feedback::MenuSound(Effect effect) {
     Play(effect);
 }
 
+void Feedback::Forget() {
+    watch_.Forget();
+    hurtFrames_ = 0;
+    hurryFrames_ = 0;
+    dead_ = false;
+    timeUp_ = false;
+    bossShown_ = -1.0f;
+}
+
 void Feedback::AfterGame(const FrameSnapshot& now, const shell::Settings& settings) {
     const Changes& changes = watch_.Step(now);
     for (Effect effect : changes.effects) {

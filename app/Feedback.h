@@ -93,6 +93,9 @@ class Feedback {
     void MenuSound(Effect effect);
     // After each game frame: plays what changed and draws over the frame.
     void AfterGame(const FrameSnapshot& now, const shell::Settings& settings);
+    // The game jumped to another state (a practice load): nothing of the frames before it is
+    // compared with the next one, and the flashes and captions of the last frames are gone.
+    void Forget();
     // Over the title screen: the player's own start keys when jump or shoot are rebound, and
     // where the menu is.
     void DrawTitle(const shell::Settings& settings);

@@ -71,6 +71,7 @@ bool GameLoop::Step() {
         ClearScreen();
         InputFrame input;
         if (shell_ != nullptr) {
+            shell_->BeforeTick(*game_);
             input = shell_->GameInput();
         } else if (hooks_ == nullptr || !hooks_->GameInput(input)) {
             input = ReadInputFrame();

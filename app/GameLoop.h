@@ -29,6 +29,10 @@ class FrameShell {
     virtual void Started() {}
     // Before anything of the frame is drawn.
     virtual Verdict Begin() = 0;
+    // In a frame the game runs, before its input is taken: the shell may save the game's state
+    // or put another in its place here (practice), and run states of its own on the game's rules
+    // (the ghost).
+    virtual void BeforeTick(CGameMain& /*game*/) {}
     // In a frame the game runs, in place of the devices: what the game is to see down.
     virtual InputFrame GameInput() = 0;
     // After the game's frame is drawn, before it is presented: what goes over it. The snapshot

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "input/Input.h"
+#include "objects/Arithmetic.h"
 #include "objects/AssetCatalogue.h"
 #include "platform/Platform.h"
 #include "scene/GameMain.h"
@@ -38,6 +39,17 @@ constexpr Color kBehind = 0xFF7060; // slower
 // The splits panel: at most this many of the route's maps, the latest, under the clock.
 constexpr int kSplitsShown = 8; // clear of the boss below
 constexpr int kSplitsLineHeight = 20;
+
+// The ghost: how strongly it is drawn over the frame, and how many frames of the best run are
+// looked through in each frame of the title while its best attempt is sought.
+constexpr int kGhostAlpha = 110;
+constexpr int kGhostScanFrames = 150;
+constexpr Color kGhostColor = 0xC8D8FF;
+
+// The pause menu's map select: maps a column.
+constexpr int kMapsPerColumn = 8;
+// The settings menu shows this many rows at a time, and scrolls with the cursor.
+constexpr int kSettingsRowsShown = 15;
 
 // The game's buttons the player's left, right, jump and shoot stand for.
 constexpr Button kGameButtons[shell::kActionCount] = {Button::Left, Button::Right, Button::Jump,
@@ -154,6 +166,9 @@ bool PlayerShell::Prepare(GameRunOptions& run, std::string& problem) {
         records_ = records.records;
     }
     TakeCommandLine();
+    if (options_.playback == nullptr) {
+        LoadGhost();
+    }
     run.fullscreen = settings_.fullscreen;
     run.scale = settings_.scale;
     run.vsync = settings_.vsync;
@@ -183,6 +198,10 @@ bool PlayerShell::StartRunFile(std::string& problem) {
     // Kept in memory too, file or not: a run that makes a best time is kept beside the records.
     runWriter_ = InputScriptWriter{};
     runText_ = InputScriptWriter::Header(options_.version, options_.seed);
+    practiceRun_ = practice_;
+    if (practice_) {
+        runText_ += InputScriptWriter::PracticeHeader();
+    }
     framesSinceFlush_ = 0;
     playBegan_ = false;
     std::string path = NumberedPath(options_.recordPath, runFiles_);
@@ -271,6 +290,8 @@ void PlayerShell::Restart() {
     }
     seenCounts_ = InputCounts{};
     tally_.Reset();
+    ghost_.Stop();
+    lastPhase_ = GamePhase::Title;
     finishedRun_ = false;
     newBest_ = false;
     std::string problem;
@@ -476,6 +497,7 @@ FrameShell::Verdict PlayerShell::Begin() {
         // A fresh menu, told what is down now, so the Yes that quit is no press anywhere.
         gate_ = shell::PauseGate(settings_.pauseOnFocusLoss);
         gate_.SetBindings(settings_.bindings);
+        OfferPracticeMaps();
         gate_.Watch(keys_.data(), MenuPad(pad_), focused);
         PauseSounds(false);
         wasPaused_ = false;
@@ -494,6 +516,32 @@ FrameShell::Verdict PlayerShell::Begin() {
         return verdict;
     }
     verdict.runGame = frame.runGame;
+    if (frame.togglePractice) {
+        SetPractice(!practice_);
+    }
+    if (frame.loadMap >= 0) {
+        mapLoadWanted_ = frame.loadMap;
+    }
+    if (frame.runGame) {
+        const auto padFor = [this, padPressed](shell::PadAction action) {
+            for (int button : settings_.bindings.Buttons(action)) {
+                if ((padPressed & PadBit(static_cast<shell::PadButton>(button))) != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const bool save = pressed(shell::kKeyF5) || padFor(shell::PadAction::SaveState);
+        const bool load = pressed(shell::kKeyF8) || padFor(shell::PadAction::LoadState);
+        if ((save || load) && !practice_) {
+            Note("Practice is off: the pause menu turns it on");
+        } else if ((save || load) && lastPhase_ != GamePhase::Play) {
+            Note("States are saved and loaded in play");
+        } else {
+            saveWanted_ = saveWanted_ || save;
+            loadWanted_ = loadWanted_ || load;
+        }
+    }
     if (!frame.runGame && !wasPaused_) {
         // The game's last frame, shown under the menu: kept already when notes went over it.
         if (!keptClean_) {
@@ -526,6 +574,184 @@ FrameShell::Verdict PlayerShell::BeginPlayback(const std::function<bool(int)>& p
     verdict.quit = pressed(shell::kKeyEscape) || (padPressed & (kPadStart | kPadBack)) != 0 ||
                    playbackFrame_ >= options_.playback->FrameCount();
     return verdict;
+}
+
+PlayerShell::PracticeSlot PlayerShell::SaveSlot(const CGameMain& game, int number) const {
+    return PracticeSlot{number, game.State(), tally_, ghost_.Save()};
+}
+
+void PlayerShell::LoadSlot(CGameMain& game, const PracticeSlot& slot) {
+    game.State() = slot.game;
+    game.ResyncMusic();
+    tally_ = slot.tally;
+    ghost_.Restore(slot.ghost);
+    feedback_.Forget();
+    // As after a pause: what is down now was not down in the state loaded, so it is no press
+    // until it is let go; what the state held down goes on counting if it still is.
+    seenCounts_ = game.State().input;
+    maskPending_ = true;
+    lastPhase_ = static_cast<GamePhase>(game.State().phase);
+}
+
+void PlayerShell::BeforeTick(CGameMain& game) {
+    if (mapSaveWanted_ >= 0) {
+        PracticeSlot slot = SaveSlot(game, mapSaveWanted_);
+        const auto at =
+            std::find_if(mapSlots_.begin(), mapSlots_.end(),
+                         [this](const PracticeSlot& s) { return s.number == mapSaveWanted_; });
+        if (at != mapSlots_.end()) {
+            *at = std::move(slot);
+        } else {
+            mapSlots_.push_back(std::move(slot));
+        }
+        mapSaveWanted_ = -1;
+        OfferPracticeMaps();
+    }
+    if (saveWanted_) {
+        saveWanted_ = false;
+        slotNumber_ = slotNumber_ % kStateSlots + 1;
+        PracticeSlot slot = SaveSlot(game, slotNumber_);
+        const auto at = std::find_if(slots_.begin(), slots_.end(), [this](const PracticeSlot& s) {
+            return s.number == slotNumber_;
+        });
+        if (at != slots_.end()) {
+            slots_.erase(at); // the oldest: the numbers go round
+        }
+        slots_.push_back(std::move(slot));
+        Note("State " + std::to_string(slotNumber_) + " saved: F8 loads it");
+    }
+    if (loadWanted_) {
+        loadWanted_ = false;
+        if (slots_.empty()) {
+            Note("No state saved yet: F5 saves one");
+        } else {
+            LoadSlot(game, slots_.back());
+            Note("State " + std::to_string(slots_.back().number) + " loaded");
+        }
+    }
+    if (mapLoadWanted_ >= 0) {
+        const int map = mapLoadWanted_;
+        mapLoadWanted_ = -1;
+        const auto at = std::find_if(mapSlots_.begin(), mapSlots_.end(),
+                                     [map](const PracticeSlot& s) { return s.number == map; });
+        if (at != mapSlots_.end()) {
+            LoadSlot(game, *at);
+            Note("Map " + std::to_string(map) + " from its start");
+        }
+    }
+}
+
+std::vector<int> PlayerShell::PracticeMaps() const {
+    std::vector<int> maps;
+    for (const PracticeSlot& slot : mapSlots_) {
+        maps.push_back(slot.number);
+    }
+    return maps;
+}
+
+void PlayerShell::OfferPracticeMaps() {
+    gate_.SetPractice(practice_, PracticeMaps());
+}
+
+void PlayerShell::SetPractice(bool on) {
+    practice_ = on;
+    if (on) {
+        MarkPracticeRun();
+    }
+    OfferPracticeMaps();
+    Note(on ? "Practice on: F5 saves a state, F8 loads it; this run is no best time"
+            : "Practice off");
+}
+
+void PlayerShell::MarkPracticeRun() {
+    if (practiceRun_ || options_.playback != nullptr) {
+        return;
+    }
+    practiceRun_ = true;
+    // The mark goes under the run's first line, so the file is written again from its start.
+    const std::size_t firstLine = runText_.find('\n');
+    runText_.insert(firstLine == std::string::npos ? runText_.size() : firstLine + 1,
+                    InputScriptWriter::PracticeHeader());
+    if (run_ == nullptr) {
+        return;
+    }
+    std::fclose(run_);
+    run_ = std::fopen(runPath_.c_str(), "wb");
+    if (run_ == nullptr) {
+        RunNotWritten(errno);
+        return;
+    }
+    WriteRun(runText_, true);
+}
+
+void PlayerShell::LoadGhost() {
+    ghost_.Clear();
+    ghostRun_.clear();
+    if (options_.configFolder.empty() || !records_.hasBest) {
+        return;
+    }
+    const std::string path =
+        shell::BestRunPath(shell::RecordsPath(options_.configFolder), records_);
+    if (path.empty()) {
+        return;
+    }
+    std::string text;
+    std::string problem;
+    if (!ReadScriptFile(path, text, problem) || !ghost_.Load(text, problem)) {
+        LogWarning("no ghost from the best run %s: %s", path.c_str(), problem.c_str());
+        return;
+    }
+    ghostRun_ = path;
+}
+
+void PlayerShell::FollowGhost(const FrameSnapshot& snapshot, const CGameMain& game) {
+    if (options_.playback != nullptr || !ghost_.Loaded()) {
+        return;
+    }
+    if (tally_.JustBegan()) {
+        ghost_.Start(game);
+    } else if (snapshot.phase == GamePhase::Title || snapshot.phase == GamePhase::Ending) {
+        ghost_.Stop();
+        ghost_.Prepare(game, kGhostScanFrames);
+    } else {
+        ghost_.Step(game);
+    }
+}
+
+void PlayerShell::DrawGhost(const FrameSnapshot& now) {
+    if (!settings_.ghost || !ghost_.Running() || !tally_.InPlay()) {
+        return;
+    }
+    const FrameSnapshot& ghost = ghost_.Snapshot();
+    if (ghost.objects.empty()) {
+        return;
+    }
+    const ObjectSnapshot& hero = ghost.objects.front();
+    const bool onField = ghost.phase == GamePhase::Play;
+    if (onField && ghost.mapNumber == now.mapNumber) {
+        if (hero.hp > 0 && hero.image.Valid()) {
+            DrawImageFaded(ScreenPosition(hero.x - static_cast<float>(now.scrollX)),
+                           ScreenPosition(hero.y), 1.0, hero.image, false, kGhostAlpha);
+        }
+        return;
+    }
+    // Elsewhere: a marker at the bottom edge, on the side the ghost is on (ahead on a map the
+    // player has not reached yet, else behind).
+    std::string text;
+    bool ahead = true;
+    if (ghost.phase == GamePhase::VictoryPause || ghost.phase == GamePhase::Ending) {
+        text = "Ghost finished";
+    } else if (onField) {
+        ahead = shell::FindSplit(tally_.Splits(), ghost.mapNumber) == nullptr;
+        text = ahead ? "Ghost: map " + std::to_string(ghost.mapNumber) + " >"
+                     : "< Ghost: map " + std::to_string(ghost.mapNumber);
+    } else {
+        return; // its attempt ended without the boss falling
+    }
+    const int width = TextWidth(smallFont_, text.c_str());
+    const int x = ahead ? kScreenWidth - 12 - width : 12;
+    DrawShade(x - 6, 450, x + width + 6, 474, 0, 170);
+    DrawFormattedText(x, 452, kGhostColor, smallFont_, "%s", text.c_str());
 }
 
 InputFrame PlayerShell::GameInput() {
@@ -593,12 +819,19 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
     seenCounts_ = snapshot.input;
     const auto phase = static_cast<std::int32_t>(snapshot.phase);
     const bool playing = options_.playback == nullptr;
+    const int mapBefore = tally_.CurrentMap();
     const bool fell = tally_.Take(snapshot);
+    lastPhase_ = snapshot.phase;
     if (tally_.JustBegan()) {
         finishedRun_ = false;
         newBest_ = false;
         compareSplits_ = records_.bestSplits;
     }
+    if (practice_ && playing && tally_.InPlay() &&
+        (tally_.JustBegan() || tally_.CurrentMap() != mapBefore)) {
+        mapSaveWanted_ = tally_.CurrentMap(); // before the next frame runs
+    }
+    FollowGhost(snapshot, game);
     if (phase == CGameMain::Play && !playBegan_ && run_ != nullptr) {
         // The run is worth keeping now; the oldest beyond the last five go.
         playBegan_ = true;
@@ -610,7 +843,7 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
             }
         }
     }
-    if (playing && fell) {
+    if (playing && fell && !practiceRun_) {
         finishedRun_ = true;
         newBest_ = shell::RecordFinish(records_, tally_.TimeLeft(), tally_.Maps(), tally_.Splits());
         if (newBest_ && !options_.configFolder.empty()) {
@@ -625,11 +858,18 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
                            kept.bestMaps == records_.bestMaps &&
                            kept.bestSplits == records_.bestSplits;
                 records_ = kept;
+                // The next run races this one (the ghost goes on to the end of this one).
+                ghostWanted_ = true;
             }
         }
     }
 
+    if (ghostWanted_ && !tally_.InPlay() && phase != CGameMain::VictoryPause) {
+        ghostWanted_ = false;
+        LoadGhost();
+    }
     feedback_.AfterGame(snapshot, settings_);
+    DrawGhost(snapshot);
     if (settings_.overlays) {
         // Beside the hero the title and the ending show on the left, on a panel of their own.
         if (phase == CGameMain::Title && !game.ShowingLogo()) {
@@ -637,6 +877,12 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
             if (records_.hasBest) {
                 DrawBestNotes(400, 384, {{BestLine(records_), kWhite}});
             }
+        }
+        if (phase == CGameMain::Ending && practiceRun_ && tally_.Finished()) {
+            DrawBestNotes(
+                400, 380,
+                {{"This run: " + shell::FormatTimeLeft(tally_.TimeLeft()) + " left", kWhite},
+                 {"Practice: no best time", kDim}});
         }
         if (phase == CGameMain::Ending && finishedRun_) {
             DrawBestNotes(
@@ -777,14 +1023,30 @@ void PlayerShell::DrawPauseMenu() {
     const shell::PauseMenu& menu = gate_.Menu();
     const std::vector<std::string> items = menu.Items();
     const int lineHeight = 34;
-    const int height = 70 + lineHeight * static_cast<int>(items.size());
+    // A long list (the map select) goes in columns.
+    const int count = static_cast<int>(items.size());
+    const int columns = count > kMapsPerColumn ? (count + kMapsPerColumn - 1) / kMapsPerColumn : 1;
+    const int rows = (count + columns - 1) / columns;
+    constexpr int kColumnWidth = 140;
+    const int height = 70 + lineHeight * rows;
     const int top = (kScreenHeight - height) / 2;
-    DrawPanel(180, top, 460, top + height);
+    const int halfWidth = std::max(140, columns * kColumnWidth / 2 + 10);
+    DrawPanel(kScreenWidth / 2 - halfWidth, top, kScreenWidth / 2 + halfWidth, top + height);
     DrawCentred(top + 14, kDim, menu.Title());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const bool chosen = static_cast<int>(i) == menu.Cursor();
-        const std::string text = chosen ? "> " + items[i] + " <" : items[i];
-        DrawCentred(top + 56 + lineHeight * static_cast<int>(i), chosen ? kChosen : kWhite, text);
+    for (int i = 0; i < count; ++i) {
+        const bool chosen = i == menu.Cursor();
+        const std::string& item = items[static_cast<std::size_t>(i)];
+        const std::string text = chosen ? "> " + item + " <" : item;
+        const int y = top + 56 + lineHeight * (i % rows);
+        const Color color = chosen ? kChosen : kWhite;
+        if (columns == 1) {
+            DrawCentred(y, color, text);
+        } else {
+            const int centre = kScreenWidth / 2 - columns * kColumnWidth / 2 +
+                               kColumnWidth * (i / rows) + kColumnWidth / 2;
+            DrawFormattedText(centre - TextWidth(font_, text.c_str()) / 2, y, color, font_, "%s",
+                              text.c_str());
+        }
     }
     DrawWrapped(top + height + 14, 560, kWhite, shell::MenuHint(settings_.bindings), true);
 }
@@ -792,19 +1054,30 @@ void PlayerShell::DrawPauseMenu() {
 void PlayerShell::DrawSettingsMenu() {
     const shell::SettingsMenu& menu = *settingsMenu_;
     const auto lines = menu.Lines();
-    const int lineHeight = std::min(24, 340 / static_cast<int>(lines.size()));
+    const int count = static_cast<int>(lines.size());
+    const int shown = std::min(count, kSettingsRowsShown);
+    const int lineHeight = std::min(24, 340 / std::max(1, shown));
     const int top = 22;
     DrawPanel(40, top, 600, kScreenHeight - 22);
     DrawCentred(top + 8, kDim, "Settings");
     const int current = menu.CurrentLine();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int y = top + 46 + lineHeight * static_cast<int>(i);
-        const bool chosen = static_cast<int>(i) == current;
+    // More rows than the panel holds: the ones around the cursor, a mark where more are.
+    const int first = std::clamp(current - shown / 2, 0, count - shown);
+    if (first > 0) {
+        DrawFormattedText(64, top + 26, kDim, smallFont_, "%s", "  ...");
+    }
+    if (first + shown < count) {
+        DrawFormattedText(64, top + 46 + lineHeight * shown, kDim, smallFont_, "%s", "  ...");
+    }
+    for (int line = first; line < first + shown; ++line) {
+        const auto i = static_cast<std::size_t>(line);
+        const int y = top + 46 + lineHeight * (line - first);
+        const bool chosen = line == current;
         const Color color = chosen ? kChosen : kWhite;
         DrawFormattedText(64, y, color, smallFont_, "%s%s", chosen ? "> " : "  ",
                           lines[i].first.c_str());
         std::string value = lines[i].second;
-        if (chosen && menu.CurrentRow() <= shell::SettingsMenu::Row::PadShoot) {
+        if (chosen && menu.BindingRow()) {
             value += menu.Column() == 0 ? "  [1st]" : "  [2nd]";
         }
         const int width = TextWidth(smallFont_, value.c_str());

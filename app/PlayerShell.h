@@ -19,6 +19,7 @@
 
 #include "app/Feedback.h"
 #include "app/GameLoop.h"
+#include "app/Ghost.h"
 #include "app/RunTally.h"
 #include "input/InputScript.h"
 #include "platform/Handles.h"
@@ -59,6 +60,7 @@ class PlayerShell : public FrameShell {
 
     void Started() override;
     Verdict Begin() override;
+    void BeforeTick(CGameMain& game) override;
     InputFrame GameInput() override;
     void AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) override;
     void DrawPaused() override;
@@ -75,6 +77,15 @@ class PlayerShell : public FrameShell {
     // The splits panel's lines as the last frame drew them (none when it was not drawn), for
     // tests.
     const std::vector<std::string>& SplitsLines() const { return splitsLines_; }
+    // The best run's ghost (empty when there is no best run, or it is off).
+    const Ghost& CurrentGhost() const { return ghost_; }
+    // Practice mode is on (the pause menu's "Practice: on"), and this run file is a practice run.
+    bool Practising() const { return practice_; }
+    bool PracticeRun() const { return practiceRun_; }
+    // The maps whose start practice has kept (the pause menu's map select), in the order first
+    // entered.
+    std::vector<int> PracticeMaps() const;
+    static constexpr int kStateSlots = 9; // F5's slots; the oldest goes when all are full
     // The run --record asked for could not be written (shown and warned at once); the game
     // exits with 1 at its end.
     bool RecordFailed() const { return recordFailed_; }
@@ -122,6 +133,22 @@ class PlayerShell : public FrameShell {
     // The run file as written so far, with the frames the writer still holds: what
     // best-run.txt keeps.
     std::string RunTextSoFar() const;
+    // The ghost from the best run the records name (none when there is none or it is broken).
+    void LoadGhost();
+    void FollowGhost(const FrameSnapshot& snapshot, const CGameMain& game);
+    void DrawGhost(const FrameSnapshot& snapshot);
+    // Practice: the mode on or off (a run it was on in is a practice run), and the saved states.
+    void SetPractice(bool on);
+    void MarkPracticeRun();
+    void OfferPracticeMaps();
+    struct PracticeSlot {
+        int number = 0; // as the notes name it ("State 3"); the map's number for a map's start
+        GameState game;
+        RunTally tally;
+        Ghost::Position ghost;
+    };
+    PracticeSlot SaveSlot(const CGameMain& game, int number) const;
+    void LoadSlot(CGameMain& game, const PracticeSlot& slot);
 
     PlayerShellOptions options_;
     shell::Settings settings_;
@@ -161,6 +188,24 @@ class PlayerShell : public FrameShell {
     bool finishedRun_ = false;
     bool newBest_ = false;
     std::vector<std::string> splitsLines_;
+
+    // The best run's ghost, from the file the records named when it was loaded.
+    Ghost ghost_;
+    std::string ghostRun_;
+    bool ghostWanted_ = false; // a new best time: the ghost is loaded again once its run is over
+    GamePhase lastPhase_ = GamePhase::Title;
+
+    // Practice: the mode, whether this run file is a practice run, F5's states (the oldest
+    // first), the maps' starts, and what the next game frame is to do before it runs.
+    bool practice_ = false;
+    bool practiceRun_ = false;
+    std::vector<PracticeSlot> slots_;
+    int slotNumber_ = 0; // the number the last F5 gave
+    std::vector<PracticeSlot> mapSlots_;
+    bool saveWanted_ = false;
+    bool loadWanted_ = false;
+    int mapSaveWanted_ = -1;
+    int mapLoadWanted_ = -1;
 
     // --play: the next frame of the recorded run.
     std::int64_t playbackFrame_ = 0;

@@ -56,32 +56,8 @@ class VerifyHooks : public FrameHooks {
 
 } // namespace
 
-bool IsPracticeRun(const std::string& text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        while (!line.empty() &&
-               (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
-            line.pop_back();
-        }
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] != '#') {
-            return false; // the first frame: the header is over
-        }
-        if (line.compare(first, std::string::npos, kPracticeLine) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int VerifyRun(const InputScript& script, bool practice, const std::string& dataDir,
-              RunVerdict* verdict) {
+int VerifyRun(const InputScript& script, const std::string& dataDir, RunVerdict* verdict) {
+    const bool practice = script.Practice();
     VerifyHooks hooks(script);
     GameRunOptions options;
     options.host = PlatformHost::Offscreen;

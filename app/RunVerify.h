@@ -7,11 +7,6 @@
 
 #include "input/InputScript.h"
 
-// The header line that marks a practice run: among the comment lines that open the file, a line
-// of its own ("# practice"). Such a run never verifies as finished.
-constexpr const char* kPracticeLine = "# practice";
-bool IsPracticeRun(const std::string& text);
-
 struct RunVerdict {
     bool finished = false; // the boss fell (never for a practice run)
     // At the best finish in the file (as the records would keep it); without one, in the last
@@ -24,10 +19,10 @@ struct RunVerdict {
 };
 
 // Plays every frame of `script` with its seed (1 when it has no header); `dataDir` as in
-// GameRunOptions. The game's exit code: 0 when the run played to its end, 1 when the data stopped
-// it, -1 when the platform could not start.
-int VerifyRun(const InputScript& script, bool practice, const std::string& dataDir,
-              RunVerdict* verdict);
+// GameRunOptions. A practice run (InputScript::Practice) never verifies as finished. The game's
+// exit code: 0 when the run played to its end, 1 when the data stopped it, -1 when the platform
+// could not start.
+int VerifyRun(const InputScript& script, const std::string& dataDir, RunVerdict* verdict);
 
 // {"finished": true, "time_left_frames": 8865, "maps": 15, "frames": 8317, "seed": 1}
 std::string VerdictJson(const RunVerdict& verdict);

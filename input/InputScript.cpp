@@ -103,6 +103,19 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// The line, without the blanks around it, is `want`.
+bool TrimmedEquals(const std::string& line, const char* want) {
+    std::size_t first = 0;
+    std::size_t last = line.size();
+    while (first < last && IsBlank(line[first])) {
+        ++first;
+    }
+    while (last > first && IsBlank(line[last - 1])) {
+        --last;
+    }
+    return line.compare(first, last - first, want) == 0;
+}
+
 enum class RunHeader { NotOne, Seed, BadSeed };
 
 // "# velkaronde run: version V, seed N": N, when the line is one. A header whose seed cannot be
@@ -155,10 +168,12 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
     frameCount_ = 0;
     hasSeed_ = false;
     seed_ = 0;
+    practice_ = false;
 
     std::vector<Run> runs;
     std::int64_t frames = 0;
     bool hasSeed = false;
+    bool practice = false;
     std::uint64_t seed = 0;
     int lineNumber = 0;
     std::size_t pos = 0;
@@ -176,6 +191,9 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
 
         const std::vector<std::string> words = SplitWords(line);
         if (!words.empty() && words[0][0] == '#') {
+            if (runs.empty() && TrimmedEquals(line, kPracticeLine)) {
+                practice = true;
+            }
             if (hasSeed) {
                 continue; // only the first header of a run counts
             }
@@ -247,6 +265,7 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
     frameCount_ = frames;
     hasSeed_ = hasSeed;
     seed_ = seed;
+    practice_ = practice;
     return true;
 }
 
@@ -317,6 +336,12 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 
 std::string InputScriptWriter::Header(const std::string& version, std::uint64_t seed) {
     return "# velkaronde run: version " + version + ", seed " + std::to_string(seed) + "\n";
+}
+
+std::string InputScriptWriter::PracticeHeader() {
+    return std::string(kPracticeLine) +
+           "\n# Practice: saved states were loaded during this run, so it does not replay frame "
+           "for frame and is no complete run.\n";
 }
 
 std::string InputScriptWriter::Add(const unsigned char keys[256], int padMask) {

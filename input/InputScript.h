@@ -11,6 +11,9 @@
 //                            random seed the run was played with (0 to 2^64 - 1). A header
 //                            whose seed cannot be read is an error, not a comment: the run
 //                            would play with another seed and show other frames
+//   # practice               a comment too; among the comment lines before the first frame it
+//                            marks a practice run: states were loaded during it, so it does not
+//                            replay frame for frame and is never a complete run
 //
 // An empty (or blank) line is a frame with nothing down; after the last line nothing is down.
 #pragma once
@@ -40,6 +43,8 @@ class InputScript {
     // The seed of a recorded run, from its "# velkaronde run:" line.
     bool HasSeed() const { return hasSeed_; }
     std::uint64_t Seed() const { return seed_; }
+    // The comment lines before the first frame hold the practice line (kPracticeLine).
+    bool Practice() const { return practice_; }
 
   private:
     struct Run {
@@ -52,7 +57,11 @@ class InputScript {
     std::int64_t frameCount_ = 0;
     bool hasSeed_ = false;
     std::uint64_t seed_ = 0;
+    bool practice_ = false;
 };
+
+// The header line of a practice run, a line of its own.
+constexpr const char* kPracticeLine = "# practice";
 
 // A script or recorded run read from disk: a regular file (a pipe or a device is refused at once,
 // without waiting for it) of at most kMaxScriptBytes. False with the reason in `error`.
@@ -66,6 +75,8 @@ class InputScriptWriter {
   public:
     // The first line of a recorded run (with its newline).
     static std::string Header(const std::string& version, std::uint64_t seed);
+    // The lines that follow it in a practice run: the mark, and why the run cannot be replayed.
+    static std::string PracticeHeader();
     // Adds a frame; returns the lines it finished (often none).
     std::string Add(const unsigned char keys[256], int padMask);
     // The line still open, if any; the writer is empty again after it.

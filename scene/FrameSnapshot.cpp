@@ -53,6 +53,10 @@ void Describe(const CGMainObject& object, ObjectSnapshot& out) {
             out.shotTimer = player->shotTimer;
             out.stunTimer = player->stunTimer;
             out.invincibleTimer = player->invincibleTimer;
+            // As CPlayer::Draw draws it (the shell draws the best run's ghost by it).
+            out.image =
+                player->sprite != nullptr ? player->sprite->Handle(player->frame) : ImageHandle();
+            out.drawScale = 1.0f;
         }
         break;
     case ObjectKind::Enemy:

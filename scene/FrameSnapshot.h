@@ -54,8 +54,8 @@ struct ObjectSnapshot {
 
     // How the object was drawn this frame, for what the shell draws over it: the image handle of
     // its sprite cell (the failed handle, -1, when it has none) and the scale it is drawn at,
-    // centred on (x, y) less the scroll and mirrored when it faces right (enemies only; 0 for the
-    // other kinds).
+    // centred on (x, y) less the scroll and mirrored when it faces right (enemies and the player;
+    // 0 for the other kinds; the player is never mirrored).
     ImageHandle image;
     float drawScale = 0.0f;
     // Enemy: the hit points its kind starts with (its table row); 0 for the other kinds.

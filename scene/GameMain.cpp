@@ -390,6 +390,21 @@ void CGameMain::Draw() const {
     ShowPicture(picture_);
 }
 
+void CGameMain::ResyncMusic() const {
+    for (int track = 0; track < kTrackCount; ++track) {
+        StopSound(TrackHandle(track));
+    }
+    for (int track = 0; track < kTrackCount; ++track) {
+        if (state_.TrackPlaying(track) != 1) {
+            continue;
+        }
+        const TrackClock& clock = state_.tracks[static_cast<std::size_t>(track)];
+        // A frame is a sixtieth of a second of the track; a loop wraps on the platform.
+        const double seconds = static_cast<double>(state_.clock - clock.startFrame) / 60.0;
+        StartSoundAt(TrackHandle(track), clock.looped ? kPlayLoop : kPlayOnce, seconds);
+    }
+}
+
 void CGameMain::SetMap(GameState& state, std::int32_t mapNumber, std::int32_t x,
                        std::int32_t y) const {
     if (mapNumber < 0 || static_cast<std::size_t>(mapNumber) >= maps_.size()) {

@@ -81,6 +81,9 @@ class CGameMain {
     void PassEvents();
     // The picture the last Tick kept, drawn on the platform.
     void Draw() const;
+    // After the game's own state was put in place of another (a practice load): every track stops
+    // on the platform, and those the state says play start again where its clock says they are.
+    void ResyncMusic() const;
     // The last frame's picture as kept.
     const DrawList& Picture() const { return picture_; }
     // The rules on the game's own state without counting input, then PassEvents and Draw: a

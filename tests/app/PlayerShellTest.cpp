@@ -100,8 +100,8 @@ TEST(PlayerShell, PauseHoldsTheClockAndNoKeyIsANewPressAfterIt) {
 }
 
 TEST(PlayerShell, QuitEndsTheGameOnTheDesktopAndGoesBackToTheTitleOnThePage) {
-    // Esc at 200, Down three times to Quit (past Settings and Restart), Z asks once more, Down to
-    // Yes, Z held 225 to 235 quits;
+    // Esc at 200, Down four times to Quit (past Settings, Restart and Practice), Z asks once more,
+    // Down to Yes, Z held 225 to 235 quits;
     // a new Z at 260 starts a new run.
     constexpr int kQuitPress = 225;
     const auto keysAt = [](int f) {
@@ -113,7 +113,7 @@ TEST(PlayerShell, QuitEndsTheGameOnTheDesktopAndGoesBackToTheTitleOnThePage) {
         if (f == 200) {
             keys.insert(kEsc);
         }
-        if (f == 205 || f == 208 || f == 211 || f == 220) {
+        if (f == 205 || f == 208 || f == 211 || f == 213 || f == 220) {
             keys.insert(shell::kKeyDown);
         }
         return keys;
@@ -484,10 +484,10 @@ constexpr int kM = shell::kKeyM;
 TEST(PlayerShell, MInTheSettingsMenuIsNotUndoneByTheNextChange) {
     // Esc, Down, Z: the settings menu; M mutes; then down to the music volume, one step down.
     std::vector<std::pair<int, int>> presses = {{10, kEsc}, {12, kDown}, {14, kZ}, {16, kM}};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         presses.emplace_back(18 + 2 * i, kDown);
     }
-    presses.emplace_back(32, kLeft);
+    presses.emplace_back(34, kLeft);
     ShellRun run;
     ScriptedPlayer player(40, Presses(presses), run.tracePath());
     ASSERT_EQ(run.Run(player), 0);

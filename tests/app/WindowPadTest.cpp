@@ -131,10 +131,10 @@ TEST(WindowPad, F11InTheSettingsMenuIsNotUndoneByTheNextChange) {
     std::string plugProblem;
     std::vector<std::pair<int, int>> presses = {
         {110, kStart}, {114, kSettingsDpadDown}, {118, kSouth}};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         presses.emplace_back(130 + 4 * i, kSettingsDpadDown);
     }
-    presses.emplace_back(160, kDpadLeft);
+    presses.emplace_back(162, kDpadLeft);
     ScriptedPlayer player(
         180,
         [&](int frame) {

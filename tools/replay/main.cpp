@@ -138,7 +138,7 @@ int Verify(const std::string& path) {
         return Fail(path + ":" + std::to_string(parseError.line) + ": " + parseError.message);
     }
     RunVerdict verdict;
-    const int code = VerifyRun(script, IsPracticeRun(text), "", &verdict);
+    const int code = VerifyRun(script, "", &verdict);
     if (code != 0) {
         return code;
     }

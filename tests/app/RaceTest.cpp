@@ -1,0 +1,278 @@
+// Racing the clock through the player's shell on the offscreen host: the ghost of the best run
+// keeps pace with the player from the first frame of play and leaves the game's frames alone, and
+// practice's saved states put the whole game back where it was, without a best time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ShellRun.h"
+#include "input/InputScript.h"
+#include "platform/tools/PlatformTools.h"
+#include "shell/KeyNames.h"
+#include "shell/Records.h"
+#include "shell/Settings.h"
+
+namespace {
+
+const std::string kWorld = std::string(VELK_SOURCE_DIR) + "/tests/cast/fixtures/world";
+
+InputScript Script(const std::string& text) {
+    InputScript script;
+    InputScriptError error;
+    EXPECT_TRUE(script.Parse(text, error)) << error.message;
+    return script;
+}
+
+// The cast world's fight (play starts in frame 121, the boss falls in frame 485) as this
+// config folder's best run, kept beside records.toml as a finished game keeps it.
+void KeepBestRun(const ShellRun& run, const std::string& runText, int timeLeft) {
+    std::filesystem::create_directories(run.config());
+    shell::Records kept;
+    std::string error;
+    ASSERT_TRUE(shell::SaveBestRecords(shell::RecordsPath(run.config()),
+                                       {true, timeLeft, 1, {{0, 364}}, ""}, runText, &kept, &error))
+        << error;
+    ASSERT_EQ(kept.bestRun, shell::kBestRunName);
+}
+
+void SetGhost(const ShellRun& run, bool on) {
+    shell::Settings settings;
+    settings.ghost = on;
+    ASSERT_TRUE(shell::SaveSettings(shell::SettingsPath(run.config()), settings, nullptr));
+}
+
+void Press(const InputScript& script, std::int64_t frame) {
+    unsigned char keys[256];
+    int pad = 0;
+    script.StateAt(frame, keys, pad);
+    SetScriptedInput(keys, pad);
+}
+
+// The best run starts play in frame 121; this one waits 45 frames more on the title. From its
+// first frame of play the ghost is where the hero is, frame for frame (the same keys from there
+// on), and the game's frames are the same with the ghost as without it.
+TEST(Ghost, KeepsPaceFromTheFirstFrameOfPlayAndLeavesTheGameAlone) {
+    const std::string fight = ReadText(kWorld + "/fight.txt");
+    const std::string best = "# velkaronde run: version test, seed 1\n" + fight;
+    const InputScript late = Script("*45\n" + fight);
+
+    std::string traces[2];
+    for (const bool ghostOn : {true, false}) {
+        SCOPED_TRACE(ghostOn ? "ghost on" : "ghost off");
+        ShellRun run;
+        run.dataDir = kWorld;
+        KeepBestRun(run, best, 14085);
+        SetGhost(run, ghostOn);
+        int compared = 0;
+        int firstPlay = -1;
+        ScriptedPlayer* seen = nullptr;
+        ScriptedPlayer player(
+            static_cast<int>(late.FrameCount()),
+            [&](int f) {
+                Press(late, f);
+                if (run.live == nullptr || seen == nullptr || seen->frames.empty()) {
+                    return;
+                }
+                const FrameSnapshot& hero = seen->frames.back().snapshot;
+                const Ghost& ghost = run.live->CurrentGhost();
+                ASSERT_TRUE(ghost.Loaded());
+                if (hero.phase == GamePhase::Play && firstPlay < 0) {
+                    firstPlay = f;
+                    EXPECT_TRUE(ghost.Running());
+                }
+                if (hero.phase != GamePhase::Play || !ghost.Running()) {
+                    return;
+                }
+                const FrameSnapshot& g = ghost.Snapshot();
+                EXPECT_EQ(ghost.PlayedFrames(), f - firstPlay + 1);
+                EXPECT_EQ(g.phase, GamePhase::Play);
+                EXPECT_EQ(g.timeCount, hero.timeCount);
+                EXPECT_EQ(g.objects.size(), hero.objects.size());
+                EXPECT_EQ(g.objects.front().x, hero.objects.front().x);
+                EXPECT_EQ(g.objects.front().y, hero.objects.front().y);
+                EXPECT_EQ(g.objects.front().image, hero.objects.front().image);
+                ++compared;
+            },
+            run.tracePath());
+        seen = &player;
+        ASSERT_EQ(run.Run(player, 1), 0);
+        EXPECT_EQ(firstPlay, 121 + 45 + 1); // the frame after the first of play
+        EXPECT_GT(compared, 300);
+        traces[ghostOn ? 0 : 1] = ReadText(run.tracePath());
+    }
+    ASSERT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
+// The ghost is drawn see-through where the best run's hero is: a hero who stands still after
+// the start sees it walk away, and with the ghost off it is not there.
+TEST(Ghost, IsDrawnWhereTheBestRunsHeroIsAndOnlyWhenOn) {
+    const std::string planned =
+        std::string(VELK_SOURCE_DIR) + "/tests/replays/full_playthrough.txt";
+    const InputScript script = Script(ReadText(planned));
+    int start = 0; // the planned run's first press of Z starts play
+    for (;; ++start) {
+        unsigned char keys[256];
+        int pad = 0;
+        script.StateAt(start, keys, pad);
+        if (keys[shell::kKeyZ] != 0) {
+            break;
+        }
+    }
+    const char* shots = std::getenv("VELK_PRACTICE_SCREENSHOTS");
+    const int look = start + 150; // two and a half seconds into play: the ghost is on its way
+    std::vector<Color> pictures[2];
+    for (int c = 0; c < 2; ++c) {
+        ShellRun run;
+        KeepBestRun(run, ReadText(planned), 8865);
+        SetGhost(run, c == 0);
+        ScriptedPlayer player(
+            look + 2,
+            [&](int f) {
+                unsigned char keys[256] = {};
+                keys[shell::kKeyZ] = f == start ? 1 : 0; // start, then stand
+                SetScriptedInput(keys, 0);
+                if (f == look + 1) {
+                    ASSERT_TRUE(ReadPresentedPicture(pictures[c]));
+                    if (shots != nullptr && c == 0) {
+                        EXPECT_TRUE(SaveScreenshot((std::string(shots) + "/ghost.png").c_str()));
+                    }
+                }
+            },
+            run.tracePath());
+        ASSERT_EQ(run.Run(player, 1), 0);
+    }
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    int changed = 0;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+        if (pictures[0][i] != pictures[1][i]) {
+            ++changed;
+        }
+    }
+    // About a hero's size of pixels, and nothing beyond.
+    EXPECT_GT(changed, 100);
+    EXPECT_LT(changed, 64 * 64);
+}
+
+// Practice on from the pause menu before play; F5 saves in play, F8 loads it: the frame after the
+// load is the frame after the save again. The run is marked as practice and never becomes a best
+// time, the map select starts map 0 again from its first frame of play.
+TEST(Practice, SavedStatesPutTheGameBackAndThePracticeRunIsNoBestTime) {
+    const InputScript fight = Script(ReadText(kWorld + "/fight.txt"));
+    ShellRun run;
+    run.dataDir = kWorld;
+    std::filesystem::create_directories(run.config());
+    ASSERT_TRUE(shell::SaveSettings(shell::SettingsPath(run.config()), shell::Settings{}, nullptr));
+    const char* shots = std::getenv("VELK_PRACTICE_SCREENSHOTS");
+
+    // Loop frames of the menus (the game does not run in them) and of the keys.
+    constexpr int kPause = 60;   // on the logo: Esc, Down x3 to Practice, Z, Esc
+    constexpr int kSave = 240;   // F5
+    constexpr int kLoad = 262;   // F8
+    constexpr int kSelect = 300; // Esc, Down x4 to Map select, Z, Z on map 0
+    std::int64_t offset = 0;     // script frames the loads have taken back
+    int saveGame = -1;           // the game frame F5 came before
+    int loadGame = -1;
+    int selectGame = -1;
+    int firstPlay = -1;
+    ScriptedPlayer* seen = nullptr;
+    ScriptedPlayer player(
+        900,
+        [&](int f) {
+            const auto ran = static_cast<std::int64_t>(seen->frames.size());
+            if (f == kSave) {
+                saveGame = static_cast<int>(ran);
+            }
+            if (f == kLoad) {
+                loadGame = static_cast<int>(ran);
+                offset += loadGame - saveGame; // the script goes on from the save
+            }
+            if (f == kSelect + 25) {
+                // The menu closed in the frame before: this game frame starts from the map's
+                // start, the frame after the first of play.
+                selectGame = static_cast<int>(ran);
+                offset += selectGame - (firstPlay + 1);
+            }
+            unsigned char keys[256];
+            int pad = 0;
+            fight.StateAt(ran - offset, keys, pad);
+            const std::set<int> menu = {kPause,      kPause + 4,   kPause + 8,   kPause + 12,
+                                        kPause + 16, kPause + 20,  kSelect,      kSelect + 4,
+                                        kSelect + 8, kSelect + 12, kSelect + 16, kSelect + 20,
+                                        kSelect + 24};
+            if (menu.count(f) != 0) {
+                std::fill(keys, keys + 256, 0);
+                if (f == kPause || f == kPause + 20 || f == kSelect) {
+                    keys[shell::kKeyEscape] = 1; // open; the last closes the menu again
+                } else if (f == kPause + 16 || f == kSelect + 20 || f == kSelect + 24) {
+                    keys[shell::kKeyZ] = 1; // Practice; Map select, then map 0
+                } else {
+                    keys[shell::kKeyDown] = 1;
+                }
+            }
+            if (f == kSave) {
+                keys[shell::kKeyF5] = 1;
+            }
+            if (f == kLoad) {
+                keys[shell::kKeyF8] = 1;
+            }
+            SetScriptedInput(keys, pad);
+            if (shots != nullptr && f == kSelect + 17) {
+                // The menu with practice on, the cursor on Map select.
+                EXPECT_TRUE(SaveScreenshot((std::string(shots) + "/practice-menu.png").c_str()));
+            }
+            if (firstPlay < 0 && !seen->frames.empty() &&
+                seen->frames.back().snapshot.phase == GamePhase::Play) {
+                firstPlay = static_cast<int>(ran) - 1;
+            }
+        },
+        run.tracePath());
+    seen = &player;
+    ASSERT_EQ(run.Run(player, 1), 0);
+    ASSERT_GT(saveGame, 0);
+    ASSERT_GT(loadGame, saveGame);
+    const auto at = [&](int frame) -> const FrameSnapshot& {
+        return player.frames.at(static_cast<std::size_t>(frame)).snapshot;
+    };
+    // The frame after the load is the one after the save, all of it.
+    for (const auto& pair : {std::make_pair(saveGame, loadGame)}) {
+        const FrameSnapshot& a = at(pair.first);
+        const FrameSnapshot& b = at(pair.second);
+        EXPECT_EQ(a.phase, GamePhase::Play);
+        EXPECT_EQ(b.timeCount, a.timeCount);
+        EXPECT_EQ(b.phaseFrames, a.phaseFrames);
+        EXPECT_EQ(b.scrollX, a.scrollX);
+        ASSERT_EQ(b.objects.size(), a.objects.size());
+        for (std::size_t i = 0; i < a.objects.size(); ++i) {
+            EXPECT_EQ(b.objects[i].x, a.objects[i].x) << i;
+            EXPECT_EQ(b.objects[i].y, a.objects[i].y) << i;
+            EXPECT_EQ(b.objects[i].hp, a.objects[i].hp) << i;
+        }
+    }
+    // The map select: the first frame of play on map 0 again.
+    ASSERT_GT(selectGame, loadGame);
+    ASSERT_GE(firstPlay, 0);
+    EXPECT_EQ(at(selectGame).timeCount, at(firstPlay + 1).timeCount);
+    EXPECT_EQ(at(selectGame).objects.front().x, at(firstPlay + 1).objects.front().x);
+
+    // The boss fell in the practice run.
+    EXPECT_TRUE(std::any_of(player.frames.begin(), player.frames.end(), [](const Frame& frame) {
+        return frame.snapshot.phase == GamePhase::VictoryPause;
+    }));
+    // Marked in its header, never a best time, and --verify does not take it as finished.
+    const std::string text = ReadText(run.runPath());
+    EXPECT_EQ(text.find("# velkaronde run: version test, seed 1\n# practice\n"), 0u) << text;
+    const InputScript kept = Script(text);
+    EXPECT_TRUE(kept.Practice());
+    EXPECT_FALSE(shell::LoadRecords(shell::RecordsPath(run.config())).records.hasBest);
+}
+
+} // namespace
