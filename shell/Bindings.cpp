@@ -7,7 +7,13 @@ namespace shell {
 namespace {
 
 constexpr const char* kActionTitles[kActionCount] = {"Left", "Right", "Jump", "Shoot"};
-constexpr const char* kPadActionTitles[kPadActionCount] = {"Jump", "Shoot"};
+constexpr const char* kPadActionTitles[kPadActionCount] = {"Jump", "Shoot", "Save state",
+                                                           "Load state"};
+// Whether an action may be left with no code at all, by index; for keys, none may.
+constexpr bool kPadMayBeEmpty[kPadActionCount] = {
+    ActionMayBeEmpty(PadAction::Jump), ActionMayBeEmpty(PadAction::Shoot),
+    ActionMayBeEmpty(PadAction::SaveState), ActionMayBeEmpty(PadAction::LoadState)};
+constexpr bool kKeyMayBeEmpty[kActionCount] = {false, false, false, false};
 
 std::string PadTitle(int button) {
     std::string name = PadButtonName(static_cast<PadButton>(button));
@@ -15,10 +21,12 @@ std::string PadTitle(int button) {
     return "the " + name + " button";
 }
 
-// The rule for keys and pad buttons alike: codes[a] holds action a's codes.
+// The rule for keys and pad buttons alike: codes[a] holds action a's codes, mayBeEmpty[a] says
+// whether a may lose its last one.
 template <std::size_t N, typename Name>
-RebindOutcome Bind(std::array<std::vector<int>, N>& codes, const char* const* titles, int action,
-                   int slot, int code, Name name, const std::string& noun) {
+RebindOutcome Bind(std::array<std::vector<int>, N>& codes, const char* const* titles,
+                   const bool* mayBeEmpty, int action, int slot, int code, Name name,
+                   const std::string& noun) {
     std::vector<int>& mine = codes[static_cast<std::size_t>(action)];
     const std::string what = name(code);
     if (slot < 0 || slot >= kMaxCodesPerAction || slot > static_cast<int>(mine.size())) {
@@ -39,7 +47,7 @@ RebindOutcome Bind(std::array<std::vector<int>, N>& codes, const char* const* ti
         if (it == theirs.end()) {
             continue;
         }
-        if (theirs.size() == 1) {
+        if (theirs.size() == 1 && !mayBeEmpty[other]) {
             return {RebindOutcome::Refused, what + " is the only " + noun + " for " +
                                                 titles[other] + "; give " + titles[other] +
                                                 " another " + noun + " first"};
@@ -62,14 +70,15 @@ RebindOutcome Bind(std::array<std::vector<int>, N>& codes, const char* const* ti
 }
 
 template <std::size_t N, typename Name>
-RebindOutcome Clear(std::array<std::vector<int>, N>& codes, const char* const* titles, int action,
-                    int slot, Name name, const std::string& noun) {
+RebindOutcome Clear(std::array<std::vector<int>, N>& codes, const char* const* titles,
+                    const bool* mayBeEmpty, int action, int slot, Name name,
+                    const std::string& noun) {
     std::vector<int>& mine = codes[static_cast<std::size_t>(action)];
     if (slot < 0 || slot >= static_cast<int>(mine.size())) {
         return {RebindOutcome::Unchanged, ""};
     }
     const std::string what = name(mine[static_cast<std::size_t>(slot)]);
-    if (mine.size() == 1) {
+    if (mine.size() == 1 && !mayBeEmpty[action]) {
         return {RebindOutcome::Refused,
                 what + " is the only " + noun + " for " + titles[action] + "; it stays"};
     }
@@ -93,22 +102,23 @@ RebindOutcome BindKey(Bindings& bindings, Action action, int slot, int scanCode)
     if (!IsKnownKey(scanCode)) {
         return {RebindOutcome::Refused, KeyName(scanCode) + " cannot be used"};
     }
-    return Bind(bindings.keys, kActionTitles, static_cast<int>(action), slot, scanCode, KeyName,
-                "key");
+    return Bind(bindings.keys, kActionTitles, kKeyMayBeEmpty, static_cast<int>(action), slot,
+                scanCode, KeyName, "key");
 }
 
 RebindOutcome BindButton(Bindings& bindings, PadAction action, int slot, PadButton button) {
-    return Bind(bindings.pad, kPadActionTitles, static_cast<int>(action), slot,
+    return Bind(bindings.pad, kPadActionTitles, kPadMayBeEmpty, static_cast<int>(action), slot,
                 static_cast<int>(button), PadTitle, "button");
 }
 
 RebindOutcome ClearKey(Bindings& bindings, Action action, int slot) {
-    return Clear(bindings.keys, kActionTitles, static_cast<int>(action), slot, KeyName, "key");
+    return Clear(bindings.keys, kActionTitles, kKeyMayBeEmpty, static_cast<int>(action), slot,
+                 KeyName, "key");
 }
 
 RebindOutcome ClearButton(Bindings& bindings, PadAction action, int slot) {
-    return Clear(bindings.pad, kPadActionTitles, static_cast<int>(action), slot, PadTitle,
-                 "button");
+    return Clear(bindings.pad, kPadActionTitles, kPadMayBeEmpty, static_cast<int>(action), slot,
+                 PadTitle, "button");
 }
 
 std::string KeyPrompt::Text() const {

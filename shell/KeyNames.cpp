@@ -76,8 +76,8 @@ bool IsKnownKey(int scanCode) {
 }
 
 bool IsReservedKey(int scanCode) {
-    return scanCode == kKeyEscape || scanCode == kKeyP || scanCode == kKeyM ||
-           scanCode == kKeyF11 || scanCode == kKeyF12;
+    return scanCode == kKeyEscape || scanCode == kKeyP || scanCode == kKeyM || scanCode == kKeyF5 ||
+           scanCode == kKeyF8 || scanCode == kKeyF11 || scanCode == kKeyF12;
 }
 
 std::string ReservedKeyReason(int scanCode) {
@@ -88,6 +88,10 @@ std::string ReservedKeyReason(int scanCode) {
         return "P is kept for pause";
     case kKeyM:
         return "M is kept for mute";
+    case kKeyF5:
+        return "F5 is kept for saving a state in practice";
+    case kKeyF8:
+        return "F8 is kept for loading a state in practice";
     case kKeyF11:
         return "F11 is kept for fullscreen";
     case kKeyF12:

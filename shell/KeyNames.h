@@ -12,7 +12,8 @@ std::string KeyName(int scanCode);
 bool IsKnownKey(int scanCode);
 
 // The keys the shell keeps for itself, which no action can take: Esc (the menu, and back),
-// P (pause), M (mute), F11 (fullscreen) and F12 (screenshot).
+// P (pause), M (mute), F5 and F8 (save and load a state in practice), F11 (fullscreen) and F12
+// (screenshot).
 constexpr int kKeyEscape = 0x01;
 constexpr int kKeyP = 0x19;
 constexpr int kKeyEnter = 0x1C;
@@ -20,6 +21,8 @@ constexpr int kKeyZ = 0x2C;
 constexpr int kKeyX = 0x2D;
 constexpr int kKeyM = 0x32;
 constexpr int kKeySpace = 0x39;
+constexpr int kKeyF5 = 0x3F;
+constexpr int kKeyF8 = 0x42;
 constexpr int kKeyF11 = 0x57;
 constexpr int kKeyF12 = 0x58;
 constexpr int kKeyUp = 0xC8;
@@ -30,7 +33,7 @@ bool IsReservedKey(int scanCode);
 // Why a reserved key cannot be taken: "Esc is kept for the menu".
 std::string ReservedKeyReason(int scanCode);
 
-// The pad's face and shoulder buttons a player can give to jump and shoot, by the position
+// The pad's face and shoulder buttons a player can give to an action, by the position
 // names of a standard controller. Start and Back open the pause menu and cannot be taken.
 enum class PadButton { South, East, West, North, LeftShoulder, RightShoulder };
 constexpr int kPadButtonCount = 6;

@@ -48,7 +48,8 @@ PauseGate::Frame PauseGate::Step(const unsigned char keys[256], int padMask, boo
         }
     }
     for (MenuInput input : inputs) {
-        switch (menu_.Press(input)) {
+        const PauseMenu::Outcome outcome = menu_.Press(input);
+        switch (outcome) {
         case PauseMenu::Outcome::Stay:
             break;
         case PauseMenu::Outcome::OpenSettings:
@@ -61,9 +62,18 @@ PauseGate::Frame PauseGate::Step(const unsigned char keys[256], int padMask, boo
             paused_ = false;
             frame.restart = true;
             return frame;
+        case PauseMenu::Outcome::TogglePractice:
+            // The frame's later presses go unread: they would meet a menu the caller has not
+            // yet told of the change.
+            frame.togglePractice = true;
+            return frame;
+        case PauseMenu::Outcome::LoadMap:
         case PauseMenu::Outcome::Resume:
             paused_ = false;
             frame.resumed = true;
+            if (outcome == PauseMenu::Outcome::LoadMap) {
+                frame.loadMap = menu_.ChosenMap();
+            }
             keysAtResume_ = lastKeys_;
             padAtResume_ = padMask;
             return frame;

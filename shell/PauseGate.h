@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "shell/PauseMenu.h"
@@ -19,6 +20,12 @@ class PauseGate {
         bool openSettings = false; // the player chose Settings
         bool resumed = false;      // the menu closed in this frame
         bool restart = false;      // the player chose Restart and confirmed it: a fresh run
+        // The player chose Practice: the game stays paused; the caller flips practice and calls
+        // SetPractice, so the item reads the other way.
+        bool togglePractice = false;
+        // A map chosen on the map select screen (>= 0): the menu closed as by Resume
+        // (resumed is set) and the caller loads that map's saved start.
+        int loadMap = -1;
     };
 
     explicit PauseGate(bool pauseOnFocusLoss = true) : pauseOnFocusLoss_(pauseOnFocusLoss) {}
@@ -35,6 +42,8 @@ class PauseGate {
     void SetPauseOnFocusLoss(bool on) { pauseOnFocusLoss_ = on; }
     // The player's keys, which move, choose and go back in the menu beside the fixed ones.
     void SetBindings(const Bindings& bindings) { bindings_ = bindings; }
+    // Practice on or off and the maps it offers (PauseMenu::SetPractice).
+    void SetPractice(bool on, std::vector<int> maps) { menu_.SetPractice(on, std::move(maps)); }
     // Opens the menu now, whatever the keys say (the page came back from being hidden).
     void PauseNow() {
         if (!paused_) {

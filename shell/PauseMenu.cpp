@@ -1,6 +1,7 @@
 #include "shell/PauseMenu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/KeyNames.h"
 
@@ -110,12 +111,50 @@ bool OpensPause(int scanCode) {
 void PauseMenu::Open() {
     screen_ = Screen::Main;
     cursor_ = kResume;
+    chosenMap_ = -1;
+}
+
+void PauseMenu::SetPractice(bool on, std::vector<int> maps) {
+    const bool quitWasAt = screen_ == Screen::Main && cursor_ == QuitIndex();
+    const int mapWasAt = screen_ == Screen::MapSelect && cursor_ < static_cast<int>(maps_.size())
+                             ? maps_[static_cast<std::size_t>(cursor_)]
+                             : -1;
+    practice_ = on;
+    maps_ = std::move(maps);
+    if (!MapSelectShown() && (screen_ == Screen::MapSelect ||
+                              (screen_ == Screen::Main && cursor_ == kMapSelect && !quitWasAt))) {
+        screen_ = Screen::Main;
+        cursor_ = kPractice;
+        return;
+    }
+    if (quitWasAt) {
+        cursor_ = QuitIndex();
+    } else if (screen_ == Screen::MapSelect) {
+        const auto same = std::find(maps_.begin(), maps_.end(), mapWasAt);
+        cursor_ = same != maps_.end() ? static_cast<int>(same - maps_.begin())
+                                      : std::min(cursor_, static_cast<int>(maps_.size()) - 1);
+    }
+}
+
+int PauseMenu::ItemCount() const {
+    switch (screen_) {
+    case Screen::Main:
+        return QuitIndex() + 1;
+    case Screen::MapSelect:
+        return static_cast<int>(maps_.size());
+    case Screen::ConfirmQuit:
+    case Screen::ConfirmRestart:
+        break;
+    }
+    return 2;
 }
 
 PauseMenu::Outcome PauseMenu::Press(MenuInput input) {
-    const int count = screen_ == Screen::Main ? 4 : 2;
+    const int count = ItemCount();
     // Where No and going back land on the main screen.
-    const int asked = screen_ == Screen::ConfirmRestart ? kRestart : kQuit;
+    const int asked = screen_ == Screen::ConfirmRestart ? kRestart
+                      : screen_ == Screen::MapSelect    ? kMapSelect
+                                                        : QuitIndex();
     switch (input) {
     case MenuInput::Up:
         cursor_ = (cursor_ + count - 1) % count;
@@ -138,12 +177,22 @@ PauseMenu::Outcome PauseMenu::Press(MenuInput input) {
     case MenuInput::Choose:
         break;
     }
+    if (screen_ == Screen::MapSelect) {
+        chosenMap_ = maps_[static_cast<std::size_t>(cursor_)];
+        return Outcome::LoadMap;
+    }
     if (screen_ != Screen::Main) {
         if (cursor_ == kYes) {
             return screen_ == Screen::ConfirmQuit ? Outcome::Quit : Outcome::Restart;
         }
         screen_ = Screen::Main;
         cursor_ = asked;
+        return Outcome::Stay;
+    }
+    if (cursor_ == QuitIndex()) {
+        // Asking once: the answer starts on No, so a second Z does not quit.
+        screen_ = Screen::ConfirmQuit;
+        cursor_ = kNo;
         return Outcome::Stay;
     }
     switch (cursor_) {
@@ -155,10 +204,11 @@ PauseMenu::Outcome PauseMenu::Press(MenuInput input) {
         screen_ = Screen::ConfirmRestart;
         cursor_ = kNo;
         return Outcome::Stay;
+    case kPractice:
+        return Outcome::TogglePractice;
     default:
-        // Asking once: the answer starts on No, so a second Z does not quit.
-        screen_ = Screen::ConfirmQuit;
-        cursor_ = kNo;
+        screen_ = Screen::MapSelect;
+        cursor_ = 0;
         return Outcome::Stay;
     }
 }
@@ -169,6 +219,8 @@ std::string PauseMenu::Title() const {
         return "Paused";
     case Screen::ConfirmRestart:
         return "Restart from the title?";
+    case Screen::MapSelect:
+        return "Map select";
     case Screen::ConfirmQuit:
         break;
     }
@@ -176,8 +228,27 @@ std::string PauseMenu::Title() const {
 }
 
 std::vector<std::string> PauseMenu::Items() const {
-    if (screen_ == Screen::Main) {
-        return {"Resume", "Settings", "Restart", "Quit"};
+    switch (screen_) {
+    case Screen::Main: {
+        std::vector<std::string> items = {"Resume", "Settings", "Restart",
+                                          practice_ ? "Practice: on" : "Practice: off"};
+        if (MapSelectShown()) {
+            items.emplace_back("Map select");
+        }
+        items.emplace_back("Quit");
+        return items;
+    }
+    case Screen::MapSelect: {
+        std::vector<std::string> items;
+        items.reserve(maps_.size());
+        for (const int map : maps_) {
+            items.push_back("Map " + std::to_string(map));
+        }
+        return items;
+    }
+    case Screen::ConfirmQuit:
+    case Screen::ConfirmRestart:
+        break;
     }
     return {"No", "Yes"};
 }

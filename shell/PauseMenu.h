@@ -1,5 +1,6 @@
-// The pause menu, without drawing: Resume, Settings, Restart and Quit, Restart and Quit asking
-// once more. The arrows, the player's left and right keys or the d-pad move; Enter, Space, Keypad
+// The pause menu, without drawing: Resume, Settings, Restart, Practice (on or off), Map select
+// while practice is on and some map has a saved start, and Quit, Restart and Quit asking once
+// more. The arrows, the player's left and right keys or the d-pad move; Enter, Space, Keypad
 // Enter, the player's jump keys or the south button choose; Esc, Backspace, the player's shoot
 // keys or west and east go back; P and Start close it. Left and right change values in the
 // settings menu and mean nothing here.
@@ -34,28 +35,55 @@ constexpr int kPadStartBit = 0x200;
 
 class PauseMenu {
   public:
-    enum class Screen { Main, ConfirmQuit, ConfirmRestart };
-    enum class Outcome { Stay, Resume, OpenSettings, Restart, Quit };
+    enum class Screen { Main, ConfirmQuit, ConfirmRestart, MapSelect };
+    enum class Outcome {
+        Stay,
+        Resume,
+        OpenSettings,
+        Restart,
+        Quit,
+        TogglePractice, // the Practice item: the menu stays on it; the caller calls SetPractice
+        LoadMap,        // a map chosen on the map select screen: ChosenMap()
+    };
+    // The main screen's items; Map select is there only while practice is on and some map is
+    // offered, so Quit is 4 or 5 (QuitIndex).
     static constexpr int kResume = 0;
     static constexpr int kSettings = 1;
     static constexpr int kRestart = 2;
-    static constexpr int kQuit = 3;
+    static constexpr int kPractice = 3;
+    static constexpr int kMapSelect = 4;
     static constexpr int kNo = 0;
     static constexpr int kYes = 1;
 
-    // As it opens: the main screen, on Resume.
+    // As it opens: the main screen, on Resume. Practice and its maps stay as set.
     void Open();
     Outcome Press(MenuInput input);
 
+    // Practice on or off, and the maps with a saved start (by number, in the order to list
+    // them). The cursor stays on the item it was on; on the map select screen, on the same map.
+    // Should Map select go while the cursor is on it or on its screen, the cursor goes to
+    // Practice on the main screen.
+    void SetPractice(bool on, std::vector<int> maps);
+    bool Practice() const { return practice_; }
+
     Screen CurrentScreen() const { return screen_; }
     int Cursor() const { return cursor_; }
+    int QuitIndex() const { return MapSelectShown() ? kMapSelect + 1 : kMapSelect; }
+    // The map of the last LoadMap; -1 before one.
+    int ChosenMap() const { return chosenMap_; }
     // What the overlay shows: a title and the items, the cursor's one marked by Cursor().
     std::string Title() const;
     std::vector<std::string> Items() const;
 
   private:
+    bool MapSelectShown() const { return practice_ && !maps_.empty(); }
+    int ItemCount() const;
+
     Screen screen_ = Screen::Main;
     int cursor_ = kResume;
+    bool practice_ = false;
+    std::vector<int> maps_;
+    int chosenMap_ = -1;
 };
 
 } // namespace shell

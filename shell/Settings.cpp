@@ -18,7 +18,11 @@ using toml_text::Hex;
 using toml_text::Where;
 
 constexpr const char* kKeyNames[kActionCount] = {"left", "right", "jump", "shoot"};
-constexpr const char* kPadNames[kPadActionCount] = {"jump", "shoot"};
+constexpr const char* kPadNames[kPadActionCount] = {"jump", "shoot", "save_state", "load_state"};
+constexpr bool kKeysMayBeEmpty[kActionCount] = {false, false, false, false};
+constexpr bool kPadMayBeEmpty[kPadActionCount] = {
+    ActionMayBeEmpty(PadAction::Jump), ActionMayBeEmpty(PadAction::Shoot),
+    ActionMayBeEmpty(PadAction::SaveState), ActionMayBeEmpty(PadAction::LoadState)};
 
 std::string KeysValue(const std::vector<int>& codes) {
     std::string out = "[";
@@ -53,16 +57,19 @@ std::string Bool(bool b) {
     return b ? "true" : "false";
 }
 
-// One or two codes, none twice; `read` turns an element into a code or explains why not.
-bool ReadCodes(const toml::node& value, std::vector<int>* codes, std::string* why,
-               const std::function<bool(const toml::node&, int*, std::string*)>& read) {
+using ReadCode = std::function<bool(const toml::node&, int*, std::string*)>;
+
+// One or two codes (or none, where `mayBeEmpty`), none twice; `read` turns an element into a
+// code or explains why not.
+bool ReadCodes(const toml::node& value, bool mayBeEmpty, std::vector<int>* codes, std::string* why,
+               const ReadCode& read) {
     const toml::array* list = value.as_array();
     if (list == nullptr) {
         *why = "expected a list such as [0x2C] or [0x2C, 0x39]";
         return false;
     }
-    if (list->empty() || list->size() > kMaxCodesPerAction) {
-        *why = "takes one or two";
+    if ((list->empty() && !mayBeEmpty) || list->size() > kMaxCodesPerAction) {
+        *why = mayBeEmpty ? "takes none, one or two" : "takes one or two";
         return false;
     }
     std::vector<int> out;
@@ -112,12 +119,14 @@ bool ReadButton(const toml::node& element, int* code, std::string* why) {
 
 // Reads one table of codes (keys or pad) into `codes`, each entry on its own; then, if two
 // actions claim one code, the later entry goes back to its default, and if defaults still clash
-// the whole table does.
+// the whole table does. An action that may be empty (mayBeEmpty[a]) gives way instead: it keeps
+// its default less the codes the actions before it hold, without a word when the file did not
+// name it (a file from before it existed, whose player gave its button to another action).
 template <std::size_t N>
 void ReadBindingTable(const toml::table& table, const std::string& section,
-                      const char* const* names, std::array<std::vector<int>, N>& codes,
-                      const std::array<std::vector<int>, N>& defaults,
-                      const std::function<bool(const toml::node&, int*, std::string*)>& read,
+                      const char* const* names, const bool* mayBeEmpty, const std::string& noun,
+                      std::array<std::vector<int>, N>& codes,
+                      const std::array<std::vector<int>, N>& defaults, const ReadCode& read,
                       const std::function<std::string(const std::vector<int>&)>& format,
                       const std::string& file, std::vector<std::string>* warnings) {
     std::array<const toml::node*, N> where{};
@@ -133,7 +142,7 @@ void ReadBindingTable(const toml::table& table, const std::string& section,
         const auto index = static_cast<std::size_t>(name - names);
         std::string why;
         std::vector<int> read_codes;
-        if (!ReadCodes(value, &read_codes, &why, read)) {
+        if (!ReadCodes(value, mayBeEmpty[index], &read_codes, &why, read)) {
             warnings->push_back(Where(file, value) + section + "." + names[index] + ": " + why +
                                 "; using " + names[index] + " = " + format(defaults[index]));
             continue;
@@ -141,20 +150,36 @@ void ReadBindingTable(const toml::table& table, const std::string& section,
         codes[index] = read_codes;
         where[index] = &value;
     }
+    const auto heldBefore = [&codes](std::size_t a, int c) {
+        for (std::size_t b = 0; b < a; ++b) {
+            if (std::find(codes[b].begin(), codes[b].end(), c) != codes[b].end()) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (std::size_t a = 0; a < N; ++a) {
         for (std::size_t b = 0; b < a; ++b) {
             const bool clash = std::any_of(codes[a].begin(), codes[a].end(), [&](int c) {
                 return std::find(codes[b].begin(), codes[b].end(), c) != codes[b].end();
             });
-            if (clash) {
-                const std::string at = where[a] != nullptr ? Where(file, *where[a]) : file + ": ";
-                warnings->push_back(at + section + "." + names[a] + " shares a " +
-                                    (N == kActionCount ? "key" : "button") + " with " + section +
-                                    "." + names[b] + "; using " + names[a] + " = " +
-                                    format(defaults[a]));
-                codes[a] = defaults[a];
-                break;
+            if (!clash) {
+                continue;
             }
+            std::vector<int> fallback = defaults[a];
+            if (mayBeEmpty[a]) {
+                fallback.erase(std::remove_if(fallback.begin(), fallback.end(),
+                                              [&](int c) { return heldBefore(a, c); }),
+                               fallback.end());
+            }
+            if (where[a] != nullptr || !mayBeEmpty[a]) {
+                const std::string at = where[a] != nullptr ? Where(file, *where[a]) : file + ": ";
+                warnings->push_back(at + section + "." + names[a] + " shares a " + noun + " with " +
+                                    section + "." + names[b] + "; using " + names[a] + " = " +
+                                    format(fallback));
+            }
+            codes[a] = fallback;
+            break;
         }
     }
     for (std::size_t a = 0; a < N; ++a) {
@@ -230,7 +255,7 @@ bool Settings::operator==(const Settings& o) const {
            scale == o.scale && fullscreen == o.fullscreen && vsync == o.vsync &&
            pauseOnFocusLoss == o.pauseOnFocusLoss && overlays == o.overlays &&
            effectsVolume == o.effectsVolume && hurtFlash == o.hurtFlash &&
-           highContrastClock == o.highContrastClock && splits == o.splits;
+           highContrastClock == o.highContrastClock && splits == o.splits && ghost == o.ghost;
 }
 
 const char* SplitsName(SplitsPanel panel) {
@@ -273,13 +298,13 @@ Settings ParseSettings(const std::string& text, const std::string& name,
             continue;
         }
         if (section == "keys") {
-            ReadBindingTable(*table, section, kKeyNames, s.bindings.keys, defaults.bindings.keys,
-                             ReadKey, KeysValue, name, warnings);
+            ReadBindingTable(*table, section, kKeyNames, kKeysMayBeEmpty, "key", s.bindings.keys,
+                             defaults.bindings.keys, ReadKey, KeysValue, name, warnings);
             continue;
         }
         if (section == "pad") {
-            ReadBindingTable(*table, section, kPadNames, s.bindings.pad, defaults.bindings.pad,
-                             ReadButton, ButtonsValue, name, warnings);
+            ReadBindingTable(*table, section, kPadNames, kPadMayBeEmpty, "button", s.bindings.pad,
+                             defaults.bindings.pad, ReadButton, ButtonsValue, name, warnings);
             continue;
         }
         for (const auto& [entryKey, value] : *table) {
@@ -306,6 +331,8 @@ Settings ParseSettings(const std::string& text, const std::string& name,
                 ReadBool(value, entry, &s.highContrastClock, name, warnings);
             } else if (entry == "display.splits") {
                 ReadSplits(value, &s.splits, name, warnings);
+            } else if (entry == "display.ghost") {
+                ReadBool(value, entry, &s.ghost, name, warnings);
             } else {
                 warnings->push_back(Where(name, value) + "unknown entry " + entry + "; left out");
             }
@@ -325,10 +352,11 @@ std::string SettingsText(const Settings& s) {
          "\n"
          "[keys]\n"
          "# Keyboard keys as scan codes (the DirectInput numbering), one or two for each action;\n"
-         "# a key serves one action only. Esc, P, M, F11 and F12 belong to the menu, pause,\n"
-         "# mute, fullscreen and screenshots and cannot be taken. Some codes: 0xCB Left,\n"
-         "# 0xCD Right, 0xC8 Up, 0xD0 Down, 0x2C Z, 0x2D X, 0x39 Space, 0x1E A, 0x20 D,\n"
-         "# 0x11 W, 0x1D Left Ctrl, 0x38 Left Alt, 0x2A Left Shift.\n";
+         "# a key serves one action only. Esc, P, M, F5, F8, F11 and F12 belong to the menu,\n"
+         "# pause, mute, saving and loading a state in practice, fullscreen and screenshots and\n"
+         "# cannot be taken. Some codes: 0xCB Left, 0xCD Right, 0xC8 Up, 0xD0 Down, 0x2C Z,\n"
+         "# 0x2D X, 0x39 Space, 0x1E A, 0x20 D, 0x11 W, 0x1D Left Ctrl, 0x38 Left Alt,\n"
+         "# 0x2A Left Shift.\n";
     for (int a = 0; a < kActionCount; ++a) {
         t += std::string(kKeyNames[a]) + " = " + KeysValue(s.bindings.keys[a]) + "  # " +
              KeysComment(s.bindings.keys[a]) + "\n";
@@ -336,7 +364,9 @@ std::string SettingsText(const Settings& s) {
     t += "\n"
          "[pad]\n"
          "# Pad buttons by where they sit on the pad: south, east, west, north, left_shoulder,\n"
-         "# right_shoulder; one or two for each action. Start and Back open the pause menu.\n";
+         "# right_shoulder; one or two for each action, a button serving one only. save_state\n"
+         "# and load_state save and load a state in practice mode and may have none: [].\n"
+         "# Start and Back open the pause menu.\n";
     for (int a = 0; a < kPadActionCount; ++a) {
         t += std::string(kPadNames[a]) + " = " + ButtonsValue(s.bindings.pad[a]) + "\n";
     }
@@ -362,6 +392,7 @@ std::string SettingsText(const Settings& s) {
     t += "splits = \"" + std::string(SplitsName(s.splits)) +
          "\"  # in play: \"off\", \"compact\" (this map against the best run) or \"full\" "
          "(the route so far)\n";
+    t += "ghost = " + Bool(s.ghost) + "  # in play, the best run as a translucent ghost\n";
     return t;
 }
 
@@ -406,6 +437,7 @@ Settings MergeChanges(const Settings& onDisk, const Settings& before, const Sett
     take(out.hurtFlash, before.hurtFlash, now.hurtFlash);
     take(out.highContrastClock, before.highContrastClock, now.highContrastClock);
     take(out.splits, before.splits, now.splits);
+    take(out.ghost, before.ghost, now.ghost);
     return out;
 }
 

@@ -32,6 +32,7 @@ struct Settings {
     bool hurtFlash = true;          // the red flash at the screen's edges when the hero is hurt
     bool highContrastClock = false; // the clock as M:SS.cc on a dark panel
     SplitsPanel splits = SplitsPanel::Off;
+    bool ghost = true; // in play, the best run as a translucent ghost
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }

@@ -10,6 +10,9 @@ constexpr int kKeyBackspace = 0x0E;
 constexpr int kKeyDelete = 0xD3;
 
 std::string Joined(const std::vector<int>& codes, bool pad) {
+    if (codes.empty()) {
+        return "none";
+    }
     std::string out;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         out += i != 0 ? ", " : "";
@@ -40,7 +43,7 @@ SettingsMenu::Result SettingsMenu::Press(MenuInput input) {
         return {false, true};
     case MenuInput::Left:
     case MenuInput::Right:
-        if (KeyRow() || PadRow()) {
+        if (BindingRow()) {
             column_ = input == MenuInput::Left ? 0 : 1;
             return {};
         }
@@ -48,11 +51,10 @@ SettingsMenu::Result SettingsMenu::Press(MenuInput input) {
     case MenuInput::Choose:
         break;
     }
-    if (KeyRow() || PadRow()) {
-        const std::vector<int>& codes =
-            KeyRow() ? settings_.bindings.keys[static_cast<std::size_t>(row_)]
-                     : settings_.bindings
-                           .pad[static_cast<std::size_t>(row_ - static_cast<int>(Row::PadJump))];
+    if (BindingRow()) {
+        const std::vector<int>& codes = KeyRow()
+                                            ? settings_.bindings.Keys(static_cast<Action>(row_))
+                                            : settings_.bindings.Buttons(RowPadAction());
         // The second column of an action with one binding adds a second.
         column_ = std::min(column_, static_cast<int>(codes.size()));
         waiting_ = true;
@@ -62,8 +64,7 @@ SettingsMenu::Result SettingsMenu::Press(MenuInput input) {
         } else {
             message_ =
                 std::string(column_ == 0 ? "Press a button for " : "Press a second button for ") +
-                ActionTitle(static_cast<PadAction>(row_ - static_cast<int>(Row::PadJump))) +
-                " (Esc cancels, Backspace clears)";
+                ActionTitle(RowPadAction()) + " (Esc cancels, Backspace clears)";
         }
         return {};
     }
@@ -115,6 +116,9 @@ SettingsMenu::Result SettingsMenu::ChangeValue(int step) {
         settings_.splits =
             static_cast<SplitsPanel>((static_cast<int>(settings_.splits) + step + 3) % 3);
         break;
+    case Row::Ghost:
+        settings_.ghost = !settings_.ghost;
+        break;
     default:
         break;
     }
@@ -147,8 +151,7 @@ SettingsMenu::Result SettingsMenu::PressButton(PadButton button) {
     if (!waiting_ || !PadRow()) {
         return {};
     }
-    const auto action = static_cast<PadAction>(row_ - static_cast<int>(Row::PadJump));
-    return Finish(BindButton(settings_.bindings, action, column_, button));
+    return Finish(BindButton(settings_.bindings, RowPadAction(), column_, button));
 }
 
 SettingsMenu::Result SettingsMenu::CancelPrompt() {
@@ -164,8 +167,7 @@ SettingsMenu::Result SettingsMenu::ClearSlot() {
     if (KeyRow()) {
         return Finish(ClearKey(settings_.bindings, static_cast<Action>(row_), column_));
     }
-    const auto action = static_cast<PadAction>(row_ - static_cast<int>(Row::PadJump));
-    return Finish(ClearButton(settings_.bindings, action, column_));
+    return Finish(ClearButton(settings_.bindings, RowPadAction(), column_));
 }
 
 void SettingsMenu::Tick() {
@@ -195,8 +197,10 @@ std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
         lines.emplace_back(ActionTitle(static_cast<Action>(a)),
                            Joined(s.bindings.keys[static_cast<std::size_t>(a)], false));
     }
+    constexpr const char* kPadLabels[kPadActionCount] = {"Pad Jump", "Pad Shoot", "Pad save state",
+                                                         "Pad load state"};
     for (int a = 0; a < kPadActionCount; ++a) {
-        lines.emplace_back(std::string("Pad ") + ActionTitle(static_cast<PadAction>(a)),
+        lines.emplace_back(kPadLabels[a],
                            Joined(s.bindings.pad[static_cast<std::size_t>(a)], true));
     }
     lines.emplace_back("Music volume", std::to_string(s.musicVolume));
@@ -211,6 +215,7 @@ std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
     lines.emplace_back("Hurt flash", OnOff(s.hurtFlash));
     lines.emplace_back("Clear clock", OnOff(s.highContrastClock));
     lines.emplace_back("Splits", SplitsName(s.splits));
+    lines.emplace_back("Ghost", OnOff(s.ghost));
     lines.emplace_back("Done", "");
     for (int row = kRowCount - 1; row >= 0; --row) {
         if (Hidden(row)) {

@@ -1,10 +1,11 @@
 // The settings menu, without drawing: one row per setting, changed in place. Up and down pick a
 // row; on a key or pad row left and right pick the first or second binding and choosing asks for
 // a key or button ("Press a key for Jump...": Esc or the pad's Start cancels, Backspace, Delete
-// or the pad's Back takes that binding away; a pad prompt gives up by itself after ten seconds,
-// as there may be no pad at all); on a value row left and right (or choosing) change it. Going
-// back closes the menu. The caller saves and applies Current() whenever a press reports a change,
-// and hands the menu the live settings (Follow) whenever they change outside it (M, F11).
+// or the pad's Back takes that binding away, for saving and loading a state the last one too; a
+// pad prompt gives up by itself after ten seconds, as there may be no pad at all); on a value
+// row left and right (or choosing) change it. Going back closes the menu. The caller saves and
+// applies Current() whenever a press reports a change, and hands the menu the live settings
+// (Follow) whenever they change outside it (M, F11).
 #pragma once
 
 #include <string>
@@ -25,6 +26,8 @@ class SettingsMenu {
         Shoot,
         PadJump,
         PadShoot,
+        PadSaveState,
+        PadLoadState,
         MusicVolume,
         EffectsVolume,
         Mute,
@@ -36,9 +39,10 @@ class SettingsMenu {
         HurtFlash,
         HighContrastClock,
         Splits,
+        Ghost,
         Done,
     };
-    static constexpr int kRowCount = 18;
+    static constexpr int kRowCount = 21;
 
     struct Result {
         bool changed = false; // Current() differs from before the press
@@ -75,6 +79,8 @@ class SettingsMenu {
     Result ClearSlot();
 
     Row CurrentRow() const { return static_cast<Row>(row_); }
+    // A key or pad row, whose two columns are the first and second binding.
+    bool BindingRow() const { return KeyRow() || PadRow(); }
     // The current row's place among Lines().
     int CurrentLine() const;
     int Column() const { return column_; }
@@ -88,7 +94,11 @@ class SettingsMenu {
   private:
     bool KeyRow() const { return row_ <= static_cast<int>(Row::Shoot); }
     bool PadRow() const {
-        return row_ == static_cast<int>(Row::PadJump) || row_ == static_cast<int>(Row::PadShoot);
+        return row_ >= static_cast<int>(Row::PadJump) &&
+               row_ <= static_cast<int>(Row::PadLoadState);
+    }
+    PadAction RowPadAction() const {
+        return static_cast<PadAction>(row_ - static_cast<int>(Row::PadJump));
     }
     Result Finish(const RebindOutcome& outcome);
     Result ChangeValue(int step);

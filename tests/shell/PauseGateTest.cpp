@@ -170,3 +170,57 @@ TEST(PauseGate, PausesOnFocusLossByDefaultButNotForAWindowThatNeverHadTheKeyboar
     EXPECT_FALSE(Step(gate, away).runGame);
     EXPECT_TRUE(gate.Paused());
 }
+
+// Practice on, maps 0 and 3 offered: Practice keeps the game paused and leaves the flip to the
+// caller; a map from Map select closes the menu as Resume does and names the map.
+TEST(PauseGate, PracticeStaysPausedAndAChosenMapClosesTheMenu) {
+    PauseGate gate;
+    gate.SetPractice(true, {0, 3});
+    const auto press = [&gate](std::initializer_list<int> down) {
+        Step(gate, Keys({}));
+        return Step(gate, Keys(down));
+    };
+    EXPECT_FALSE(press({kKeyEscape}).runGame);
+    for (int i = 0; i < 3; ++i) {
+        press({kKeyDown});
+    }
+    // Z chooses Practice; the Down pressed with it is not read, so the cursor stays on the
+    // item for the caller's SetPractice.
+    PauseGate::Frame f = press({kKeyZ, kKeyDown});
+    EXPECT_TRUE(f.togglePractice);
+    EXPECT_FALSE(f.runGame);
+    EXPECT_FALSE(f.resumed);
+    EXPECT_TRUE(gate.Paused());
+    EXPECT_EQ(gate.Menu().Cursor(), PauseMenu::kPractice);
+    gate.SetPractice(false, {0, 3});
+    EXPECT_EQ(gate.Menu().Items()[PauseMenu::kPractice], "Practice: off");
+    EXPECT_EQ(gate.Menu().QuitIndex(), 4);
+    EXPECT_TRUE(press({kKeyZ}).togglePractice);
+    gate.SetPractice(true, {0, 3});
+    EXPECT_FALSE(press({}).togglePractice); // only the frame of the press says so
+
+    // Down to Map select, Z, Down to Map 3, Z held on: closed in this frame, the game runs from
+    // the next, and the Z is counted as held.
+    press({kKeyDown});
+    press({kKeyZ});
+    ASSERT_EQ(gate.Menu().CurrentScreen(), PauseMenu::Screen::MapSelect);
+    press({kKeyDown});
+    f = press({kKeyZ});
+    EXPECT_EQ(f.loadMap, 3);
+    EXPECT_TRUE(f.resumed);
+    EXPECT_FALSE(f.runGame);
+    EXPECT_FALSE(f.togglePractice || f.quit || f.restart || f.openSettings);
+    EXPECT_FALSE(gate.Paused());
+    EXPECT_NE(gate.KeysAtResume()[kKeyZ], 0);
+    f = Step(gate, Keys({kKeyZ}));
+    EXPECT_TRUE(f.runGame);
+    EXPECT_EQ(f.loadMap, -1);
+
+    // Opened again: the main screen, practice still on; Resume loads no map.
+    EXPECT_FALSE(press({kKeyEscape}).runGame);
+    EXPECT_EQ(gate.Menu().CurrentScreen(), PauseMenu::Screen::Main);
+    EXPECT_EQ(gate.Menu().Items()[PauseMenu::kPractice], "Practice: on");
+    f = press({kKeyZ});
+    EXPECT_TRUE(f.resumed);
+    EXPECT_EQ(f.loadMap, -1);
+}

@@ -18,6 +18,20 @@ struct Step {
     int cursor;
 };
 
+// Where Quit sits: after Practice, and after Map select while that shows.
+constexpr int kQuitAlone = 4;
+constexpr int kQuitAfterMaps = 5;
+
+void Walk(PauseMenu& menu, const std::vector<Step>& steps) {
+    int n = 0;
+    for (const Step& s : steps) {
+        EXPECT_EQ(menu.Press(s.input), s.outcome) << "step " << n;
+        EXPECT_EQ(menu.CurrentScreen(), s.screen) << "step " << n;
+        EXPECT_EQ(menu.Cursor(), s.cursor) << "step " << n;
+        ++n;
+    }
+}
+
 } // namespace
 
 TEST(PauseMenu, WalksThroughResumeSettingsAndQuitAskingOnce) {
@@ -36,24 +50,25 @@ TEST(PauseMenu, WalksThroughResumeSettingsAndQuitAskingOnce) {
          {{D, Outcome::Stay, M, PauseMenu::kSettings},
           {C, Outcome::OpenSettings, M, PauseMenu::kSettings}}},
         {"up wraps to Quit, which asks; No goes back to Quit",
-         {{U, Outcome::Stay, M, PauseMenu::kQuit},
+         {{U, Outcome::Stay, M, kQuitAlone},
           {C, Outcome::Stay, Q, PauseMenu::kNo},
-          {C, Outcome::Stay, M, PauseMenu::kQuit}}},
+          {C, Outcome::Stay, M, kQuitAlone}}},
         {"Yes quits",
-         {{U, Outcome::Stay, M, PauseMenu::kQuit},
+         {{U, Outcome::Stay, M, kQuitAlone},
           {C, Outcome::Stay, Q, PauseMenu::kNo},
           {D, Outcome::Stay, Q, PauseMenu::kYes},
           {C, Outcome::Quit, Q, PauseMenu::kYes}}},
         {"back from the question, then back again resumes",
-         {{U, Outcome::Stay, M, PauseMenu::kQuit},
+         {{U, Outcome::Stay, M, kQuitAlone},
           {C, Outcome::Stay, Q, PauseMenu::kNo},
           {U, Outcome::Stay, Q, PauseMenu::kYes},
-          {B, Outcome::Stay, M, PauseMenu::kQuit},
-          {B, Outcome::Resume, M, PauseMenu::kQuit}}},
+          {B, Outcome::Stay, M, kQuitAlone},
+          {B, Outcome::Resume, M, kQuitAlone}}},
         {"down wraps to Resume",
          {{D, Outcome::Stay, M, PauseMenu::kSettings},
           {D, Outcome::Stay, M, PauseMenu::kRestart},
-          {D, Outcome::Stay, M, PauseMenu::kQuit},
+          {D, Outcome::Stay, M, PauseMenu::kPractice},
+          {D, Outcome::Stay, M, kQuitAlone},
           {D, Outcome::Stay, M, PauseMenu::kResume}}},
         {"Restart asks; No goes back to Restart, Yes restarts",
          {{D, Outcome::Stay, M, PauseMenu::kSettings},
@@ -66,7 +81,7 @@ TEST(PauseMenu, WalksThroughResumeSettingsAndQuitAskingOnce) {
           {D, Outcome::Stay, R, PauseMenu::kYes},
           {C, Outcome::Restart, R, PauseMenu::kYes}}},
         {"pause from the question resumes",
-         {{U, Outcome::Stay, M, PauseMenu::kQuit},
+         {{U, Outcome::Stay, M, kQuitAlone},
           {C, Outcome::Stay, Q, PauseMenu::kNo},
           {P, Outcome::Resume, Q, PauseMenu::kNo}}},
     };
@@ -74,13 +89,8 @@ TEST(PauseMenu, WalksThroughResumeSettingsAndQuitAskingOnce) {
         SCOPED_TRACE(path.name);
         PauseMenu menu;
         menu.Open();
-        int n = 0;
-        for (const Step& s : path.steps) {
-            EXPECT_EQ(menu.Press(s.input), s.outcome) << "step " << n;
-            EXPECT_EQ(menu.CurrentScreen(), s.screen) << "step " << n;
-            EXPECT_EQ(menu.Cursor(), s.cursor) << "step " << n;
-            ++n;
-        }
+        EXPECT_EQ(menu.QuitIndex(), kQuitAlone);
+        Walk(menu, path.steps);
     }
 }
 
@@ -88,7 +98,8 @@ TEST(PauseMenu, OpensOnResumeAgainAndShowsItsItems) {
     PauseMenu menu;
     menu.Open();
     EXPECT_EQ(menu.Title(), "Paused");
-    EXPECT_EQ(menu.Items(), (std::vector<std::string>{"Resume", "Settings", "Restart", "Quit"}));
+    EXPECT_EQ(menu.Items(),
+              (std::vector<std::string>{"Resume", "Settings", "Restart", "Practice: off", "Quit"}));
     menu.Press(MenuInput::Up);
     menu.Press(MenuInput::Choose);
     EXPECT_EQ(menu.Title(), "Quit the game?");
@@ -96,6 +107,250 @@ TEST(PauseMenu, OpensOnResumeAgainAndShowsItsItems) {
     menu.Open();
     EXPECT_EQ(menu.CurrentScreen(), Screen::Main);
     EXPECT_EQ(menu.Cursor(), PauseMenu::kResume);
+}
+
+TEST(PauseMenu, PracticeAddsMapSelectOnlyWithMapsToOffer) {
+    using Items = std::vector<std::string>;
+    struct Case {
+        bool practice;
+        std::vector<int> maps;
+        Items items;
+    };
+    for (const Case& c : {
+             Case{false, {}, {"Resume", "Settings", "Restart", "Practice: off", "Quit"}},
+             Case{false, {0, 3}, {"Resume", "Settings", "Restart", "Practice: off", "Quit"}},
+             Case{true, {}, {"Resume", "Settings", "Restart", "Practice: on", "Quit"}},
+             Case{true,
+                  {0, 3},
+                  {"Resume", "Settings", "Restart", "Practice: on", "Map select", "Quit"}},
+         }) {
+        SCOPED_TRACE(c.items[3] + " with " + std::to_string(c.maps.size()) + " maps");
+        PauseMenu menu;
+        menu.SetPractice(c.practice, c.maps);
+        menu.Open();
+        EXPECT_EQ(menu.Items(), c.items);
+        EXPECT_EQ(menu.QuitIndex(), static_cast<int>(c.items.size()) - 1);
+        // Up from Resume is Quit, which asks, and No comes back to it.
+        Walk(menu, {{MenuInput::Up, Outcome::Stay, Screen::Main, menu.QuitIndex()},
+                    {MenuInput::Choose, Outcome::Stay, Screen::ConfirmQuit, PauseMenu::kNo},
+                    {MenuInput::Choose, Outcome::Stay, Screen::Main, menu.QuitIndex()},
+                    {MenuInput::Down, Outcome::Stay, Screen::Main, PauseMenu::kResume}});
+    }
+}
+
+TEST(PauseMenu, ThePracticeItemTogglesAndMapSelectLoadsAMap) {
+    constexpr MenuInput U = MenuInput::Up, D = MenuInput::Down, C = MenuInput::Choose,
+                        B = MenuInput::Back, P = MenuInput::Pause, L = MenuInput::Left;
+    constexpr Screen M = Screen::Main, S = Screen::MapSelect, Q = Screen::ConfirmQuit;
+    struct Path {
+        const char* name;
+        std::vector<Step> steps;
+        int chosen; // ChosenMap() at the end
+    };
+    const std::vector<Path> paths = {
+        {"Practice toggles and stays put",
+         {{D, Outcome::Stay, M, PauseMenu::kSettings},
+          {D, Outcome::Stay, M, PauseMenu::kRestart},
+          {D, Outcome::Stay, M, PauseMenu::kPractice},
+          {C, Outcome::TogglePractice, M, PauseMenu::kPractice}},
+         -1},
+        {"the first map",
+         {{U, Outcome::Stay, M, kQuitAfterMaps},
+          {U, Outcome::Stay, M, PauseMenu::kMapSelect},
+          {C, Outcome::Stay, S, 0},
+          {C, Outcome::LoadMap, S, 0}},
+         0},
+        {"down and up wrap among the maps",
+         {{U, Outcome::Stay, M, kQuitAfterMaps},
+          {U, Outcome::Stay, M, PauseMenu::kMapSelect},
+          {C, Outcome::Stay, S, 0},
+          {D, Outcome::Stay, S, 1},
+          {D, Outcome::Stay, S, 2},
+          {D, Outcome::Stay, S, 0},
+          {U, Outcome::Stay, S, 2},
+          {L, Outcome::Stay, S, 2},
+          {C, Outcome::LoadMap, S, 2}},
+         7},
+        {"back from the maps lands on Map select, again on Quit",
+         {{U, Outcome::Stay, M, kQuitAfterMaps},
+          {U, Outcome::Stay, M, PauseMenu::kMapSelect},
+          {C, Outcome::Stay, S, 0},
+          {D, Outcome::Stay, S, 1},
+          {B, Outcome::Stay, M, PauseMenu::kMapSelect},
+          {D, Outcome::Stay, M, kQuitAfterMaps},
+          {C, Outcome::Stay, Q, PauseMenu::kNo},
+          {B, Outcome::Stay, M, kQuitAfterMaps},
+          {B, Outcome::Resume, M, kQuitAfterMaps}},
+         -1},
+        {"pause from the maps resumes without a map",
+         {{U, Outcome::Stay, M, kQuitAfterMaps},
+          {U, Outcome::Stay, M, PauseMenu::kMapSelect},
+          {C, Outcome::Stay, S, 0},
+          {P, Outcome::Resume, S, 0}},
+         -1},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        PauseMenu menu;
+        menu.SetPractice(true, {0, 3, 7});
+        menu.Open();
+        Walk(menu, path.steps);
+        EXPECT_EQ(menu.ChosenMap(), path.chosen);
+    }
+
+    PauseMenu menu;
+    menu.SetPractice(true, {0, 3});
+    menu.Open();
+    Walk(menu, {{U, Outcome::Stay, M, kQuitAfterMaps},
+                {U, Outcome::Stay, M, PauseMenu::kMapSelect},
+                {C, Outcome::Stay, S, 0}});
+    EXPECT_EQ(menu.Title(), "Map select");
+    EXPECT_EQ(menu.Items(), (std::vector<std::string>{"Map 0", "Map 3"}));
+    // Opened again: the main screen on Resume, nothing chosen.
+    Walk(menu, {{D, Outcome::Stay, S, 1}, {C, Outcome::LoadMap, S, 1}});
+    EXPECT_EQ(menu.ChosenMap(), 3);
+    menu.Open();
+    EXPECT_EQ(menu.CurrentScreen(), Screen::Main);
+    EXPECT_EQ(menu.Cursor(), PauseMenu::kResume);
+    EXPECT_EQ(menu.ChosenMap(), -1);
+}
+
+// The caller answers TogglePractice with SetPractice: the label turns, Map select comes and goes
+// below it, and the cursor stays on what it pointed at.
+TEST(PauseMenu, SetPracticeKeepsTheCursorOnItsItem) {
+    constexpr MenuInput U = MenuInput::Up, D = MenuInput::Down, C = MenuInput::Choose;
+    constexpr Screen M = Screen::Main, S = Screen::MapSelect, Q = Screen::ConfirmQuit;
+    struct Case {
+        const char* name;
+        bool practiceBefore;
+        std::vector<int> mapsBefore;
+        std::vector<Step> steps; // from Resume, before the change
+        bool practiceAfter;
+        std::vector<int> mapsAfter;
+        Screen screen; // after the change
+        int cursor;
+        const char* item; // the item under the cursor
+    };
+    const std::vector<Case> cases = {
+        {"on Practice, turned on",
+         false,
+         {},
+         {{D, Outcome::Stay, M, 1},
+          {D, Outcome::Stay, M, 2},
+          {D, Outcome::Stay, M, 3},
+          {C, Outcome::TogglePractice, M, 3}},
+         true,
+         {1, 2},
+         M,
+         PauseMenu::kPractice,
+         "Practice: on"},
+        {"on Quit as Map select comes",
+         false,
+         {2},
+         {{U, Outcome::Stay, M, kQuitAlone}},
+         true,
+         {2},
+         M,
+         kQuitAfterMaps,
+         "Quit"},
+        {"on Quit as Map select goes",
+         true,
+         {2},
+         {{U, Outcome::Stay, M, kQuitAfterMaps}},
+         false,
+         {2},
+         M,
+         kQuitAlone,
+         "Quit"},
+        {"on Quit as the last map goes",
+         true,
+         {2},
+         {{U, Outcome::Stay, M, kQuitAfterMaps}},
+         true,
+         {},
+         M,
+         kQuitAlone,
+         "Quit"},
+        {"on Map select as it goes",
+         true,
+         {2},
+         {{U, Outcome::Stay, M, kQuitAfterMaps}, {U, Outcome::Stay, M, PauseMenu::kMapSelect}},
+         false,
+         {2},
+         M,
+         PauseMenu::kPractice,
+         "Practice: off"},
+        {"on Settings",
+         true,
+         {2},
+         {{D, Outcome::Stay, M, PauseMenu::kSettings}},
+         false,
+         {},
+         M,
+         PauseMenu::kSettings,
+         "Settings"},
+        {"on a map that stays",
+         true,
+         {0, 3, 5},
+         {{U, Outcome::Stay, M, kQuitAfterMaps},
+          {U, Outcome::Stay, M, PauseMenu::kMapSelect},
+          {C, Outcome::Stay, S, 0},
+          {D, Outcome::Stay, S, 1}},
+         true,
+         {3, 5},
+         S,
+         0,
+         "Map 3"},
+        {"on a map that goes",
+         true,
+         {0, 3, 5},
+         {{U, Outcome::Stay, M, kQuitAfterMaps},
+          {U, Outcome::Stay, M, PauseMenu::kMapSelect},
+          {C, Outcome::Stay, S, 0},
+          {U, Outcome::Stay, S, 2}},
+         true,
+         {1, 2},
+         S,
+         1,
+         "Map 2"},
+        {"among the maps as practice ends",
+         true,
+         {0, 3},
+         {{U, Outcome::Stay, M, kQuitAfterMaps},
+          {U, Outcome::Stay, M, PauseMenu::kMapSelect},
+          {C, Outcome::Stay, S, 0}},
+         false,
+         {0, 3},
+         M,
+         PauseMenu::kPractice,
+         "Practice: off"},
+        {"asked to quit",
+         true,
+         {2},
+         {{U, Outcome::Stay, M, kQuitAfterMaps}, {C, Outcome::Stay, Q, PauseMenu::kNo}},
+         false,
+         {},
+         Q,
+         PauseMenu::kNo,
+         "No"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PauseMenu menu;
+        menu.SetPractice(c.practiceBefore, c.mapsBefore);
+        menu.Open();
+        Walk(menu, c.steps);
+        menu.SetPractice(c.practiceAfter, c.mapsAfter);
+        EXPECT_EQ(menu.CurrentScreen(), c.screen);
+        EXPECT_EQ(menu.Cursor(), c.cursor);
+        EXPECT_EQ(menu.Items().at(static_cast<std::size_t>(menu.Cursor())), c.item);
+        EXPECT_EQ(menu.Practice(), c.practiceAfter);
+        if (c.screen == Screen::ConfirmQuit) {
+            // No lands on Quit where it is now.
+            Walk(menu, {{C, Outcome::Stay, M, menu.QuitIndex()}});
+            EXPECT_EQ(menu.Items().at(static_cast<std::size_t>(menu.Cursor())), "Quit");
+        }
+    }
 }
 
 TEST(PauseMenu, KeysAndPadButtonsItReads) {

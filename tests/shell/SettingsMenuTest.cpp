@@ -115,6 +115,9 @@ TEST(SettingsMenu, ValuesStepWithinTheirRange) {
          {C, C, C},
          [](const Settings& s) { return s.splits == SplitsPanel::Off; },
          "off"},
+        {Row::Ghost, {C}, [](const Settings& s) { return !s.ghost; }, "off"},
+        {Row::Ghost, {L, R}, [](const Settings& s) { return s.ghost; }, "on"},
+        {Row::Ghost, {R}, [](const Settings& s) { return !s.ghost; }, "off"},
     };
     for (const Case& c : cases) {
         SettingsMenu menu{Settings{}};
@@ -250,4 +253,105 @@ TEST(SettingsMenu, HiddenRowsAreLeftOutAndPassedOver) {
     menu.Press(MenuInput::Up);
     EXPECT_EQ(menu.CurrentRow(), Row::Done);
     EXPECT_EQ(menu.CurrentLine(), static_cast<int>(lines.size()) - 1);
+}
+
+TEST(SettingsMenu, RowsInOrderAndWhichOnesBind) {
+    // Every row once, from the top: its line's label, and whether its two columns are bindings
+    // (what the overlay marks "1st" and "2nd").
+    const std::vector<std::pair<Row, const char*>> rows = {
+        {Row::Left, "Left"},
+        {Row::Right, "Right"},
+        {Row::Jump, "Jump"},
+        {Row::Shoot, "Shoot"},
+        {Row::PadJump, "Pad Jump"},
+        {Row::PadShoot, "Pad Shoot"},
+        {Row::PadSaveState, "Pad save state"},
+        {Row::PadLoadState, "Pad load state"},
+        {Row::MusicVolume, "Music volume"},
+        {Row::EffectsVolume, "Effects volume"},
+        {Row::Mute, "Mute"},
+        {Row::Scale, "Window scale"},
+        {Row::Fullscreen, "Fullscreen"},
+        {Row::Vsync, "Vsync"},
+        {Row::PauseOnFocusLoss, "Pause when away"},
+        {Row::Overlays, "Overlays"},
+        {Row::HurtFlash, "Hurt flash"},
+        {Row::HighContrastClock, "Clear clock"},
+        {Row::Splits, "Splits"},
+        {Row::Ghost, "Ghost"},
+        {Row::Done, "Done"},
+    };
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(SettingsMenu::kRowCount));
+    SettingsMenu menu{Settings{}};
+    const auto lines = menu.Lines();
+    ASSERT_EQ(lines.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].second);
+        EXPECT_EQ(menu.CurrentRow(), rows[i].first);
+        EXPECT_EQ(lines[i].first, rows[i].second);
+        EXPECT_EQ(menu.BindingRow(), i <= static_cast<std::size_t>(Row::PadLoadState));
+        menu.Press(MenuInput::Down);
+    }
+    EXPECT_EQ(menu.CurrentRow(), Row::Left);
+    EXPECT_EQ(lines[static_cast<std::size_t>(Row::PadSaveState)].second, "left_shoulder");
+    EXPECT_EQ(lines[static_cast<std::size_t>(Row::PadLoadState)].second, "right_shoulder");
+    EXPECT_EQ(lines[static_cast<std::size_t>(Row::Ghost)].second, "on");
+}
+
+TEST(SettingsMenu, PracticePadRowsMayBeLeftWithNoButton) {
+    const auto buttons = [](const SettingsMenu& menu, PadAction action) {
+        return menu.Current().bindings.Buttons(action);
+    };
+    const auto shown = [](const SettingsMenu& menu, Row row) {
+        return menu.Lines()[static_cast<std::size_t>(row)].second;
+    };
+    SettingsMenu menu{Settings{}};
+    GoTo(menu, Row::PadSaveState);
+    menu.Press(MenuInput::Choose);
+    EXPECT_EQ(menu.Message(), "Press a button for Save state (Esc cancels, Backspace clears)");
+    // Backspace takes its only button.
+    EXPECT_TRUE(menu.PressKey(0x0E).changed);
+    EXPECT_EQ(menu.Message(), "the left shoulder button no longer serves Save state");
+    EXPECT_TRUE(buttons(menu, PadAction::SaveState).empty());
+    EXPECT_EQ(shown(menu, Row::PadSaveState), "none");
+
+    // With none, the second column asks for a first button.
+    menu.Press(MenuInput::Right);
+    menu.Press(MenuInput::Choose);
+    EXPECT_EQ(menu.Message(), "Press a button for Save state (Esc cancels, Backspace clears)");
+    EXPECT_EQ(menu.Column(), 0);
+    EXPECT_TRUE(menu.PressButton(PadButton::North).changed);
+    EXPECT_EQ(shown(menu, Row::PadSaveState), "north");
+
+    // Load state takes north from save state, its only one: save state has none again.
+    menu.Press(MenuInput::Down);
+    ASSERT_EQ(menu.CurrentRow(), Row::PadLoadState);
+    menu.Press(MenuInput::Right);
+    menu.Press(MenuInput::Choose);
+    EXPECT_EQ(menu.Message(),
+              "Press a second button for Load state (Esc cancels, Backspace clears)");
+    EXPECT_TRUE(menu.PressButton(PadButton::North).changed);
+    EXPECT_EQ(menu.Message(), "the north button moved from Save state to Load state");
+    EXPECT_EQ(shown(menu, Row::PadSaveState), "none");
+    EXPECT_EQ(shown(menu, Row::PadLoadState), "right_shoulder, north");
+
+    // The pad's Back clears here too, down to none; an unanswered prompt gives up.
+    for (int i = 0; i < 2; ++i) {
+        menu.Press(MenuInput::Left);
+        menu.Press(MenuInput::Choose);
+        EXPECT_TRUE(menu.ClearSlot().changed);
+    }
+    EXPECT_TRUE(buttons(menu, PadAction::LoadState).empty());
+    menu.Press(MenuInput::Choose);
+    for (int f = 0; f < SettingsMenu::kPromptFrames; ++f) {
+        menu.Tick();
+    }
+    EXPECT_FALSE(menu.Waiting());
+    EXPECT_EQ(menu.Message(), "No button came; nothing changed");
+
+    // Jump and Shoot still keep one.
+    GoTo(menu, Row::PadJump);
+    menu.Press(MenuInput::Choose);
+    EXPECT_FALSE(menu.PressKey(0x0E).changed);
+    EXPECT_EQ(buttons(menu, PadAction::Jump), std::vector<int>{static_cast<int>(PadButton::South)});
 }

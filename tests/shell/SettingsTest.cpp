@@ -29,8 +29,11 @@ std::string Slurp(const std::string& path) {
 Settings Changed() {
     Settings s;
     s.bindings.keys = {{{0x1E}, {0x20}, {kKeySpace, 0x11}, {0x1D}}};
-    s.bindings.pad = {
-        {{static_cast<int>(PadButton::North)}, {static_cast<int>(PadButton::RightShoulder)}}};
+    // Save state with no button at all, load state with two.
+    s.bindings.pad = {{{static_cast<int>(PadButton::North)},
+                       {static_cast<int>(PadButton::RightShoulder)},
+                       {},
+                       {static_cast<int>(PadButton::West), static_cast<int>(PadButton::East)}}};
     s.musicVolume = 3;
     s.mute = true;
     s.scale = kScaleFit;
@@ -42,6 +45,7 @@ Settings Changed() {
     s.hurtFlash = false;
     s.highContrastClock = true;
     s.splits = SplitsPanel::Full;
+    s.ghost = false;
     return s;
 }
 
@@ -57,6 +61,11 @@ TEST(SettingsFile, WrittenTextReadsBackWithoutWarnings) {
     const std::string text = SettingsText(Settings{});
     EXPECT_NE(text.find("jump = [0x2C]  # Z\n"), std::string::npos) << text;
     EXPECT_NE(text.find("shoot = [\"west\", \"east\"]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("save_state = [\"left_shoulder\"]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("load_state = [\"right_shoulder\"]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nghost = true  # "), std::string::npos) << text;
+    // A practice action without a button is written as an empty list.
+    EXPECT_NE(SettingsText(Changed()).find("\nsave_state = []\n"), std::string::npos);
 }
 
 // A game that changed every entry saves every one of them over a file no other game touched.
@@ -70,6 +79,14 @@ TEST(SettingsFile, ASaveKeepsEveryEntryThisGameChanged) {
     Settings expected = onDisk;
     expected.hurtFlash = false;
     EXPECT_EQ(MergeChanges(onDisk, Settings{}, now), expected);
+
+    // The ghost: turned off here, it is saved off; turned off by the other game and left alone
+    // here, it stays off; turned back on here over the other game's off, it is on.
+    Settings noGhost;
+    noGhost.ghost = false;
+    EXPECT_FALSE(MergeChanges(Settings{}, Settings{}, noGhost).ghost);
+    EXPECT_FALSE(MergeChanges(noGhost, Settings{}, now).ghost);
+    EXPECT_TRUE(MergeChanges(noGhost, noGhost, Settings{}).ghost);
 }
 
 // A file with every entry changed, one line of which is broken in some way: that line gives
@@ -96,6 +113,10 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
          [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
         {"jump = [0x39, 0x11]", "jump = [0x19]", "P is kept",
          [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"jump = [0x39, 0x11]", "jump = [0x39, 0x3F]", "F5 is kept for saving a state",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"shoot = [0x1D]", "shoot = [0x42]", "F8 is kept for loading a state",
+         [&](Settings& s) { s.bindings.keys[3] = defaults.bindings.keys[3]; }},
         {"jump = [0x39, 0x11]", "jump = [0x39, 0x11, 0x2C]", "one or two",
          [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
         {"jump = [0x39, 0x11]", "jump = []", "one or two",
@@ -109,6 +130,20 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
          [&](Settings& s) { s.bindings.keys[3] = defaults.bindings.keys[3]; }},
         {"jump = [\"north\"]", "jump = [\"start\"]", "south, east",
          [&](Settings& s) { s.bindings.pad[0] = defaults.bindings.pad[0]; }},
+        {"jump = [\"north\"]", "jump = []", "takes one or two",
+         [&](Settings& s) { s.bindings.pad[0] = defaults.bindings.pad[0]; }},
+        {"save_state = []", "save_state = [\"west\", \"east\", \"north\"]",
+         "takes none, one or two",
+         [&](Settings& s) { s.bindings.pad[2] = defaults.bindings.pad[2]; }},
+        {"save_state = []", "save_state = [\"select\"]", "south, east",
+         [&](Settings& s) { s.bindings.pad[2] = defaults.bindings.pad[2]; }},
+        // load state takes north, which jump holds; its own default, the right shoulder, is
+        // shoot's here, so it is left with none
+        {"load_state = [\"west\", \"east\"]", "load_state = [\"north\"]",
+         "pad.load_state shares a button with pad.jump; using load_state = []",
+         [](Settings& s) { s.bindings.pad[3].clear(); }},
+        {"ghost = false", "ghost = \"off\"", "display.ghost: expected true or false; using true",
+         [](Settings& s) { s.ghost = true; }},
         {"overlays = false", "overlay = false", "unknown entry display.overlay",
          [](Settings& s) { s.overlays = true; }},
         {"effects_volume = 2", "effects_volume = -1", "0 to 10",
@@ -134,6 +169,7 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
              s.hurtFlash = true;
              s.highContrastClock = false;
              s.splits = SplitsPanel::Off;
+             s.ghost = true;
          }},
     };
     const std::string base = SettingsText(Changed());
@@ -156,6 +192,35 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
         EXPECT_EQ(warnings[0].rfind("/cfg/settings.toml:" + std::to_string(line) + ": ", 0), 0u)
             << warnings[0];
         EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+    }
+}
+
+// A file written before the practice buttons existed names only jump and shoot. Where it gave
+// a shoulder to one of them, the practice action whose default that shoulder is goes without,
+// and nothing is said: the player's buttons stay as they were.
+TEST(SettingsFile, AFileWithoutThePracticeButtonsKeepsItsOwnPadButtons) {
+    const int left = static_cast<int>(PadButton::LeftShoulder);
+    const int right = static_cast<int>(PadButton::RightShoulder);
+    const int south = static_cast<int>(PadButton::South);
+    const int west = static_cast<int>(PadButton::West);
+    struct Case {
+        const char* pad;
+        std::array<std::vector<int>, kPadActionCount> expected;
+    };
+    for (const Case& c : {
+             Case{"jump = [\"south\"]\nshoot = [\"right_shoulder\"]\n",
+                  {{{south}, {right}, {left}, {}}}},
+             Case{"jump = [\"left_shoulder\", \"right_shoulder\"]\nshoot = [\"west\"]\n",
+                  {{{left, right}, {west}, {}, {}}}},
+             Case{"save_state = [\"right_shoulder\"]\n",
+                  {{{south}, Bindings{}.Buttons(PadAction::Shoot), {right}, {}}}},
+             Case{"jump = [\"south\"]\n", Bindings{}.pad},
+         }) {
+        SCOPED_TRACE(c.pad);
+        std::vector<std::string> warnings;
+        const Settings read = ParseSettings(std::string("[pad]\n") + c.pad, "s.toml", &warnings);
+        EXPECT_EQ(read.bindings.pad, c.expected);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
     }
 }
 

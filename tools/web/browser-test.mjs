@@ -283,11 +283,11 @@ try {
         `the pause menu over the dimmed game (status bar ${paused.at(40, 100)}, panel ${paused.at(179, 240)}, ` +
         `${lit} lit samples left of the menu)`);
 
-  // Settings, then its Fullscreen row (the tenth on the page: no window scale above it): Z puts
-  // the page in full screen, as the page's button does, and Z again leaves it.
+  // Settings, then its Fullscreen row (the twelfth on the page: no window scale above it): Z
+  // puts the page in full screen, as the page's button does, and Z again leaves it.
   await press("ArrowDown");
   await press("z");
-  for (let i = 0; i < 9; ++i) await press("ArrowDown");
+  for (let i = 0; i < 11; ++i) await press("ArrowDown");
   await press("z");
   const full = await page.waitForFunction(() => document.fullscreenElement?.id === "frame", null,
                                           { timeout: 5000 }).then(() => true, () => false);
