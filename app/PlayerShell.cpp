@@ -1056,18 +1056,22 @@ void PlayerShell::DrawSettingsMenu() {
     const auto lines = menu.Lines();
     const int count = static_cast<int>(lines.size());
     const int shown = std::min(count, kSettingsRowsShown);
-    const int lineHeight = std::min(24, 340 / std::max(1, shown));
+    const bool scrolled = shown < count;
+    const int lineHeight = std::min(24, (scrolled ? 300 : 340) / std::max(1, shown));
     const int top = 22;
     DrawPanel(40, top, 600, kScreenHeight - 22);
     DrawCentred(top + 8, kDim, "Settings");
     const int current = menu.CurrentLine();
-    // More rows than the panel holds: the ones around the cursor, a mark where more are.
+    // More rows than the panel holds: the ones around the cursor, and where the others are.
     const int first = std::clamp(current - shown / 2, 0, count - shown);
+    const auto mark = [this](int y, const char* text) {
+        DrawFormattedText(576 - TextWidth(smallFont_, text), y, kDim, smallFont_, "%s", text);
+    };
     if (first > 0) {
-        DrawFormattedText(64, top + 26, kDim, smallFont_, "%s", "  ...");
+        mark(top + 12, "more above");
     }
     if (first + shown < count) {
-        DrawFormattedText(64, top + 46 + lineHeight * shown, kDim, smallFont_, "%s", "  ...");
+        mark(top + 46 + lineHeight * shown, "more below");
     }
     for (int line = first; line < first + shown; ++line) {
         const auto i = static_cast<std::size_t>(line);

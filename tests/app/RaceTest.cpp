@@ -127,8 +127,8 @@ TEST(Ghost, IsDrawnWhereTheBestRunsHeroIsAndOnlyWhenOn) {
             break;
         }
     }
-    const char* shots = std::getenv("VELK_PRACTICE_SCREENSHOTS");
-    const int look = start + 150; // two and a half seconds into play: the ghost is on its way
+    const char* shots = std::getenv("VELK_GHOST_SCREENSHOT");
+    const int look = start + 100; // into play: the ghost is on its way
     std::vector<Color> pictures[2];
     for (int c = 0; c < 2; ++c) {
         ShellRun run;
@@ -143,7 +143,7 @@ TEST(Ghost, IsDrawnWhereTheBestRunsHeroIsAndOnlyWhenOn) {
                 if (f == look + 1) {
                     ASSERT_TRUE(ReadPresentedPicture(pictures[c]));
                     if (shots != nullptr && c == 0) {
-                        EXPECT_TRUE(SaveScreenshot((std::string(shots) + "/ghost.png").c_str()));
+                        EXPECT_TRUE(SaveScreenshot(shots)); // for the README
                     }
                 }
             },
@@ -171,7 +171,6 @@ TEST(Practice, SavedStatesPutTheGameBackAndThePracticeRunIsNoBestTime) {
     run.dataDir = kWorld;
     std::filesystem::create_directories(run.config());
     ASSERT_TRUE(shell::SaveSettings(shell::SettingsPath(run.config()), shell::Settings{}, nullptr));
-    const char* shots = std::getenv("VELK_PRACTICE_SCREENSHOTS");
 
     // Loop frames of the menus (the game does not run in them) and of the keys.
     constexpr int kPause = 60;   // on the logo: Esc, Down x3 to Practice, Z, Esc
@@ -225,10 +224,6 @@ TEST(Practice, SavedStatesPutTheGameBackAndThePracticeRunIsNoBestTime) {
                 keys[shell::kKeyF8] = 1;
             }
             SetScriptedInput(keys, pad);
-            if (shots != nullptr && f == kSelect + 17) {
-                // The menu with practice on, the cursor on Map select.
-                EXPECT_TRUE(SaveScreenshot((std::string(shots) + "/practice-menu.png").c_str()));
-            }
             if (firstPlay < 0 && !seen->frames.empty() &&
                 seen->frames.back().snapshot.phase == GamePhase::Play) {
                 firstPlay = static_cast<int>(ran) - 1;
