@@ -43,7 +43,7 @@ constexpr int kSplitsLineHeight = 20;
 // The ghost: how strongly it is drawn over the frame, and how many frames of the best run are
 // looked through in each frame of the title while its best attempt is sought.
 constexpr int kGhostAlpha = 110;
-constexpr int kGhostScanFrames = 150;
+constexpr int kGhostScanFrames = 100;
 constexpr Color kGhostColor = 0xC8D8FF;
 
 // The pause menu's map select: maps a column.

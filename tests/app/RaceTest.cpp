@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ShellRun.h"
+#include "app/RunVerify.h"
 #include "input/InputScript.h"
 #include "platform/tools/PlatformTools.h"
 #include "shell/KeyNames.h"
@@ -110,6 +111,48 @@ TEST(Ghost, KeepsPaceFromTheFirstFrameOfPlayAndLeavesTheGameAlone) {
     }
     ASSERT_FALSE(traces[0].empty());
     EXPECT_EQ(traces[0], traces[1]);
+}
+
+// A best run file with two attempts: the first stands a second before it walks, and its boss
+// falls with less time left than the second's (whose random numbers go on from the first's). The
+// ghost plays the second, the one the records keep: its boss falls with the best time left.
+TEST(Ghost, PlaysTheAttemptThatMadeTheBestTime) {
+    const std::string fight = ReadText(kWorld + "/fight.txt");
+    std::string slow = fight;
+    const std::string walk = "# Land, then walk right towards the enemies.\n";
+    ASSERT_NE(slow.find(walk), std::string::npos);
+    slow.insert(slow.find(walk), "*60\n");
+    const std::string header = "# velkaronde run: version test, seed 1\n";
+    const std::string best = header + slow + fight;
+    RunVerdict both;
+    RunVerdict first;
+    ASSERT_EQ(VerifyRun(Script(best), kWorld, &both), 0);
+    ASSERT_EQ(VerifyRun(Script(header + slow), kWorld, &first), 0);
+    ASSERT_TRUE(both.finished);
+    ASSERT_GT(both.timeLeft, first.timeLeft); // the second attempt is the best
+
+    const InputScript script = Script(fight);
+    ShellRun run;
+    run.dataDir = kWorld;
+    KeepBestRun(run, best, both.timeLeft);
+    SetGhost(run, true);
+    int ghostTimeLeft = -1;
+    ScriptedPlayer player(
+        static_cast<int>(script.FrameCount()),
+        [&](int f) {
+            Press(script, f);
+            if (run.live == nullptr) {
+                return;
+            }
+            const Ghost& ghost = run.live->CurrentGhost();
+            if (ghostTimeLeft < 0 && ghost.Running() &&
+                ghost.Snapshot().phase == GamePhase::VictoryPause) {
+                ghostTimeLeft = ghost.Snapshot().timeCount;
+            }
+        },
+        run.tracePath());
+    ASSERT_EQ(run.Run(player, 1), 0);
+    EXPECT_EQ(ghostTimeLeft, both.timeLeft);
 }
 
 // The ghost is drawn see-through where the best run's hero is: a hero who stands still after
