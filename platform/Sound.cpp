@@ -99,7 +99,9 @@ bool SampleAt(const SoundEntry& entry, double seconds, bool looped, std::uint64_
         }
         at = std::fmod(seconds, length / entry.rate) * entry.rate;
     }
-    at = std::floor(at);
+    // A time that stands for a whole sample (a number of frames of a game's clock) lands on it,
+    // however the product came out in floating point.
+    at = std::floor(at + 1e-6);
     if (looped) {
         at = std::fmod(at, length);
     } else if (at >= length) {

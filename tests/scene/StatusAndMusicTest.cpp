@@ -152,4 +152,51 @@ TEST_F(Music, NewGameStopsEverySlot) {
     EXPECT_EQ(scene->State().TrackPlaying(0), 0);
 }
 
+// A state put back in the game's place (practice's load): the platform plays what the state's
+// own clock says plays, from where it says, and nothing else.
+TEST_F(Music, ResyncPlaysWhatTheRestoredStateHasWhereItHasIt) {
+    const GameState stagePlaying = scene->State(); // the stage music looped, no hurry-up
+    ASSERT_EQ(stagePlaying.TrackPlaying(0), 1);
+    scene->State().timeCount = 960;
+    Frame(); // the hurry-up music (one second, once) starts
+    ASSERT_TRUE(Started(1, kPlayOnce));
+    Frames(20);
+    const GameState hurrying = scene->State(); // 20 frames into it
+    Frames(50);                                // over on both clocks
+    ASSERT_EQ(scene->State().TrackPlaying(1), 0);
+    ASSERT_EQ(IsSoundPlaying(scene->TrackHandle(1)), 0);
+
+    recorder.Clear();
+    scene->State() = hurrying;
+    scene->ResyncMusic();
+    for (int slot = 0; slot < kTrackCount; ++slot) {
+        EXPECT_TRUE(Stopped(slot)) << "slot " << slot;
+    }
+    EXPECT_TRUE(Started(1, kPlayOnce));
+    EXPECT_FALSE(Started(0, kPlayLoop));
+    // The platform's frame clock and the state's agree frame by frame: the tune ends when the
+    // state says it does, forty frames on, not a whole second.
+    int playing = 0;
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(IsSoundPlaying(scene->TrackHandle(1)), scene->State().TrackPlaying(1)) << i;
+        playing += scene->State().TrackPlaying(1);
+        Frame();
+    }
+    EXPECT_GE(playing, 39);
+    EXPECT_LE(playing, 41);
+
+    // Back to before the hurry-up while it plays: only the stage music, looped.
+    scene->State() = stagePlaying;
+    scene->ResyncMusic();
+    scene->State().timeCount = 960;
+    Frame();
+    ASSERT_EQ(IsSoundPlaying(scene->TrackHandle(1)), 1);
+    recorder.Clear();
+    scene->State() = stagePlaying;
+    scene->ResyncMusic();
+    EXPECT_TRUE(Started(0, kPlayLoop));
+    EXPECT_EQ(IsSoundPlaying(scene->TrackHandle(0)), 1);
+    EXPECT_EQ(IsSoundPlaying(scene->TrackHandle(1)), 0);
+}
+
 } // namespace

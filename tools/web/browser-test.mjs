@@ -300,15 +300,30 @@ try {
   await press("Escape");
   await page.waitForTimeout(300);
   check(inPlay(await picture()), "the game runs again after the menus");
+  // F5 and F8 are the game's (practice's save and load), not the browser's reload.
+  await page.evaluate(() => {
+    window.velkStillHere = true;
+    window.velkPrevented = [];
+    window.addEventListener("keydown", (e) => {
+      if (e.key === "F5" || e.key === "F8") window.velkPrevented.push(e.defaultPrevented);
+    });
+  });
+  await press("F5");
+  await press("F8");
+  await page.waitForTimeout(300);
+  const kept = await page.evaluate(() => ({ here: window.velkStillHere === true,
+                                            prevented: window.velkPrevented }));
+  check(kept.here && kept.prevented.length === 2 && kept.prevented.every((p) => p),
+        `F5 and F8 do not reach the browser (still here: ${kept.here}, held back: ${kept.prevented})`);
   // The page losing the keyboard (another window in front) now pauses the game.
   await page.evaluate(() => { document.hasFocus = () => false; });
   const away = await waitForPicture(pausedOverGame, 5);
   await page.evaluate(() => { delete document.hasFocus; });
   check(pausedOverGame(away), "with Pause when away on, the page losing the keyboard pauses the game");
 
-  // Quit (and Yes), from that menu, goes back to the title, where Z starts a new run.
-  await press("ArrowDown");
-  await press("ArrowDown");
+  // Quit (and Yes), from that menu, goes back to the title, where Z starts a new run. Up from
+  // Resume is Quit, the last item.
+  await press("ArrowUp");
   await press("z");
   await press("ArrowDown");
   await press("z");
