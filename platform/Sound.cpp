@@ -183,6 +183,31 @@ SoundHandle LoadSoundFile(const char* path) {
     return SoundHandle(handle);
 }
 
+namespace {
+
+// Starts a halted sound from `sample` of it (0: from its start), with the table's lock held:
+// 0, or -1 when the device cannot play it.
+int Begin(int sound, SoundEntry& entry, bool looped, std::uint64_t sample) {
+    entry.started = true;
+    entry.looped = looped;
+    entry.startFrame = platform_internal::PresentedFrameCount();
+    entry.startSample = sample;
+    if (OnDevice(sound) && !(sample == 0 ? Device()->Play(sound, looped)
+                                         : Device()->PlayFrom(sound, looped, sample, entry.rate))) {
+        entry.started = false;
+        return -1;
+    }
+    return 0;
+}
+
+void TellStart(SoundHandle sound, int mode) {
+    if (PlatformObserver* observer = platform_internal::Observer()) {
+        observer->OnSoundStart(sound, mode);
+    }
+}
+
+} // namespace
+
 int StartSound(SoundHandle soundHandle, int mode, int fromStart) {
     const int sound = soundHandle.Value();
     std::unique_lock<std::mutex> lock(gSounds.mutex);
@@ -191,22 +216,12 @@ int StartSound(SoundHandle soundHandle, int mode, int fromStart) {
         return -1;
     }
     int result = 0;
-    const bool looped = mode == kPlayLoop;
     if (fromStart != 0 || !IsPlaying(sound, *entry)) {
         Halt(sound, *entry);
-        entry->started = true;
-        entry->looped = looped;
-        entry->startFrame = platform_internal::PresentedFrameCount();
-        entry->startSample = 0;
-        if (OnDevice(sound) && !Device()->Play(sound, looped)) {
-            entry->started = false;
-            result = -1;
-        }
+        result = Begin(sound, *entry, mode == kPlayLoop, 0);
     }
     lock.unlock();
-    if (PlatformObserver* observer = platform_internal::Observer()) {
-        observer->OnSoundStart(soundHandle, mode);
-    }
+    TellStart(soundHandle, mode);
     return result;
 }
 
@@ -222,19 +237,10 @@ int StartSoundAt(SoundHandle soundHandle, int mode, double seconds) {
     std::uint64_t sample = 0;
     Halt(sound, *entry);
     if (SampleAt(*entry, seconds, looped, sample)) {
-        entry->started = true;
-        entry->looped = looped;
-        entry->startFrame = platform_internal::PresentedFrameCount();
-        entry->startSample = sample;
-        if (OnDevice(sound) && !Device()->PlayFrom(sound, looped, sample, entry->rate)) {
-            entry->started = false;
-            result = -1;
-        }
+        result = Begin(sound, *entry, looped, sample);
     }
     lock.unlock();
-    if (PlatformObserver* observer = platform_internal::Observer()) {
-        observer->OnSoundStart(soundHandle, mode);
-    }
+    TellStart(soundHandle, mode);
     return result;
 }
 
