@@ -35,6 +35,7 @@ constexpr Color kPanel = 0x200808; // the status bar's dark red, darker
 constexpr Color kFrame = 0x801818;
 constexpr Color kAhead = 0x70E070;  // a split faster than the best run's
 constexpr Color kBehind = 0xFF7060; // slower
+constexpr Color kGold = 0xFFC000;   // fewer frames on the map than any finished run before
 
 // The splits panel: at most this many of the route's maps, the latest, under the clock.
 constexpr int kSplitsShown = 8; // clear of the boss below
@@ -127,6 +128,12 @@ std::array<std::string, 3> SplitCells(const shell::SplitRow& row) {
 
 Color DeltaColor(const shell::SplitRow& row) {
     return !row.compared || row.delta == 0 ? kDim : row.delta < 0 ? kAhead : kBehind;
+}
+
+// The line the tests read for a row: "Map 4 12.34 -1.20", and " gold" for a best segment.
+std::string SplitLine(const std::array<std::string, 3>& cells, bool gold) {
+    return cells[0] + " " + cells[1] + (cells[2].empty() ? "" : " " + cells[2]) +
+           (gold ? " gold" : "");
 }
 
 std::string BestLine(const shell::Records& records) {
@@ -826,6 +833,7 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
         finishedRun_ = false;
         newBest_ = false;
         compareSplits_ = records_.bestSplits;
+        compareSegments_ = records_.bestSegments;
     }
     if (practice_ && playing && tally_.InPlay() &&
         (tally_.JustBegan() || tally_.CurrentMap() != mapBefore)) {
@@ -846,20 +854,22 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
     if (playing && fell && !practiceRun_) {
         finishedRun_ = true;
         newBest_ = shell::RecordFinish(records_, tally_.TimeLeft(), tally_.Maps(), tally_.Splits());
-        if (newBest_ && !options_.configFolder.empty()) {
+        const bool gold = shell::RecordSegments(records_, tally_.Splits());
+        if ((newBest_ || gold) && !options_.configFolder.empty()) {
             std::string error;
             const std::string path = shell::RecordsPath(options_.configFolder);
             shell::Records kept;
-            if (!shell::SaveBestRecords(path, records_, RunTextSoFar(), &kept, &error)) {
+            if (!shell::SaveBestRecords(path, records_, newBest_ ? RunTextSoFar() : "", &kept,
+                                        &error)) {
                 LogWarning("cannot save the best time in %s: %s", path.c_str(), error.c_str());
             } else {
                 // Another game may have kept a better run in the meantime.
-                newBest_ = kept.bestTimeLeft == records_.bestTimeLeft &&
+                newBest_ = newBest_ && kept.bestTimeLeft == records_.bestTimeLeft &&
                            kept.bestMaps == records_.bestMaps &&
                            kept.bestSplits == records_.bestSplits;
                 records_ = kept;
                 // The next run races this one (the ghost goes on to the end of this one).
-                ghostWanted_ = true;
+                ghostWanted_ = newBest_;
             }
         }
     }
@@ -1100,7 +1110,8 @@ std::string PlayerShell::RunTextSoFar() const {
 }
 
 void PlayerShell::DrawSplitsPanel() {
-    const std::vector<shell::SplitRow> rows = shell::CompareSplits(tally_.Splits(), compareSplits_);
+    const std::vector<shell::SplitRow> rows =
+        shell::CompareSplits(tally_.Splits(), compareSplits_, compareSegments_);
     if (rows.empty()) {
         return;
     }
@@ -1135,25 +1146,29 @@ void PlayerShell::DrawSplitsPanel() {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const shell::SplitRow& row = rows[first + i];
         const int y = kTop + kSplitsLineHeight * static_cast<int>(i);
-        const Color color = first + i == current ? kChosen : kWhite;
+        const bool here = first + i == current;
+        const Color color = here ? kChosen : kWhite;
+        // The map being played is not done yet: a gold is a map left behind.
+        const bool gold = row.gold && !here;
         const auto& cell = cells[i];
         int x = kRight - width;
         DrawFormattedText(x, y, color, smallFont_, "%s", cell[0].c_str());
         x += widths[0] + kGap + widths[1];
-        DrawFormattedText(x - TextWidth(smallFont_, cell[1].c_str()), y, color, smallFont_, "%s",
-                          cell[1].c_str());
+        DrawFormattedText(x - TextWidth(smallFont_, cell[1].c_str()), y, gold ? kGold : color,
+                          smallFont_, "%s", cell[1].c_str());
         if (!cell[2].empty()) {
             DrawFormattedText(kRight - TextWidth(smallFont_, cell[2].c_str()), y, DeltaColor(row),
                               smallFont_, "%s", cell[2].c_str());
         }
-        splitsLines_.push_back(cell[0] + " " + cell[1] + (cell[2].empty() ? "" : " " + cell[2]));
+        splitsLines_.push_back(SplitLine(cell, gold));
     }
 }
 
 void PlayerShell::DrawSplitsTable() {
     // The whole route on the ending, right of the hero and above the best time, in two columns
     // when it is long; each under a heading, so the rows carry only the map's number.
-    const std::vector<shell::SplitRow> rows = shell::CompareSplits(tally_.Splits(), compareSplits_);
+    const std::vector<shell::SplitRow> rows =
+        shell::CompareSplits(tally_.Splits(), compareSplits_, compareSegments_);
     if (rows.empty()) {
         return;
     }
@@ -1172,7 +1187,7 @@ void PlayerShell::DrawSplitsTable() {
     std::vector<std::array<std::string, 3>> cells;
     for (const shell::SplitRow& row : rows) {
         std::array<std::string, 3> cell = SplitCells(row);
-        splitsLines_.push_back(cell[0] + " " + cell[1] + (cell[2].empty() ? "" : " " + cell[2]));
+        splitsLines_.push_back(SplitLine(cell, row.gold));
         cell[0] = std::to_string(row.map);
         cells.push_back(cell);
         widen(cell);
@@ -1185,22 +1200,23 @@ void PlayerShell::DrawSplitsTable() {
     DrawPanel(left - 10, kTop - 4, left + width + 10, kTop + kLineHeight * (perColumn + 1) + 2);
     // Right-aligned cells: the number, the time, the difference.
     const auto drawRow = [&](int x, int y, const std::array<std::string, 3>& cell, Color color,
-                             Color deltaColor) {
+                             Color timeColor, Color deltaColor) {
         int right = x + widths[0];
         for (std::size_t c = 0; c < 3; ++c) {
-            DrawFormattedText(right - TextWidth(smallFont_, cell[c].c_str()), y,
-                              c == 2 ? deltaColor : color, smallFont_, "%s", cell[c].c_str());
+            const Color shown = c == 2 ? deltaColor : c == 1 ? timeColor : color;
+            DrawFormattedText(right - TextWidth(smallFont_, cell[c].c_str()), y, shown, smallFont_,
+                              "%s", cell[c].c_str());
             right += c + 1 < 3 ? kGap + widths[c + 1] : 0;
         }
     };
     for (int column = 0; column < columns; ++column) {
-        drawRow(left + column * (columnWidth + 2 * kGap), kTop, heading, kDim, kDim);
+        drawRow(left + column * (columnWidth + 2 * kGap), kTop, heading, kDim, kDim, kDim);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int column = static_cast<int>(i) / perColumn;
         drawRow(left + column * (columnWidth + 2 * kGap),
                 kTop + kLineHeight * (1 + static_cast<int>(i) % perColumn), cells[i], kWhite,
-                DeltaColor(rows[i]));
+                rows[i].gold ? kGold : kWhite, DeltaColor(rows[i]));
     }
 }
 

@@ -185,6 +185,7 @@ class PlayerShell : public FrameShell {
     // when it began (a new best replaces the records' own).
     RunTally tally_;
     std::vector<shell::Split> compareSplits_;
+    std::vector<shell::Split> compareSegments_; // the best segments as they were when it began
     bool finishedRun_ = false;
     bool newBest_ = false;
     std::vector<std::string> splitsLines_;

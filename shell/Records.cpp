@@ -1,5 +1,6 @@
 #include "shell/Records.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -50,9 +51,25 @@ bool RecordFinish(Records& records, int timeLeft, int maps, std::vector<Split> s
     const bool better = !records.hasBest || timeLeft > records.bestTimeLeft ||
                         (timeLeft == records.bestTimeLeft && maps < records.bestMaps);
     if (better) {
-        records = {true, timeLeft, maps, std::move(splits), ""};
+        records = {true, timeLeft, maps, std::move(splits), "", std::move(records.bestSegments)};
     }
     return better;
+}
+
+bool RecordSegments(Records& records, const std::vector<Split>& splits) {
+    bool fewer = false;
+    for (const Split& split : splits) {
+        auto kept = std::find_if(records.bestSegments.begin(), records.bestSegments.end(),
+                                 [&split](const Split& s) { return s.map == split.map; });
+        if (kept == records.bestSegments.end()) {
+            records.bestSegments.push_back(split);
+            fewer = true;
+        } else if (split.frames < kept->frames) {
+            kept->frames = split.frames;
+            fewer = true;
+        }
+    }
+    return fewer;
 }
 
 const Split* FindSplit(const std::vector<Split>& splits, int map) {
@@ -84,9 +101,24 @@ Records ParseRecords(const std::string& text, const std::string& name,
     std::vector<Split> splits;
     const toml::node* splitsNode = nullptr;
     std::string run;
+    std::vector<Split> segments;
     bool broken = false;
     for (const auto& [key, node] : root) {
         const toml::table* table = node.as_table();
+        if (key.str() == "segments" && table != nullptr) {
+            for (const auto& [entry, value] : *table) {
+                if (entry.str() != "fewest") {
+                    warnings->push_back(toml_text::Where(name, value) + "unknown entry segments." +
+                                        std::string(entry.str()) + "; left out");
+                } else if (!ReadSplits(value, &segments)) {
+                    segments.clear();
+                    warnings->push_back(toml_text::Where(name, value) +
+                                        "segments.fewest: expected { map = M, frames = N } for "
+                                        "each map, each map once; left out");
+                }
+            }
+            continue;
+        }
         if (key.str() != "best" || table == nullptr) {
             warnings->push_back(toml_text::Where(name, node) + "unknown entry " +
                                 std::string(key.str()) + "; left out");
@@ -139,19 +171,32 @@ Records ParseRecords(const std::string& text, const std::string& name,
                                 "best.splits: one for each of the route's maps; left out");
             splits.clear();
         }
-        records = {true, static_cast<int>(*time), static_cast<int>(*maps), std::move(splits), run};
+        records = {true, static_cast<int>(*time), static_cast<int>(*maps), std::move(splits), run,
+                   {}};
     } else if (best != nullptr && !broken) {
         warnings->push_back(toml_text::Where(name, *best) +
                             "best: needs time_left_frames and maps; left out");
     }
+    records.bestSegments = std::move(segments);
     return records;
 }
 
 std::string RecordsText(const Records& records) {
     std::string t = "# Velkaronde records: the best finished run, kept by the game. Deleting this\n"
                     "# file forgets it.\n";
+    if (!records.bestSegments.empty()) {
+        t += "\n[segments]\n"
+             "# The fewest frames of play a finished run has spent on each map, by any route.\n"
+             "fewest = [\n";
+        for (const Split& split : records.bestSegments) {
+            t += "    { map = " + std::to_string(split.map) +
+                 ", frames = " + std::to_string(split.frames) + " },  # " +
+                 FormatTimeLeft(split.frames) + "\n";
+        }
+        t += "]\n";
+    }
     if (!records.hasBest) {
-        return t + "# No run has reached the end yet.\n";
+        return records.bestSegments.empty() ? t + "# No run has reached the end yet.\n" : t;
     }
     t += "\n[best]\n";
     t += "time_left_frames = " + std::to_string(records.bestTimeLeft) +
@@ -202,6 +247,7 @@ bool SaveBestRecords(const std::string& path, const Records& records, const std:
     std::filesystem::create_directories(file.parent_path(), ec);
     const FolderLock lock(file.parent_path().string());
     Records best = LoadRecords(path).records;
+    RecordSegments(best, records.bestSegments);
     if (records.hasBest &&
         RecordFinish(best, records.bestTimeLeft, records.bestMaps, records.bestSplits)) {
         // The run goes first: a records file never names a run that is not there. A kill between

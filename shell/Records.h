@@ -25,16 +25,23 @@ struct Records {
     std::vector<Split> bestSplits;
     // The run file kept beside records.toml (its name there, kBestRunName); "" when none is.
     std::string bestRun;
+    // The fewest frames of play any finished run has spent on each map, whatever its route or
+    // time: the map's best segment (a gold split when a run beats it). Kept across best runs.
+    std::vector<Split> bestSegments;
 
     bool operator==(const Records& o) const {
         return hasBest == o.hasBest && bestTimeLeft == o.bestTimeLeft && bestMaps == o.bestMaps &&
-               bestSplits == o.bestSplits && bestRun == o.bestRun;
+               bestSplits == o.bestSplits && bestRun == o.bestRun && bestSegments == o.bestSegments;
     }
 };
 
 // A finished run: true, and the records take it, when more time was left than in the best run
-// so far (or on the same time, over fewer maps). The records forget the old run's file name.
+// so far (or on the same time, over fewer maps). The records forget the old run's file name and
+// keep their best segments.
 bool RecordFinish(Records& records, int timeLeft, int maps, std::vector<Split> splits = {});
+// A finished run's splits into the best segments: each map keeps the fewer frames. True when a
+// map had none yet or the run beat it.
+bool RecordSegments(Records& records, const std::vector<Split>& splits);
 
 // The split of `map` in `splits`; null when that route did not go through it.
 const Split* FindSplit(const std::vector<Split>& splits, int map);
@@ -55,8 +62,9 @@ LoadedRecords LoadRecords(const std::string& path);
 bool SaveRecords(const std::string& path, const Records& records, std::string* error);
 
 // Saves the better of `records` and the best run in the file as it is now (another game may
-// have finished a better run since this one read it), under the folder's lock; *kept (if
-// given) is what the file holds afterwards. When `records` is the better one and `runText` is
+// have finished a better run since this one read it), and the fewer frames of the two on each
+// map's best segment, under the folder's lock; *kept (if given) is what the file holds
+// afterwards. When `records` is the better one and `runText` is
 // not empty, the run is written first to kBestRunName beside the file and the records name it.
 // False with the error when either cannot be written (then the file is left as it was).
 bool SaveBestRecords(const std::string& path, const Records& records, const std::string& runText,

@@ -5,14 +5,18 @@
 
 namespace shell {
 
-std::vector<SplitRow> CompareSplits(const std::vector<Split>& run, const std::vector<Split>& best) {
+std::vector<SplitRow> CompareSplits(const std::vector<Split>& run, const std::vector<Split>& best,
+                                    const std::vector<Split>& segments) {
     std::vector<SplitRow> rows;
     rows.reserve(run.size());
     for (const Split& split : run) {
-        SplitRow row{split.map, split.frames, false, 0};
+        SplitRow row{split.map, split.frames, false, 0, false};
         if (const Split* theirs = FindSplit(best, split.map)) {
             row.compared = true;
             row.delta = split.frames - theirs->frames;
+        }
+        if (const Split* fewest = FindSplit(segments, split.map)) {
+            row.gold = split.frames < fewest->frames;
         }
         rows.push_back(row);
     }

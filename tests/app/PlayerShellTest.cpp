@@ -754,7 +754,7 @@ TEST(PlayerShell, ABestTimeKeepsItsSplitsAndARunThatVerifiesToIt) {
     ASSERT_TRUE(script.Parse(ReadText(planned), error)) << error.message;
     ShellRun run;
     std::filesystem::create_directories(run.config());
-    const shell::Records older{true, 100, 3, {{0, 600}, {1, 400}, {20, 5000}}, ""};
+    const shell::Records older{true, 100, 3, {{0, 600}, {1, 400}, {20, 5000}}, "", {}};
     ASSERT_TRUE(shell::SaveRecords(shell::RecordsPath(run.config()), older, nullptr));
     shell::Settings settings;
     settings.splits = shell::SplitsPanel::Full;
@@ -846,8 +846,8 @@ TEST(PlayerShell, TheCompactPanelIsTheCurrentMapAgainstTheBestRun) {
     ShellRun run;
     run.dataDir = world;
     std::filesystem::create_directories(run.config());
-    ASSERT_TRUE(shell::SaveRecords(shell::RecordsPath(run.config()), {true, 10, 1, {{0, 300}}, ""},
-                                   nullptr));
+    ASSERT_TRUE(shell::SaveRecords(shell::RecordsPath(run.config()),
+                                   {true, 10, 1, {{0, 300}}, "", {}}, nullptr));
     shell::Settings settings;
     settings.splits = shell::SplitsPanel::Compact;
     ASSERT_TRUE(shell::SaveSettings(shell::SettingsPath(run.config()), settings, nullptr));

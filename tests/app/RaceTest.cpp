@@ -20,6 +20,7 @@
 #include "shell/KeyNames.h"
 #include "shell/Records.h"
 #include "shell/Settings.h"
+#include "shell/Splits.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ void KeepBestRun(const ShellRun& run, const std::string& runText, int timeLeft) 
     shell::Records kept;
     std::string error;
     ASSERT_TRUE(shell::SaveBestRecords(shell::RecordsPath(run.config()),
-                                       {true, timeLeft, 1, {{0, 364}}, ""}, runText, &kept, &error))
+                                       {true, timeLeft, 1, {{0, 364}}, "", {}}, runText, &kept,
+                                       &error))
         << error;
     ASSERT_EQ(kept.bestRun, shell::kBestRunName);
 }
@@ -311,6 +313,61 @@ TEST(Practice, SavedStatesPutTheGameBackAndThePracticeRunIsNoBestTime) {
     const InputScript kept = Script(text);
     EXPECT_TRUE(kept.Practice());
     EXPECT_FALSE(shell::LoadRecords(shell::RecordsPath(run.config())).records.hasBest);
+}
+
+} // namespace
+
+namespace {
+
+// Best segments: a finished run that spends fewer frames on a map than any before keeps them,
+// even when its time is no best, and the ending's table marks that map gold; one that does not
+// changes nothing.
+TEST(Splits, AMapFasterThanEverBeforeIsGoldAndKept) {
+    const InputScript fight = Script(ReadText(kWorld + "/fight.txt"));
+    struct Case {
+        int segment; // the frames map 0's best segment holds before the run
+        bool gold;
+    };
+    for (const Case c : {Case{400, true}, Case{300, false}}) {
+        SCOPED_TRACE(c.segment);
+        ShellRun run;
+        run.dataDir = kWorld;
+        std::filesystem::create_directories(run.config());
+        // A best time this run cannot beat, on another route.
+        const shell::Records before{true, 99999, 2, {{5, 100}, {6, 100}}, "", {{0, c.segment}}};
+        ASSERT_TRUE(shell::SaveRecords(shell::RecordsPath(run.config()), before, nullptr));
+        shell::Settings settings;
+        settings.splits = shell::SplitsPanel::Compact;
+        ASSERT_TRUE(shell::SaveSettings(shell::SettingsPath(run.config()), settings, nullptr));
+        std::vector<std::string> ending;
+        int play = 0;
+        ScriptedPlayer* seen = nullptr;
+        ScriptedPlayer player(
+            static_cast<int>(fight.FrameCount()),
+            [&](int f) {
+                Press(fight, f);
+                if (run.live == nullptr || seen->frames.empty()) {
+                    return;
+                }
+                const GamePhase phase = seen->frames.back().snapshot.phase;
+                play += phase == GamePhase::Play ? 1 : 0;
+                if (phase == GamePhase::Ending && ending.empty()) {
+                    ending = run.live->SplitsLines();
+                }
+            },
+            run.tracePath());
+        seen = &player;
+        ASSERT_EQ(run.Run(player, 1), 0);
+        ASSERT_GT(play, 300);
+        ASSERT_LT(play, 400);
+        ASSERT_EQ(ending.size(), 1u);
+        EXPECT_EQ(ending[0], "Map 0 " + shell::FormatSplit(play) + (c.gold ? " gold" : ""));
+        const shell::Records after = shell::LoadRecords(shell::RecordsPath(run.config())).records;
+        EXPECT_EQ(after.bestTimeLeft, 99999);
+        EXPECT_EQ(after.bestSplits, before.bestSplits);
+        EXPECT_EQ(after.bestRun, "");
+        EXPECT_EQ(after.bestSegments, (std::vector<shell::Split>{{0, c.gold ? play : c.segment}}));
+    }
 }
 
 } // namespace

@@ -210,22 +210,42 @@ TEST(PlayerFiles, TheBetterBestTimeIsKeptWithItsRun) {
     const std::string runPath = tmp.Path() + "/" + kBestRunName;
     const std::vector<Split> splits{{0, 700}, {3, 1200}};
     Records kept;
-    ASSERT_TRUE(SaveBestRecords(path, {true, 9000, 2, splits, ""}, "run A\n", &kept, nullptr));
-    EXPECT_EQ(kept, (Records{true, 9000, 2, splits, kBestRunName}));
+    ASSERT_TRUE(SaveBestRecords(path, {true, 9000, 2, splits, "", {}}, "run A\n", &kept, nullptr));
+    EXPECT_EQ(kept, (Records{true, 9000, 2, splits, kBestRunName, {}}));
     EXPECT_EQ(BestRunPath(path, kept), runPath);
     EXPECT_EQ(Read(runPath), "run A\n");
     // A game that read no records finishes worse, later: neither file changes.
-    ASSERT_TRUE(SaveBestRecords(path, {true, 5000, 12, {}, ""}, "run B\n", &kept, nullptr));
-    EXPECT_EQ(kept, (Records{true, 9000, 2, splits, kBestRunName}));
+    ASSERT_TRUE(SaveBestRecords(path, {true, 5000, 12, {}, "", {}}, "run B\n", &kept, nullptr));
+    EXPECT_EQ(kept, (Records{true, 9000, 2, splits, kBestRunName, {}}));
     EXPECT_EQ(LoadRecords(path).records, kept);
     EXPECT_EQ(Read(runPath), "run A\n");
     // The same time over fewer maps is better; a run that was not kept names no file.
-    ASSERT_TRUE(SaveBestRecords(path, {true, 9000, 1, {{0, 2000}}, ""}, "", &kept, nullptr));
-    EXPECT_EQ(LoadRecords(path).records, (Records{true, 9000, 1, {{0, 2000}}, ""}));
+    ASSERT_TRUE(SaveBestRecords(path, {true, 9000, 1, {{0, 2000}}, "", {}}, "", &kept, nullptr));
+    EXPECT_EQ(LoadRecords(path).records, (Records{true, 9000, 1, {{0, 2000}}, "", {}}));
     EXPECT_EQ(BestRunPath(path, kept), "");
-    ASSERT_TRUE(SaveBestRecords(path, {true, 9500, 1, {{0, 1900}}, ""}, "run C\n", &kept, nullptr));
-    EXPECT_EQ(LoadRecords(path).records, (Records{true, 9500, 1, {{0, 1900}}, kBestRunName}));
+    ASSERT_TRUE(
+        SaveBestRecords(path, {true, 9500, 1, {{0, 1900}}, "", {}}, "run C\n", &kept, nullptr));
+    EXPECT_EQ(LoadRecords(path).records, (Records{true, 9500, 1, {{0, 1900}}, kBestRunName, {}}));
     EXPECT_EQ(Read(runPath), "run C\n");
+}
+
+// Two games finishing on one config folder: each map keeps the fewer frames of either, whichever
+// of them holds the best time.
+TEST(PlayerFiles, BestSegmentsOfEveryFinishAreKept) {
+    TempFolder tmp;
+    const std::string path = RecordsPath(tmp.Path());
+    Records kept;
+    ASSERT_TRUE(SaveBestRecords(path,
+                                {true, 9000, 2, {{0, 700}, {1, 500}}, "", {{0, 700}, {1, 500}}},
+                                "run A\n", &kept, nullptr));
+    // The other game read the file before; it finishes worse overall, but faster on map 1.
+    ASSERT_TRUE(SaveBestRecords(path,
+                                {true, 5000, 2, {{0, 900}, {1, 300}}, "", {{0, 900}, {1, 300}}},
+                                "run B\n", &kept, nullptr));
+    EXPECT_EQ(kept.bestTimeLeft, 9000);
+    EXPECT_EQ(kept.bestSegments, (std::vector<Split>{{0, 700}, {1, 300}}));
+    EXPECT_EQ(LoadRecords(path).records, kept);
+    EXPECT_EQ(Read(tmp.Path() + "/" + kBestRunName), "run A\n");
 }
 
 // A run that cannot be written leaves the records as they were.
@@ -233,15 +253,17 @@ TEST(PlayerFiles, ARecordIsNotSavedWithoutItsRun) {
     TempFolder tmp;
     const std::string path = RecordsPath(tmp.Path());
     Records kept;
-    ASSERT_TRUE(SaveBestRecords(path, {true, 5000, 1, {{0, 900}}, ""}, "run A\n", &kept, nullptr));
+    ASSERT_TRUE(
+        SaveBestRecords(path, {true, 5000, 1, {{0, 900}}, "", {}}, "run A\n", &kept, nullptr));
     // A folder where best-run.txt was: the new run cannot be renamed over it.
     const std::string runPath = tmp.Path() + "/" + kBestRunName;
     ASSERT_EQ(::unlink(runPath.c_str()), 0);
     ASSERT_EQ(::mkdir(runPath.c_str(), 0700), 0);
     std::string error;
-    EXPECT_FALSE(SaveBestRecords(path, {true, 9000, 1, {{0, 800}}, ""}, "run B\n", &kept, &error));
+    EXPECT_FALSE(
+        SaveBestRecords(path, {true, 9000, 1, {{0, 800}}, "", {}}, "run B\n", &kept, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(LoadRecords(path).records, (Records{true, 5000, 1, {{0, 900}}, kBestRunName}));
+    EXPECT_EQ(LoadRecords(path).records, (Records{true, 5000, 1, {{0, 900}}, kBestRunName, {}}));
 }
 
 TEST(PlayerFiles, StaleTemporaryFilesGoAndFreshOnesStay) {

@@ -14,17 +14,31 @@ TEST(Records, KeepTheRunWithTheMostTimeLeft) {
         Records after;
     };
     Records r;
-    for (const Step& s : {Step{5000, 17, true, {true, 5000, 17, {}, ""}},
-                          Step{4999, 15, false, {true, 5000, 17, {}, ""}},
-                          Step{5000, 18, false, {true, 5000, 17, {}, ""}},
-                          Step{5000, 16, true, {true, 5000, 16, {}, ""}},
-                          Step{9000, 25, true, {true, 9000, 25, {}, ""}}}) {
+    for (const Step& s : {Step{5000, 17, true, {true, 5000, 17, {}, "", {}}},
+                          Step{4999, 15, false, {true, 5000, 17, {}, "", {}}},
+                          Step{5000, 18, false, {true, 5000, 17, {}, "", {}}},
+                          Step{5000, 16, true, {true, 5000, 16, {}, "", {}}},
+                          Step{9000, 25, true, {true, 9000, 25, {}, "", {}}}}) {
         EXPECT_EQ(RecordFinish(r, s.timeLeft, s.maps), s.better) << s.timeLeft;
         EXPECT_EQ(r, s.after) << s.timeLeft;
     }
     // The first finished run is a record even with no time to spare.
     Records first;
     EXPECT_TRUE(RecordFinish(first, 0, 15));
+}
+
+// Each map keeps the fewest frames any finished run spent on it, by any route; a new best run
+// leaves them be.
+TEST(Records, BestSegmentsKeepTheFewestFramesOfEachMap) {
+    Records r;
+    EXPECT_TRUE(RecordSegments(r, {{0, 600}, {1, 400}}));
+    EXPECT_EQ(r.bestSegments, (std::vector<Split>{{0, 600}, {1, 400}}));
+    EXPECT_FALSE(RecordSegments(r, {{0, 600}, {1, 450}})); // equal is no better
+    EXPECT_TRUE(RecordSegments(r, {{0, 590}, {2, 800}, {1, 500}}));
+    EXPECT_EQ(r.bestSegments, (std::vector<Split>{{0, 590}, {1, 400}, {2, 800}}));
+    ASSERT_TRUE(RecordFinish(r, 9000, 2, {{0, 700}, {1, 450}}));
+    EXPECT_EQ(r.bestSegments, (std::vector<Split>{{0, 590}, {1, 400}, {2, 800}}));
+    EXPECT_EQ(r.bestSplits, (std::vector<Split>{{0, 700}, {1, 450}}));
 }
 
 TEST(Records, TimeLeftReadsAsMinutesSecondsAndHundredths) {
@@ -41,8 +55,10 @@ TEST(Records, FileRoundTripsAndBadEntriesWarnOnce) {
     EXPECT_EQ(LoadRecords(path).records, Records{});
     EXPECT_TRUE(LoadRecords(path).warnings.empty());
     for (const Records& r :
-         {Records{}, Records{true, 8123, 17, {}, ""},
-          Records{true, 8123, 3, {{0, 612}, {24, 0}, {7, 216000}}, kBestRunName}}) {
+         {Records{}, Records{true, 8123, 17, {}, "", {}},
+          Records{true, 8123, 3, {{0, 612}, {24, 0}, {7, 216000}}, kBestRunName, {}},
+          Records{true, 8123, 1, {{0, 612}}, "", {{0, 590}, {3, 1200}, {24, 0}}},
+          Records{false, 0, 0, {}, "", {{5, 77}}}}) {
         ASSERT_TRUE(SaveRecords(path, r, nullptr));
         const LoadedRecords loaded = LoadRecords(path);
         EXPECT_EQ(loaded.records, r);
@@ -96,16 +112,16 @@ TEST(Records, BadSplitsOrRunNameLeaveTheBestTime) {
         const Records r = ParseRecords(head + c.text, "r.toml", &warnings);
         ASSERT_EQ(warnings.size(), 1u) << c.text;
         EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0u) << warnings[0];
-        EXPECT_EQ(r, (Records{true, 8123, 2, {}, ""})) << c.text;
+        EXPECT_EQ(r, (Records{true, 8123, 2, {}, "", {}})) << c.text;
     }
 }
 
 TEST(Records, ANewBestTakesItsSplitsAndForgetsTheOldRun) {
-    Records r{true, 5000, 2, {{0, 100}, {1, 200}}, kBestRunName};
+    Records r{true, 5000, 2, {{0, 100}, {1, 200}}, kBestRunName, {}};
     EXPECT_FALSE(RecordFinish(r, 4000, 1, {{0, 50}}));
     EXPECT_EQ(r.bestRun, kBestRunName);
     EXPECT_TRUE(RecordFinish(r, 6000, 1, {{4, 50}}));
-    EXPECT_EQ(r, (Records{true, 6000, 1, {{4, 50}}, ""}));
+    EXPECT_EQ(r, (Records{true, 6000, 1, {{4, 50}}, "", {}}));
     ASSERT_NE(FindSplit(r.bestSplits, 4), nullptr);
     EXPECT_EQ(FindSplit(r.bestSplits, 4)->frames, 50);
     EXPECT_EQ(FindSplit(r.bestSplits, 0), nullptr);
@@ -115,13 +131,22 @@ TEST(Records, ANewBestTakesItsSplitsAndForgetsTheOldRun) {
 TEST(Splits, CompareOnlyTheMapsBothRoutesShare) {
     const std::vector<Split> best{{0, 600}, {1, 500}, {2, 700}, {24, 900}};
     const std::vector<Split> run{{0, 540}, {3, 800}, {2, 760}, {24, 900}};
-    EXPECT_EQ(
-        CompareSplits(run, best),
-        (std::vector<SplitRow>{
-            {0, 540, true, -60}, {3, 800, false, 0}, {2, 760, true, 60}, {24, 900, true, 0}}));
+    EXPECT_EQ(CompareSplits(run, best), (std::vector<SplitRow>{{0, 540, true, -60, false},
+                                                               {3, 800, false, 0, false},
+                                                               {2, 760, true, 60, false},
+                                                               {24, 900, true, 0, false}}));
     EXPECT_EQ(CompareSplits(run, {}).size(), run.size());
     EXPECT_FALSE(CompareSplits(run, {})[0].compared);
     EXPECT_TRUE(CompareSplits({}, best).empty());
+    // Gold: fewer frames than the map's best segment, on whatever route; the best run need not
+    // have gone there, and a map with no segment yet is none.
+    const std::vector<SplitRow> rows = CompareSplits(run, best, {{0, 560}, {3, 790}, {2, 700}});
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[0].gold);  // 540 < 560
+    EXPECT_FALSE(rows[1].gold); // 800 > 790
+    EXPECT_FALSE(rows[2].gold); // 760 > 700
+    EXPECT_FALSE(rows[3].gold); // no segment for map 24
+    EXPECT_TRUE(CompareSplits({{3, 700}}, {}, {{3, 790}})[0].gold);
 }
 
 TEST(Splits, TimesAndDifferencesReadAsSecondsAndHundredths) {
