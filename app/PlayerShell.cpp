@@ -600,12 +600,16 @@ void PlayerShell::LoadSlot(CGameMain& game, const PracticeSlot& slot) {
     lastPhase_ = static_cast<GamePhase>(game.State().phase);
 }
 
+std::vector<PlayerShell::PracticeSlot>::iterator
+PlayerShell::FindSlot(std::vector<PracticeSlot>& slots, int number) {
+    return std::find_if(slots.begin(), slots.end(),
+                        [number](const PracticeSlot& s) { return s.number == number; });
+}
+
 void PlayerShell::BeforeTick(CGameMain& game) {
     if (mapSaveWanted_ >= 0) {
         PracticeSlot slot = SaveSlot(game, mapSaveWanted_);
-        const auto at =
-            std::find_if(mapSlots_.begin(), mapSlots_.end(),
-                         [this](const PracticeSlot& s) { return s.number == mapSaveWanted_; });
+        const auto at = FindSlot(mapSlots_, mapSaveWanted_);
         if (at != mapSlots_.end()) {
             *at = std::move(slot);
         } else {
@@ -618,9 +622,7 @@ void PlayerShell::BeforeTick(CGameMain& game) {
         saveWanted_ = false;
         slotNumber_ = slotNumber_ % kStateSlots + 1;
         PracticeSlot slot = SaveSlot(game, slotNumber_);
-        const auto at = std::find_if(slots_.begin(), slots_.end(), [this](const PracticeSlot& s) {
-            return s.number == slotNumber_;
-        });
+        const auto at = FindSlot(slots_, slotNumber_);
         if (at != slots_.end()) {
             slots_.erase(at); // the oldest: the numbers go round
         }
@@ -639,8 +641,7 @@ void PlayerShell::BeforeTick(CGameMain& game) {
     if (mapLoadWanted_ >= 0) {
         const int map = mapLoadWanted_;
         mapLoadWanted_ = -1;
-        const auto at = std::find_if(mapSlots_.begin(), mapSlots_.end(),
-                                     [map](const PracticeSlot& s) { return s.number == map; });
+        const auto at = FindSlot(mapSlots_, map);
         if (at != mapSlots_.end()) {
             LoadSlot(game, *at);
             Note("Map " + std::to_string(map) + " from its start");
@@ -693,7 +694,6 @@ void PlayerShell::MarkPracticeRun() {
 
 void PlayerShell::LoadGhost() {
     ghost_.Clear();
-    ghostRun_.clear();
     if (options_.configFolder.empty() || !records_.hasBest) {
         return;
     }
@@ -706,9 +706,7 @@ void PlayerShell::LoadGhost() {
     std::string problem;
     if (!ReadScriptFile(path, text, problem) || !ghost_.Load(text, problem)) {
         LogWarning("no ghost from the best run %s: %s", path.c_str(), problem.c_str());
-        return;
     }
-    ghostRun_ = path;
 }
 
 void PlayerShell::FollowGhost(const FrameSnapshot& snapshot, const CGameMain& game) {

@@ -148,6 +148,8 @@ class PlayerShell : public FrameShell {
         Ghost::Position ghost;
     };
     PracticeSlot SaveSlot(const CGameMain& game, int number) const;
+    static std::vector<PracticeSlot>::iterator FindSlot(std::vector<PracticeSlot>& slots,
+                                                        int number);
     void LoadSlot(CGameMain& game, const PracticeSlot& slot);
 
     PlayerShellOptions options_;
@@ -192,7 +194,6 @@ class PlayerShell : public FrameShell {
 
     // The best run's ghost, from the file the records named when it was loaded.
     Ghost ghost_;
-    std::string ghostRun_;
     bool ghostWanted_ = false; // a new best time: the ghost is loaded again once its run is over
     GamePhase lastPhase_ = GamePhase::Title;
 

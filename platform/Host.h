@@ -135,9 +135,8 @@ class Audio {
     virtual void End() = 0; // forgets every sound
     virtual void Load(int handle, std::vector<unsigned char>&& bytes, const std::string& path) = 0;
     virtual bool Plays(int handle) = 0; // false: the sound keeps to the frame clock
-    virtual bool Play(int handle, bool looped) = 0;
-    // As Play, from `sample` on, counted in the file's samples at `rate` a second (below the
-    // sound's length as the file gives it).
+    // From `sample` on (0: from the start), counted in the file's samples at `rate` a second
+    // (below the sound's length as the file gives it).
     virtual bool PlayFrom(int handle, bool looped, std::uint64_t sample, std::uint32_t rate) = 0;
     virtual void Stop(int handle) = 0;
     virtual bool Playing(int handle) = 0;

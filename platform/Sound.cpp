@@ -192,8 +192,7 @@ int Begin(int sound, SoundEntry& entry, bool looped, std::uint64_t sample) {
     entry.looped = looped;
     entry.startFrame = platform_internal::PresentedFrameCount();
     entry.startSample = sample;
-    if (OnDevice(sound) && !(sample == 0 ? Device()->Play(sound, looped)
-                                         : Device()->PlayFrom(sound, looped, sample, entry.rate))) {
+    if (OnDevice(sound) && !Device()->PlayFrom(sound, looped, sample, entry.rate)) {
         entry.started = false;
         return -1;
     }

@@ -398,7 +398,6 @@ class FrameClockAudio : public platform_host::Audio {
     void End() override {}
     void Load(int, std::vector<unsigned char>&&, const std::string&) override {}
     bool Plays(int) override { return false; }
-    bool Play(int, bool) override { return false; }
     bool PlayFrom(int, bool, std::uint64_t, std::uint32_t) override { return false; }
     void Stop(int) override {}
     bool Playing(int) override { return false; }

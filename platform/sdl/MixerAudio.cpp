@@ -116,10 +116,6 @@ bool MixerAudio::Plays(int handle) {
     return sound != nullptr && !(sound->decodeDone && sound->chunk == nullptr);
 }
 
-bool MixerAudio::Play(int handle, bool looped) {
-    return PlayFrom(handle, looped, 0, 0);
-}
-
 bool MixerAudio::PlayFrom(int handle, bool looped, std::uint64_t sample, std::uint32_t rate) {
     std::lock_guard<std::mutex> lock(mutex_);
     Sound* sound = Find(handle);

@@ -46,7 +46,6 @@ class MixerAudio : public platform_host::Audio {
     void End() override;
     void Load(int handle, std::vector<unsigned char>&& bytes, const std::string& path) override;
     bool Plays(int handle) override;
-    bool Play(int handle, bool looped) override;
     bool PlayFrom(int handle, bool looped, std::uint64_t sample, std::uint32_t rate) override;
     void Stop(int handle) override;
     bool Playing(int handle) override;
