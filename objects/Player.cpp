@@ -14,12 +14,8 @@
 
 namespace {
 
-constexpr std::int32_t kMaxHp = 20;
 constexpr float kWalkSpeed = 3.0f;
 constexpr float kJumpSpeed = -9.0f;
-constexpr std::int32_t kStunFrames = 60;
-constexpr std::int32_t kInvincibleFrames = 90;
-constexpr std::int32_t kShotPoseFrames = 20;
 
 // Cells of the player sheet (9 per row). Adding 9 turns a left-facing cell to the right.
 constexpr std::int32_t kCellsPerRow = 9;

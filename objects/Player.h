@@ -5,6 +5,13 @@
 
 class CPlayer : public CGMainObject {
   public:
+    // The most hit points the player has, and how many frames the shot pose, a hit's stun and
+    // the invincibility after a hit last.
+    static constexpr std::int32_t kMaxHp = 20;
+    static constexpr std::int32_t kShotPoseFrames = 20;
+    static constexpr std::int32_t kStunFrames = 60;
+    static constexpr std::int32_t kInvincibleFrames = 90;
+
     explicit CPlayer(const CSprite* playerSprite);
 
     std::unique_ptr<CGMainObject> Clone() const override {
