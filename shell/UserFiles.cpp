@@ -151,12 +151,46 @@ std::string PicturesFolder() {
     return PicturesFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
+namespace {
+
+// A stamp as StampedName writes it: the local date and time, "2026-12-15_13-05-09".
+constexpr char kStampFormat[] = "%Y-%m-%d_%H-%M-%S";
+constexpr std::size_t kStampLength = sizeof "2026-12-15_13-05-09" - 1;
+
+// How old a stamped name is: its stamp, then its number within that second (the plain name is
+// the first, then "-2", "-3"...); a name of another shape goes by its text alone.
+struct NameAge {
+    std::string stamp;
+    long number = 1;
+    std::string name;
+    bool operator<(const NameAge& other) const {
+        return stamp != other.stamp     ? stamp < other.stamp
+               : number != other.number ? number < other.number
+                                        : name < other.name;
+    }
+};
+
+NameAge AgeOf(const std::string& name, const std::string& prefix, const std::string& suffix) {
+    const std::string middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    NameAge age{middle, 1, name};
+    const std::size_t digits = middle.size() > kStampLength ? middle.size() - kStampLength - 1 : 0;
+    if (digits > 0 && digits <= 6 && middle[kStampLength] == '-' &&
+        middle.find_first_not_of("0123456789", kStampLength + 1) == std::string::npos) {
+        age.stamp = middle.substr(0, kStampLength);
+        age.number = std::stol(middle.substr(kStampLength + 1));
+    }
+    return age;
+}
+
+} // namespace
+
 std::string StampedName(const std::string& prefix, std::time_t when, const std::string& suffix,
                         const std::function<bool(const std::string&)>& taken) {
     std::tm local{};
     localtime_r(&when, &local);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    std::strftime(stamp, sizeof stamp, kStampFormat, &local);
     std::string name = prefix + stamp + suffix;
     for (int n = 2; taken && taken(name) && n < 1000; ++n) {
         name = prefix + stamp + "-" + std::to_string(n) + suffix;
@@ -167,22 +201,26 @@ std::string StampedName(const std::string& prefix, std::time_t when, const std::
 std::vector<std::string> OldestBeyond(const std::string& folder, const std::string& prefix,
                                       const std::string& suffix, std::size_t keep) {
     namespace fs = std::filesystem;
-    std::vector<std::string> names;
+    std::vector<NameAge> ages;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() > prefix.size() + suffix.size() &&
             name.compare(0, prefix.size(), prefix) == 0 &&
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-            names.push_back(name);
+            ages.push_back(AgeOf(name, prefix, suffix));
         }
     }
-    // The names carry their date and time, so their order is their age.
-    std::sort(names.begin(), names.end());
-    if (names.size() <= keep) {
+    // The names carry their date and time (and their number within the second), so their order
+    // is their age.
+    std::sort(ages.begin(), ages.end());
+    if (ages.size() <= keep) {
         return {};
     }
-    names.resize(names.size() - keep);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i + keep < ages.size(); ++i) {
+        names.push_back(ages[i].name);
+    }
     return names;
 }
 

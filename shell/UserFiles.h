@@ -30,8 +30,8 @@ std::string PicturesFolder();
 // a name is in use, "-2", "-3"... goes before the suffix.
 std::string StampedName(const std::string& prefix, std::time_t when, const std::string& suffix,
                         const std::function<bool(const std::string&)>& taken = {});
-// The files in folder named prefix...suffix beyond the `keep` newest (by their stamped names),
-// oldest first: the ones a rotation removes.
+// The files in folder named prefix...suffix beyond the `keep` newest (by their stamps, then the
+// number StampedName adds within one second), oldest first: the ones a rotation removes.
 std::vector<std::string> OldestBeyond(const std::string& folder, const std::string& prefix,
                                       const std::string& suffix, std::size_t keep);
 

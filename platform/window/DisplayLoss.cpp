@@ -4,8 +4,9 @@
 // connection or the missing window again and fails inside it. Neither handler may call back into
 // Xlib, and neither returns: a failed request leaves the renderer with nonsense (a window of
 // undefined size), and the frame that follows would go on drawing with it. So each writes its line
-// and ends the process at once, without the clean-up; the sound and the worker threads end with
-// it.
+// and ends the process at once with quick_exit, without the clean-up: only what was registered
+// with at_quick_exit runs (the player's run file is finished there; none of it touches the
+// display), and the sound and the worker threads end with the process.
 #include <SDL.h>
 
 #include <cstdio>
@@ -23,15 +24,17 @@ namespace window_host {
 #ifdef VELK_HAVE_X11
 namespace {
 
-// Xlib may call a handler again on the way out; the line is written once.
+// Xlib may call a handler again on the way out; the line is written, and the quick exit's
+// handlers run, once.
 void SayOnceAndEnd(const char* line) {
     static bool said = false;
-    if (!said) {
-        said = true;
-        std::fputs(line, stderr);
-        std::fflush(stderr);
+    if (said) {
+        std::_Exit(kDisplayLostExitCode);
     }
-    std::_Exit(kDisplayLostExitCode);
+    said = true;
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+    std::quick_exit(kDisplayLostExitCode);
 }
 
 int OnDisplayLost(Display* /*display*/) {

@@ -1,7 +1,8 @@
 // The window host's fatal message box. SDL shows it from a process of its own (a fork of the game,
 // or zenity) and waits for that process, retrying the wait on every signal, so SIGTERM and SIGINT
-// would go unheard for as long as the box is up. While the box is up they close it: the box's
-// process is killed and the game goes on to end as after any fatal error, with exit code 1.
+// would go unheard for as long as the box is up, and SIGHUP or SIGQUIT would end the game and
+// leave the box's process behind. While the box is up the four close it: the box's process is
+// killed and the game goes on to end as after any fatal error, with exit code 1.
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -86,18 +87,21 @@ void ShowWindowFatal(const char* title, const char* text) {
     struct sigaction ending = {};
     ending.sa_handler = window_host::OnEndSignal;
     sigemptyset(&ending.sa_mask);
-    struct sigaction before[3] = {};
-    const int signals[3] = {SIGTERM, SIGINT, SIGALRM};
-    for (int i = 0; i < 3; ++i) {
+    constexpr int kSignals = 5;
+    struct sigaction before[kSignals] = {};
+    const int signals[kSignals] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGALRM};
+    for (int i = 0; i < kSignals; ++i) {
         sigaction(signals[i], nullptr, &before[i]);
         if (before[i].sa_handler != SIG_IGN) { // a game started in the background ignores SIGINT
             sigaction(signals[i], &ending, nullptr);
         }
     }
-    // Until now SDL's own handlers took the signals (from SDL_Init on), and they only queue a
-    // quit: one that came while the game was loading stops the box from showing at all.
+    // Until now SDL's own handlers took the signals (from SDL_Init on), and the window host's
+    // for SIGHUP and SIGQUIT: they only queue a quit, and one that came while the game was
+    // loading stops the box from showing at all.
     bool quitAsked = false;
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        window_host::PostEndSignalQuit();
         SDL_PumpEvents();
         quitAsked = SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
     }
@@ -106,7 +110,7 @@ void ShowWindowFatal(const char* title, const char* text) {
                                  running != nullptr ? running->Window() : nullptr);
     }
     alarm(0);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kSignals; ++i) {
         sigaction(signals[i], &before[i], nullptr);
     }
 }

@@ -76,6 +76,15 @@ void WatchForLostDisplay();
 // error ends it with.
 constexpr int kFatalBoxExitCode = 1;
 
+// SIGHUP and SIGQUIT end the game as SIGTERM and SIGINT do, which SDL turns into a quit event
+// from SDL_Init on: from the video's start to its end a handler notes them (one the game was
+// started ignoring, as nohup leaves SIGHUP, stays ignored), and PostEndSignalQuit turns what it
+// noted into the same quit event. The window's input calls it before each look at the events.
+void HearEndSignals();
+void StopHearingEndSignals();
+// True when such a signal came since the last call; a quit event is then in SDL's queue.
+bool PostEndSignalQuit();
+
 // The running window host's parts; null when it is not running.
 WindowVideo* RunningVideo();
 bool ControllersReady();

@@ -1,7 +1,9 @@
 // The window host's input (sdl/SdlInput.h): the controllers started in the background after the
-// first frame, closing the window, F11 or Alt+Enter for full screen, and a picture to draw again
-// when the window was uncovered or resized.
+// first frame, closing the window (or SIGHUP and SIGQUIT, heard as SDL hears SIGTERM), F11 or
+// Alt+Enter for full screen, and a picture to draw again when the window was uncovered or
+// resized.
 #include <atomic>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -37,6 +39,7 @@ class WindowInput : public sdl_host::SdlInput {
     }
 
     bool Pump() override {
+        PostEndSignalQuit();
         const bool open = SdlInput::Pump();
         PollStarter();
         return open;
@@ -111,7 +114,64 @@ class WindowInput : public sdl_host::SdlInput {
 
 WindowInput* WindowInput::gRunning = nullptr;
 
+// The end signals heard beside SIGTERM and SIGINT, what was in place before, and the last one
+// that came and is not yet a quit event.
+constexpr int kEndSignals[] = {SIGHUP, SIGQUIT};
+constexpr int kEndSignalCount = static_cast<int>(sizeof kEndSignals / sizeof kEndSignals[0]);
+struct sigaction gBeforeEndSignals[kEndSignalCount];
+bool gHearing = false;
+volatile std::sig_atomic_t gEndSignal = 0;
+
+// Only a store: the event pump does the rest.
+void NoteEndSignal(int signal) {
+    gEndSignal = signal;
+}
+
 } // namespace
+
+void HearEndSignals() {
+    if (gHearing) {
+        return;
+    }
+    gHearing = true;
+    gEndSignal = 0;
+    struct sigaction noting = {};
+    noting.sa_handler = NoteEndSignal;
+    sigemptyset(&noting.sa_mask);
+    noting.sa_flags = SA_RESTART;
+    for (int i = 0; i < kEndSignalCount; ++i) {
+        sigaction(kEndSignals[i], nullptr, &gBeforeEndSignals[i]);
+        // As SDL does with its two: a handler already there, or the signal ignored, stays.
+        if (gBeforeEndSignals[i].sa_handler == SIG_DFL) {
+            sigaction(kEndSignals[i], &noting, nullptr);
+        }
+    }
+}
+
+void StopHearingEndSignals() {
+    if (!gHearing) {
+        return;
+    }
+    gHearing = false;
+    for (int i = 0; i < kEndSignalCount; ++i) {
+        struct sigaction now = {};
+        if (sigaction(kEndSignals[i], nullptr, &now) == 0 && now.sa_handler == NoteEndSignal) {
+            sigaction(kEndSignals[i], &gBeforeEndSignals[i], nullptr);
+        }
+    }
+}
+
+bool PostEndSignalQuit() {
+    if (gEndSignal == 0) {
+        return false;
+    }
+    gEndSignal = 0;
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    quit.quit.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&quit);
+    return true;
+}
 
 std::unique_ptr<platform_host::Input> MakeWindowInput(WindowVideo& video) {
     return std::make_unique<WindowInput>(video);

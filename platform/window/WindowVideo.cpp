@@ -121,12 +121,14 @@ WindowVideo::~WindowVideo() {
     if (savedTimerSlack_ > 0) {
         prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(savedTimerSlack_), 0, 0, 0);
     }
+    StopHearingEndSignals();
 }
 
 bool WindowVideo::Start(const platform_host::Settings& settings) {
     if (!StartSdlVideo()) {
         return false;
     }
+    HearEndSignals(); // beside SDL's own SIGTERM and SIGINT, from here on
 
     // Vsync only when it gives exactly our rate; any other display is paced by the clock.
     SDL_DisplayMode mode{};

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""The X server goes away under the running game, or another program destroys the game's window:
-the game must end with one line saying so and exit code 1 (not Xlib's lines, not a crash in the
-clean-up that exit() runs, not an abort from a sound thread left running).
+"""The X server goes away under the running game, or another program destroys the game's window
+or cuts its connection: the game must end with one line saying so and exit code 1 (not Xlib's
+lines, not a crash in the clean-up that exit() runs, not an abort from a sound thread left
+running), and the run it was playing must be kept finished (ending with a whole line, the frames
+the writer still held written).
 
-usage: display_lost.py GAME FIXTURE [server|window]   (FIXTURE holds the data folder `file/`)
+usage: display_lost.py GAME FIXTURE [server|window|client]   (FIXTURE holds the data folder `file/`)
 
 Starts its own Xvfb, runs the game on it with SDL's silent audio driver (so the mixer and its
-decode thread run as with a sound card), waits for the window, then kills the server (`server`,
-the default) or closes the window with `xdotool windowclose` (`window`).
+decode thread run as with a sound card), waits for the window, plays a little, then kills the
+server (`server`, the default), closes the window with `xdotool windowclose` (`window`) or has
+the server drop the game's connection with `xdotool windowkill` (`client`).
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -20,7 +24,12 @@ import time
 MESSAGES = {
     "server": "velkaronde: the display went away",
     "window": "velkaronde: the game's window was closed by another program",
+    "client": "velkaronde: the display went away",
 }
+
+# The frames after the last key, held as one open line until the run file is finished: at least
+# this many must be in its last line ("*N").
+IDLE_FRAMES = 30
 
 
 def start_xvfb():
@@ -48,6 +57,36 @@ def wait_for_window(env, deadline):
     return None
 
 
+def play_a_little(env, window, paused=False):
+    """Leaves the title (Z once past the logo, again to start), then holds no key for a while, and
+    opens the pause menu when asked."""
+    def press(key):  # held for some frames: a tap between two frames is seen by neither
+        return ["keydown", key, "sleep", "0.1", "keyup", key]
+    keys = (["windowfocus", "--sync", window, "sleep", "0.3"] + press("z") + ["sleep", "0.5"] +
+            press("z") + ["sleep", "1.5"])
+    if paused:
+        keys += press("Escape") + ["sleep", "0.5"]
+    subprocess.run(["xdotool"] + keys, env=env, check=True)
+
+
+def check_run_file(path):
+    """None when the run file is finished: it ends with a whole line, and its last line holds the
+    idle frames at the end (the line the writer keeps open until the run file is finished)."""
+    try:
+        with open(path, "rb") as run:
+            text = run.read().decode("ascii", "replace")
+    except OSError as error:
+        return "no run file: %s" % error
+    if not text.endswith("\n"):
+        return "the run file does not end with a whole line: %r" % text[-40:]
+    last = text.splitlines()[-1]
+    idle = re.fullmatch(r"\*(\d+)", last)
+    if idle is None or int(idle.group(1)) < IDLE_FRAMES:
+        return ("the run file's last line is %r, not the %d or more frames after the last key "
+                "(the open line was not written): %r" % (last, IDLE_FRAMES, text[-80:]))
+    return None
+
+
 def main():
     game, fixture = sys.argv[1], sys.argv[2]
     how = sys.argv[3] if len(sys.argv) > 3 else "server"
@@ -62,9 +101,10 @@ def main():
                    XDG_CONFIG_HOME=os.path.join(work, "config"),
                    XDG_DATA_HOME=os.path.join(work, "data"))
         err_path = os.path.join(work, "stderr.txt")
+        run_path = os.path.join(work, "run.txt")
         with open(err_path, "w") as err:
-            process = subprocess.Popen([game, "--data", work], cwd=work, env=env,
-                                       stdout=subprocess.DEVNULL, stderr=err)
+            process = subprocess.Popen([game, "--data", work, "--record", run_path], cwd=work,
+                                       env=env, stdout=subprocess.DEVNULL, stderr=err)
             window = wait_for_window(env, time.time() + 20)
             if window is None:
                 print("no window titled Velkaronde appeared (the game: %s)" %
@@ -73,11 +113,13 @@ def main():
                     print(said.read())
                 return 1
             time.sleep(1.0)  # past the first frames: the sounds are loaded and decoding
+            play_a_little(env, window)
             if how == "server":
                 server.send_signal(signal.SIGTERM)
                 server.wait(timeout=10)
             else:
-                subprocess.run(["xdotool", "windowclose", window], env=env, check=True)
+                subprocess.run(["xdotool", "windowclose" if how == "window" else "windowkill",
+                                window], env=env, check=True)
             try:
                 code = process.wait(timeout=20)
             except subprocess.TimeoutExpired:
@@ -97,6 +139,10 @@ def main():
         # After the line nothing more: no Xlib report, no abort, no sanitizer report.
         if lines[-1] != said[0]:
             print("FAIL: more was written after the line")
+            return 1
+        problem = check_run_file(run_path)
+        if problem is not None:
+            print("FAIL: %s" % problem)
             return 1
         return 0
     finally:

@@ -376,6 +376,28 @@ TEST(UserFolders, StampedNamesAreUniqueAndRotationDropsTheOldest) {
     EXPECT_TRUE(OldestBeyond(folder.Path() + "/none", "run-", ".txt", 0).empty());
 }
 
+// Restarts within one second give "-2", "-3"... "-10" after the second's first name: the age
+// of a name is its stamp, then its number, the plain name being the first of its second (as
+// text, "-" sorts before "." and "-10" before "-2", which would take newer runs for older).
+TEST(UserFolders, RotationCountsNumberedNamesAfterTheFirstOfTheirSecond) {
+    const std::vector<std::string> byAge = {
+        "run-2026-12-18_05-01-01-3.txt", // the end of an earlier second
+        "run-2026-12-18_05-01-02.txt",    "run-2026-12-18_05-01-02-2.txt",
+        "run-2026-12-18_05-01-02-3.txt",  "run-2026-12-18_05-01-02-9.txt",
+        "run-2026-12-18_05-01-02-10.txt", "run-2026-12-18_05-01-02-11.txt",
+        "run-2026-12-18_05-01-03.txt", // the next second
+    };
+    TempFolder folder;
+    for (auto name = byAge.rbegin(); name != byAge.rend(); ++name) {
+        ASSERT_TRUE(WriteFileAtomically(folder.Path() + "/" + *name, "x"));
+    }
+    for (std::size_t keep = 0; keep <= byAge.size(); ++keep) {
+        EXPECT_EQ(OldestBeyond(folder.Path(), "run-", ".txt", keep),
+                  std::vector<std::string>(byAge.begin(), byAge.end() - keep))
+            << "keeping " << keep;
+    }
+}
+
 // The room is the usable desktop less the title bar (GetWindowRoom): 1920 x 1080 with a 32-pixel
 // title bar leaves 1920 x 1048, 1280 x 1024 leaves 1280 x 992.
 TEST(FirstStart, LargestWholeScaleWhoseWindowFitsTheRoom) {
