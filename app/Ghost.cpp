@@ -1,16 +1,16 @@
 #include "app/Ghost.h"
 
-#include <climits>
-#include <utility>
-
-#include "input/Input.h"
 #include "scene/GameMain.h"
 
-bool Ghost::Load(const std::string& runText, std::string& problem) {
+bool Ghost::Load(const std::string& runText, const std::string& version, std::string& problem) {
     Clear();
     InputScriptError error;
     if (!run_.Parse(runText, error)) {
         problem = "line " + std::to_string(error.line) + ": " + error.message;
+        run_ = InputScript();
+        return false;
+    }
+    if (!RunVersionPlayable(run_.Version(), version, problem)) {
         run_ = InputScript();
         return false;
     }
@@ -20,78 +20,62 @@ bool Ghost::Load(const std::string& runText, std::string& problem) {
 }
 
 void Ghost::Clear() {
-    *this = Ghost();
+    loaded_ = false;
+    search_.reset();
+    run_ = InputScript();
+    seed_ = 1;
+    position_ = Position();
 }
 
-void Ghost::Tick(const CGameMain& game, GameState& state, std::int64_t frame) const {
-    unsigned char keys[256];
-    int pad = 0;
-    run_.StateAt(frame, keys, pad);
-    game.Tick(state, InputFrameFromState(keys, pad), nullptr);
-    // Nobody hears the ghost or is told its random numbers.
-    state.events.Clear();
-}
-
-bool Ghost::Prepare(const CGameMain& game, int frames) {
+void Ghost::Work(const CGameMain& game, std::chrono::steady_clock::time_point deadline,
+                 std::int64_t maxFrames) {
     if (!loaded_) {
-        return false;
-    }
-    if (scanned_) {
-        return haveBest_;
-    }
-    if (!scanning_) {
-        scanning_ = true;
-        scan_ = game.NewState(seed_);
-        scan_.events.Clear();
-        scanFrame_ = 0;
-    }
-    for (int n = 0; n < frames && scanFrame_ < run_.FrameCount(); ++n, ++scanFrame_) {
-        // An attempt begins in the first frame of play after the title: the state before that
-        // frame is where the ghost will start from.
-        const bool mayBegin = scan_.phase == CGameMain::Title || scan_.phase == CGameMain::Ending;
-        GameState before;
-        if (mayBegin) {
-            before = scan_;
-        }
-        Tick(game, scan_, scanFrame_);
-        game.FillSnapshot(scan_, scanSnapshot_);
-        const bool fell = scanTally_.Take(scanSnapshot_);
-        if (scanTally_.JustBegan() && mayBegin) {
-            attemptStart_ = std::move(before);
-            attemptFrame_ = scanFrame_;
-        }
-        if (fell && shell::RecordFinish(scanBest_, scanTally_.TimeLeft(), scanTally_.Maps())) {
-            haveBest_ = true;
-            bestStart_ = attemptStart_;
-            bestFrame_ = attemptFrame_;
-        }
-    }
-    if (scanFrame_ < run_.FrameCount()) {
-        return false;
-    }
-    scanning_ = false;
-    scanned_ = true;
-    scan_ = GameState();
-    attemptStart_ = GameState();
-    return haveBest_;
-}
-
-void Ghost::Start(const CGameMain& game) {
-    position_.running = false;
-    if (!Prepare(game, INT_MAX)) {
         return;
     }
-    position_.state = bestStart_;
-    position_.frame = bestFrame_;
+    if (search_ == nullptr) {
+        search_ = std::make_unique<RunPlayer>(game, run_, seed_, kRunFrameCap, true);
+    }
+    const std::int64_t searched = search_->Frames();
+    if (!search_->PlayUntil(deadline, maxFrames) || !position_.running ||
+        search_->BestAttempt() == 0) {
+        return;
+    }
+    std::int64_t budget = maxFrames - (search_->Frames() - searched);
+    Position& p = position_;
+    if (!p.placed) {
+        p.placed = true;
+        p.state = search_->BestStart();
+        p.frame = search_->BestFrame();
+        p.played = 0;
+    }
+    // Catching up with the player's run, a few frames between looks at the clock.
+    constexpr int kFramesBetweenLooks = 16;
+    while (p.played < p.wanted && budget > 0 && std::chrono::steady_clock::now() < deadline) {
+        for (int n = 0; n < kFramesBetweenLooks && p.played < p.wanted && budget > 0;
+             ++n, --budget) {
+            game.Tick(p.state, run_.FrameAt(p.frame), nullptr);
+            // Nobody hears the ghost or is told its random numbers.
+            p.state.events.Clear();
+            ++p.frame;
+            ++p.played;
+        }
+    }
+    if (Showing()) {
+        game.FillSnapshot(p.state, p.snapshot);
+    }
+}
+
+void Ghost::Start() {
+    position_ = Position();
+    if (!loaded_) {
+        return;
+    }
     position_.running = true;
-    Step(game);
+    position_.wanted = 1;
 }
 
-void Ghost::Step(const CGameMain& game) {
-    if (!position_.running) {
-        return;
+void Ghost::Step() {
+    if (position_.running) {
+        ++position_.wanted;
     }
-    Tick(game, position_.state, position_.frame);
-    ++position_.frame;
-    game.FillSnapshot(position_.state, position_.snapshot);
 }

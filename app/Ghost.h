@@ -4,19 +4,21 @@
 //
 // A best run file may hold several attempts (a game over goes back to the title in the same
 // file); the ghost plays the one that made the best time. Finding it means playing the file
-// through once, which Prepare does a slice at a time while the title shows. From the player's
-// first frame of play the ghost is at its own first frame of play, and from then on both go one
-// frame per frame.
+// through (up to the same frame cap the judge keeps), and that is done in slices of a few
+// milliseconds a frame, on the title and in play alike: a long or hostile file never holds up a
+// frame. The ghost follows the player's run from its first frame of play, and is shown once the
+// look through the file is done and it has caught up with the player, frame for frame.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "app/RunTally.h"
+#include "app/RunPlayer.h"
 #include "input/InputScript.h"
 #include "objects/GameState.h"
 #include "scene/FrameSnapshot.h"
-#include "shell/Records.h"
 
 class CGameMain;
 
@@ -24,63 +26,60 @@ class Ghost {
   public:
     // Where the ghost is in its run: a value, so practice can save and load it with the game.
     struct Position {
-        bool running = false;
-        GameState state;
-        std::int64_t frame = 0; // the next frame of the run to play
-        FrameSnapshot snapshot; // after its last frame
+        bool running = false;    // following the player's run
+        bool placed = false;     // at its attempt (the look through the run is done)
+        GameState state;         // once placed
+        std::int64_t frame = 0;  // the next frame of the run to play
+        std::int64_t played = 0; // frames of its attempt played
+        std::int64_t wanted = 0; // frames the player's run has played since its first of play
+        FrameSnapshot snapshot;  // after its last frame, once caught up
     };
 
-    // Takes a best run (the text of its file). False, with the reason, when it is no run; then
-    // there is no ghost.
-    bool Load(const std::string& runText, std::string& problem);
+    Ghost() = default;
+    Ghost(const Ghost&) = delete;
+    Ghost& operator=(const Ghost&) = delete;
+
+    // Takes a best run (the text of its file), recorded by the game's version `version` (a run of
+    // a newer version is refused). False, with the reason, when it is no run; then there is no
+    // ghost.
+    bool Load(const std::string& runText, const std::string& version, std::string& problem);
     // No ghost any more.
     void Clear();
     bool Loaded() const { return loaded_; }
 
-    // Plays at most `frames` more frames of the run looking for its best attempt. True once it
-    // is known (and then Start can begin at once); false while it is still looking, or when the
-    // run never finishes (then there is no ghost: Usable() is false).
-    bool Prepare(const CGameMain& game, int frames);
+    // Goes on with the work the ghost has: the look through the run, then catching up with the
+    // player's run. Stops once `deadline` has passed or `maxFrames` frames have been played.
+    void Work(const CGameMain& game, std::chrono::steady_clock::time_point deadline,
+              std::int64_t maxFrames);
+    // The run has been looked through (to its end or the cap).
+    bool Searched() const { return search_ != nullptr && search_->Over(); }
     // The run has been looked through and has an attempt to show.
-    bool Usable() const { return loaded_ && scanned_ && haveBest_; }
+    bool Usable() const { return loaded_ && Searched() && search_->BestAttempt() > 0; }
 
-    // The player's game is in its first frame of play: the ghost starts its attempt and plays
-    // its first frame of play too (finishing the look through the run first if it must).
-    void Start(const CGameMain& game);
-    // The player's game ran another frame: so does the ghost.
-    void Step(const CGameMain& game);
+    // The player's game is in its first frame of play: the ghost follows from its own first
+    // frame of play.
+    void Start();
+    // The player's run went on by a frame: so does the ghost.
+    void Step();
     // The player's run is over (back to the title, a restart): the ghost goes.
-    void Stop() { position_.running = false; }
+    void Stop() { position_ = Position(); }
     bool Running() const { return position_.running; }
-    // The ghost after its last frame; meaningful while Running.
+    // Running and caught up with the player: Snapshot is the frame to show.
+    bool Showing() const {
+        return position_.running && position_.placed && position_.played == position_.wanted;
+    }
+    // The ghost after its last frame; meaningful while Showing.
     const FrameSnapshot& Snapshot() const { return position_.snapshot; }
     // Frames the attempt has played since its first frame of play.
-    std::int64_t PlayedFrames() const { return position_.frame - bestFrame_; }
+    std::int64_t PlayedFrames() const { return position_.played; }
 
     const Position& Save() const { return position_; }
     void Restore(const Position& position) { position_ = position; }
 
   private:
-    void Tick(const CGameMain& game, GameState& state, std::int64_t frame) const;
-
     bool loaded_ = false;
     InputScript run_;
     std::uint64_t seed_ = 1;
-
-    // The look through the run: where it has got to, and the best attempt found so far (the
-    // state just before that attempt's first frame of play, and that frame's number).
-    bool scanning_ = false;
-    bool scanned_ = false;
-    GameState scan_;
-    std::int64_t scanFrame_ = 0;
-    FrameSnapshot scanSnapshot_;
-    RunTally scanTally_;
-    GameState attemptStart_; // the state before the scan's current attempt began
-    std::int64_t attemptFrame_ = 0;
-    shell::Records scanBest_; // the attempts' best finish, as the records would keep it
-    bool haveBest_ = false;
-    GameState bestStart_;
-    std::int64_t bestFrame_ = 0;
-
+    std::unique_ptr<RunPlayer> search_; // plays run_, so the ghost stays where it is
     Position position_;
 };

@@ -1,5 +1,7 @@
 #include "app/PlayerShell.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -41,10 +43,8 @@ constexpr Color kGold = 0xFFC000;   // fewer frames on the map than any finished
 constexpr int kSplitsShown = 8; // clear of the boss below
 constexpr int kSplitsLineHeight = 20;
 
-// The ghost: how strongly it is drawn over the frame, and how many frames of the best run are
-// looked through in each frame of the title while its best attempt is sought.
+// The ghost: how strongly it is drawn over the frame.
 constexpr int kGhostAlpha = 110;
-constexpr int kGhostScanFrames = 100;
 constexpr Color kGhostColor = 0xC8D8FF;
 
 // The pause menu's map select: maps a column.
@@ -109,9 +109,10 @@ std::string ShortFolder(const std::string& folder) {
     return folder;
 }
 
-// "run.txt" for the first run file of a start, "run-2.txt" after a Restart, and so on.
+// "run.txt" for the first run file of a start, "run-2.txt" after a Restart, and so on; no path
+// stays no path (the run goes to the runs folder under a name of its own).
 std::string NumberedPath(const std::string& path, int number) {
-    if (number <= 1) {
+    if (number <= 1 || path.empty()) {
         return path;
     }
     const std::filesystem::path p(path);
@@ -140,6 +141,10 @@ std::string BestLine(const shell::Records& records) {
     return "Best: " + shell::FormatTimeLeft(records.bestTimeLeft) + " left, " +
            std::to_string(records.bestMaps) + (records.bestMaps == 1 ? " map" : " maps");
 }
+
+// The shell whose run file is open: a quick exit (the display lost, the window destroyed from
+// outside) finishes it.
+PlayerShell* gRunFileOpen = nullptr;
 
 } // namespace
 
@@ -173,9 +178,6 @@ bool PlayerShell::Prepare(GameRunOptions& run, std::string& problem) {
         records_ = records.records;
     }
     TakeCommandLine();
-    if (options_.playback == nullptr) {
-        LoadGhost();
-    }
     run.fullscreen = settings_.fullscreen;
     run.scale = settings_.scale;
     run.vsync = settings_.vsync;
@@ -239,8 +241,19 @@ bool PlayerShell::StartRunFile(std::string& problem) {
     }
     runPath_ = path;
     runInRuns_ = !runs.empty();
+    static const int heardOnQuickExit = std::at_quick_exit(FinishRunOnQuickExit);
+    static_cast<void>(heardOnQuickExit);
+    gRunFileOpen = this;
     WriteRun(runText_, true);
     return true;
+}
+
+void PlayerShell::FinishRunOnQuickExit() {
+    // Called on the thread that ends the game, at a moment the shell is not writing: the display
+    // host ends it from inside its own calls, between the shell's.
+    if (gRunFileOpen != nullptr) {
+        gRunFileOpen->FinishRunFile();
+    }
 }
 
 void PlayerShell::WriteRun(const std::string& text, bool flush) {
@@ -257,8 +270,10 @@ void PlayerShell::WriteRun(const std::string& text, bool flush) {
     }
 }
 
-void PlayerShell::RunNotWritten(int cause) {
-    const std::string why = cause != 0 ? std::strerror(cause) : "write error";
+void PlayerShell::RunNotWritten(int cause, const std::string& problem) {
+    const std::string why = !problem.empty() ? problem
+                            : cause != 0     ? std::strerror(cause)
+                                             : "write error";
     if (options_.recordPath.empty()) {
         // The runs folder is a convenience: one warning, and the game goes on.
         LogWarning("cannot keep the run in %s: %s", runPath_.c_str(), why.c_str());
@@ -270,6 +285,9 @@ void PlayerShell::RunNotWritten(int cause) {
 }
 
 void PlayerShell::FinishRunFile() {
+    if (gRunFileOpen == this) {
+        gRunFileOpen = nullptr;
+    }
     if (run_ == nullptr) {
         return;
     }
@@ -683,18 +701,43 @@ void PlayerShell::MarkPracticeRun() {
     if (run_ == nullptr) {
         return;
     }
-    std::fclose(run_);
-    run_ = std::fopen(runPath_.c_str(), "wb");
+    // Never truncated in place: the marked run is written beside the file and renamed over it, so
+    // whenever the game is stopped the file holds the whole run, marked or not yet; then it goes
+    // on from the new file's end. Should the new file not take the old one's place, the run
+    // stays as it was up to here and is written no further.
+    WriteRun("", true);
     if (run_ == nullptr) {
-        RunNotWritten(errno);
         return;
     }
-    WriteRun(runText_, true);
+    struct stat st {};
+    if (fstat(fileno(run_), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A pipe or a device (--record /dev/stdout): what was sent cannot be taken back.
+        LogWarning("the run going to %s is not marked as practice: not a regular file",
+                   runPath_.c_str());
+        return;
+    }
+    // A link (--record through one) keeps pointing at the run: the file it names is replaced.
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(runPath_, ec);
+    std::string error;
+    const bool marked = shell::WriteFileAtomically(ec ? runPath_ : real.string(), runText_, &error,
+                                                   options_.renameRunFile);
+    std::fclose(run_);
+    run_ = nullptr;
+    if (!marked) {
+        RunNotWritten(0, error);
+        return;
+    }
+    run_ = std::fopen(runPath_.c_str(), "ab");
+    if (run_ == nullptr) {
+        RunNotWritten(errno);
+    }
 }
 
 void PlayerShell::LoadGhost() {
     ghost_.Clear();
-    if (options_.configFolder.empty() || !records_.hasBest) {
+    ghostLoaded_ = true;
+    if (options_.configFolder.empty() || !records_.hasBest || !settings_.ghost) {
         return;
     }
     const std::string path =
@@ -704,27 +747,38 @@ void PlayerShell::LoadGhost() {
     }
     std::string text;
     std::string problem;
-    if (!ReadScriptFile(path, text, problem) || !ghost_.Load(text, problem)) {
+    if (!ReadScriptFile(path, text, problem) || !ghost_.Load(text, options_.version, problem)) {
         LogWarning("no ghost from the best run %s: %s", path.c_str(), problem.c_str());
     }
 }
 
 void PlayerShell::FollowGhost(const FrameSnapshot& snapshot, const CGameMain& game) {
-    if (options_.playback != nullptr || !ghost_.Loaded()) {
+    if (options_.playback != nullptr) {
+        return;
+    }
+    // Switched off, the ghost is let go; switched on, it is read again (at the start, too).
+    if (!settings_.ghost && ghostLoaded_) {
+        ghost_.Clear();
+        ghostLoaded_ = false;
+    } else if (settings_.ghost && !ghostLoaded_) {
+        LoadGhost();
+    }
+    if (!ghost_.Loaded()) {
         return;
     }
     if (tally_.JustBegan()) {
-        ghost_.Start(game);
+        ghost_.Start();
     } else if (snapshot.phase == GamePhase::Title || snapshot.phase == GamePhase::Ending) {
         ghost_.Stop();
-        ghost_.Prepare(game, kGhostScanFrames);
     } else {
-        ghost_.Step(game);
+        ghost_.Step();
     }
+    ghost_.Work(game, std::chrono::steady_clock::now() + options_.ghostSlice,
+                options_.ghostFramesPerFrame);
 }
 
 void PlayerShell::DrawGhost(const FrameSnapshot& now) {
-    if (!settings_.ghost || !ghost_.Running() || !tally_.InPlay()) {
+    if (!settings_.ghost || !ghost_.Showing() || !tally_.InPlay()) {
         return;
     }
     const FrameSnapshot& ghost = ghost_.Snapshot();
@@ -839,13 +893,22 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
     }
     FollowGhost(snapshot, game);
     if (phase == CGameMain::Play && !playBegan_ && run_ != nullptr) {
-        // The run is worth keeping now; the oldest beyond the last five go.
+        // The run is worth keeping now; the oldest beyond the last five go, never this one
+        // (older by its name than others only when the clock was set back since they were made).
         playBegan_ = true;
         if (runInRuns_) {
             const std::string runs = options_.dataHome + "/runs";
-            for (const std::string& old : shell::OldestBeyond(runs, "run-", ".txt", kKeptRuns)) {
+            std::vector<std::string> old = shell::OldestBeyond(runs, "run-", ".txt", kKeptRuns - 1);
+            const auto self = std::find(old.begin(), old.end(),
+                                        std::filesystem::path(runPath_).filename().string());
+            if (self != old.end()) {
+                old.erase(self); // this one and the four newest stay
+            } else if (!old.empty()) {
+                old.pop_back(); // this one is among the five newest
+            }
+            for (const std::string& name : old) {
                 std::error_code ec;
-                std::filesystem::remove(runs + "/" + old, ec);
+                std::filesystem::remove(runs + "/" + name, ec);
             }
         }
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -33,6 +34,8 @@ struct PlayerShellOptions {
     std::string dataHome;       // runs/ and screenshots/; "" keeps none
     std::string picturesFolder; // screenshots go here when set (the player's Pictures folder)
     std::string recordPath;     // --record FILE; "" keeps the run in dataHome's runs/
+    // What puts a rewritten run file in its place (rename(); tests watch or fail it).
+    int (*renameRunFile)(const char* from, const char* to) = nullptr;
     std::string version;
     std::uint64_t seed = 0;
     // From the command line, over the settings for this run only; -1 when not given.
@@ -46,6 +49,10 @@ struct PlayerShellOptions {
     // settings menu leaves out what the host has no use for.
     bool quitToTitle = false;
     std::vector<shell::SettingsMenu::Row> hiddenRows;
+    // The time the ghost's work (looking through the best run, catching up) may take in a
+    // frame, and the most frames of it (tests make it exact by the frames).
+    std::chrono::microseconds ghostSlice{3000};
+    std::int64_t ghostFramesPerFrame = INT64_MAX;
 };
 
 class PlayerShell : public FrameShell {
@@ -109,9 +116,11 @@ class PlayerShell : public FrameShell {
     bool StartRunFile(std::string& problem);
     // Writes to the run file (flushing it when asked); a failure closes it and reports it.
     void WriteRun(const std::string& text, bool flush);
-    void RunNotWritten(int cause);
+    void RunNotWritten(int cause, const std::string& problem = {});
     // Ends the run file; one that never reached play is not kept among the last runs.
     void FinishRunFile();
+    // The same for the shell whose run file is open, when the game is ended by quick_exit.
+    static void FinishRunOnQuickExit();
     void Restart();
     Verdict BeginPlayback(const std::function<bool(int)>& pressed, int padPressed);
     bool NotesShowing() const;
@@ -194,6 +203,7 @@ class PlayerShell : public FrameShell {
 
     // The best run's ghost, from the file the records named when it was loaded.
     Ghost ghost_;
+    bool ghostLoaded_ = false; // LoadGhost ran since the ghost was last switched off
     bool ghostWanted_ = false; // a new best time: the ghost is loaded again once its run is over
     GamePhase lastPhase_ = GamePhase::Title;
 

@@ -47,6 +47,47 @@ std::vector<std::string> SplitWords(const std::string& line) {
     return words;
 }
 
+// Variable-length numbers, seven bits a byte, low bits first.
+void PutNumber(std::vector<unsigned char>& out, std::uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<unsigned char>(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<unsigned char>(value));
+}
+
+std::uint64_t GetNumber(const unsigned char*& at) {
+    std::uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char byte = *at++;
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) {
+            return value;
+        }
+    }
+}
+
+// One kept line read back from its place in the packed lines.
+struct PackedLine {
+    std::int64_t frames = 0;
+    int padMask = 0;
+    std::size_t codeCount = 0;
+    const unsigned char* codes = nullptr;
+    const unsigned char* next = nullptr;
+};
+
+PackedLine ReadPacked(const unsigned char* at) {
+    PackedLine line;
+    line.frames = static_cast<std::int64_t>(GetNumber(at));
+    line.padMask = static_cast<int>(GetNumber(at));
+    line.codeCount = static_cast<std::size_t>(GetNumber(at));
+    line.codes = at;
+    line.next = at + line.codeCount;
+    return line;
+}
+
+constexpr std::size_t kIndexStride = 32;
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -118,12 +159,27 @@ bool TrimmedEquals(const std::string& line, const char* want) {
 
 enum class RunHeader { NotOne, Seed, BadSeed };
 
-// "# velkaronde run: version V, seed N": N, when the line is one. A header whose seed cannot be
-// read (none, not digits, past 64 bits, more after it) is BadSeed, with the word in `word`.
-RunHeader ParseRunHeader(const std::string& line, std::uint64_t& seed, std::string& word) {
+// "# velkaronde run: version V, seed N": N and V, when the line is one. A header whose seed
+// cannot be read (none, not digits, past 64 bits, more after it) is BadSeed, with the word in
+// `word`.
+RunHeader ParseRunHeader(const std::string& line, std::uint64_t& seed, std::string& version,
+                         std::string& word) {
     static const char kHeader[] = "# velkaronde run:";
     if (!StartsWith(line, kHeader)) {
         return RunHeader::NotOne;
+    }
+    version.clear();
+    const std::size_t named = line.find("version", sizeof kHeader - 1);
+    if (named != std::string::npos) {
+        std::size_t first = named + 7;
+        while (first < line.size() && IsBlank(line[first])) {
+            ++first;
+        }
+        std::size_t last = first;
+        while (last < line.size() && !IsBlank(line[last]) && line[last] != ',') {
+            ++last;
+        }
+        version = line.substr(first, last - first);
     }
     const std::size_t at = line.find("seed", sizeof kHeader - 1);
     if (at == std::string::npos) {
@@ -164,45 +220,44 @@ RunHeader ParseRunHeader(const std::string& line, std::uint64_t& seed, std::stri
 } // namespace
 
 bool InputScript::Parse(const std::string& text, InputScriptError& error) {
-    runs_.clear();
-    frameCount_ = 0;
-    hasSeed_ = false;
-    seed_ = 0;
-    practice_ = false;
-
-    std::vector<Run> runs;
-    std::int64_t frames = 0;
-    bool hasSeed = false;
-    bool practice = false;
-    std::uint64_t seed = 0;
+    *this = InputScript();
+    InputScript script;
+    bool anyFrame = false;
+    // The line being kept: lines in a row with the same keys are kept as one.
+    std::vector<unsigned char> openCodes;
+    int openPad = 0;
+    std::int64_t openFrames = 0;
+    std::vector<unsigned char> codes;
     int lineNumber = 0;
     std::size_t pos = 0;
+    std::string line;
     while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
+        // A line ends in LF, CR LF or a lone CR.
+        std::size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos) {
             end = text.size();
         }
-        std::string line = text.substr(pos, end - pos);
+        line.assign(text, pos, end - pos);
         pos = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+        if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') {
+            ++pos;
         }
+        ++lineNumber;
 
         const std::vector<std::string> words = SplitWords(line);
         if (!words.empty() && words[0][0] == '#') {
-            if (runs.empty() && TrimmedEquals(line, kPracticeLine)) {
-                practice = true;
+            if (!anyFrame && TrimmedEquals(line, kPracticeLine)) {
+                script.practice_ = true;
             }
-            if (hasSeed) {
+            if (script.hasSeed_) {
                 continue; // only the first header of a run counts
             }
             std::string word;
-            switch (ParseRunHeader(line, seed, word)) {
+            switch (ParseRunHeader(line, script.seed_, script.version_, word)) {
             case RunHeader::NotOne:
                 break;
             case RunHeader::Seed:
-                hasSeed = true;
+                script.hasSeed_ = true;
                 break;
             case RunHeader::BadSeed:
                 // Played with another seed the run would show other frames without a word.
@@ -216,7 +271,10 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
             continue;
         }
 
-        Run run{frames, 1, {}, 0};
+        anyFrame = true;
+        std::int64_t frames = 1;
+        int padMask = 0;
+        codes.clear();
         for (std::size_t i = 0; i < words.size(); ++i) {
             const std::string& word = words[i];
             const auto fail = [&](const std::string& message) {
@@ -228,7 +286,7 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
                 if (i + 1 != words.size()) {
                     return fail("\"" + word + "\" must be the last word on its line");
                 }
-                if (!ParseRepeat(word.substr(1), run.frames)) {
+                if (!ParseRepeat(word.substr(1), frames)) {
                     return fail("bad repeat \"" + word + "\" (want *1 to *2147483647)");
                 }
                 continue;
@@ -236,7 +294,7 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
             const auto named = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
                                             [&](const NamedKey& k) { return word == k.word; });
             if (named != std::end(kNamedKeys)) {
-                run.scanCodes.push_back(named->scanCode);
+                codes.push_back(named->scanCode);
                 continue;
             }
             int value = 0;
@@ -244,29 +302,50 @@ bool InputScript::Parse(const std::string& text, InputScriptError& error) {
                 if (!ParseHex(word.substr(4), kMaxScanCode, value)) {
                     return fail("bad scan code \"" + word + "\" (want key:0x00 to key:0xFF)");
                 }
-                run.scanCodes.push_back(static_cast<unsigned char>(value));
+                codes.push_back(static_cast<unsigned char>(value));
                 continue;
             }
             if (StartsWith(word, "pad:")) {
                 if (!ParseHex(word.substr(4), kMaxPadMask, value)) {
                     return fail("bad joypad mask \"" + word + "\" (want pad:0x0 to pad:0x3FF)");
                 }
-                run.padMask |= value;
+                padMask |= value;
                 continue;
             }
             return fail("unknown word \"" + word +
                         "\" (want left right up down z x key:0xNN pad:0xNNN *N)");
         }
-        frames += run.frames;
-        runs.push_back(std::move(run));
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        if (openFrames > 0 && (codes != openCodes || padMask != openPad)) {
+            script.Keep(openFrames, openPad, openCodes);
+            openFrames = 0;
+        }
+        if (openFrames == 0) {
+            openCodes = codes;
+            openPad = padMask;
+        }
+        openFrames += frames;
     }
-
-    runs_ = std::move(runs);
-    frameCount_ = frames;
-    hasSeed_ = hasSeed;
-    seed_ = seed;
-    practice_ = practice;
+    if (openFrames > 0) {
+        script.Keep(openFrames, openPad, openCodes);
+    }
+    script.packed_.shrink_to_fit();
+    script.index_.shrink_to_fit();
+    *this = std::move(script);
     return true;
+}
+
+void InputScript::Keep(std::int64_t frames, int padMask, const std::vector<unsigned char>& codes) {
+    if (kept_ % kIndexStride == 0) {
+        index_.push_back(Mark{frameCount_, packed_.size()});
+    }
+    PutNumber(packed_, static_cast<std::uint64_t>(frames));
+    PutNumber(packed_, static_cast<std::uint64_t>(padMask));
+    PutNumber(packed_, codes.size());
+    packed_.insert(packed_.end(), codes.begin(), codes.end());
+    frameCount_ += frames;
+    ++kept_;
 }
 
 void InputScript::StateAt(std::int64_t frame, unsigned char keys[256], int& padMask) const {
@@ -275,15 +354,83 @@ void InputScript::StateAt(std::int64_t frame, unsigned char keys[256], int& padM
     if (frame < 0 || frame >= frameCount_) {
         return;
     }
-    // The last run that starts at or before the frame holds it.
+    // The last mark at or before the frame, then the lines from there.
     const auto after =
-        std::upper_bound(runs_.begin(), runs_.end(), frame,
-                         [](std::int64_t f, const Run& run) { return f < run.firstFrame; });
-    const Run& run = *(after - 1);
-    for (unsigned char code : run.scanCodes) {
-        keys[code] = 1;
+        std::upper_bound(index_.begin(), index_.end(), frame,
+                         [](std::int64_t f, const Mark& mark) { return f < mark.firstFrame; });
+    const Mark& mark = *(after - 1);
+    std::int64_t first = mark.firstFrame;
+    PackedLine line = ReadPacked(packed_.data() + mark.offset);
+    while (frame >= first + line.frames) {
+        first += line.frames;
+        line = ReadPacked(line.next);
     }
-    padMask = run.padMask;
+    for (std::size_t i = 0; i < line.codeCount; ++i) {
+        keys[line.codes[i]] = 1;
+    }
+    padMask = line.padMask;
+}
+
+InputFrame InputScript::FrameAt(std::int64_t frame) const {
+    unsigned char keys[256];
+    int padMask = 0;
+    StateAt(frame, keys, padMask);
+    return InputFrameFromState(keys, padMask);
+}
+
+namespace {
+
+// The parts of a version ("0.10.2": 0, 10, 2); false when it is not digits parted by dots.
+bool VersionParts(const std::string& version, std::vector<std::uint32_t>& parts) {
+    parts.clear();
+    std::uint64_t part = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i <= version.size(); ++i) {
+        const char c = i < version.size() ? version[i] : '.';
+        if (c >= '0' && c <= '9') {
+            part = part * 10 + static_cast<std::uint64_t>(c - '0');
+            if (++digits > 9) {
+                return false;
+            }
+        } else if (c == '.' && digits > 0 && parts.size() < 16) {
+            parts.push_back(static_cast<std::uint32_t>(part));
+            part = 0;
+            digits = 0;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool RunVersionPlayable(const std::string& version, const std::string& own, std::string& problem) {
+    if (version.empty() || version == own) {
+        return true;
+    }
+    std::vector<std::uint32_t> theirs;
+    std::vector<std::uint32_t> ours;
+    if (!VersionParts(version, theirs)) {
+        problem = "the run header's version \"" + version +
+                  "\" cannot be read (want digits and "
+                  "dots, such as " +
+                  own + ")";
+        return false;
+    }
+    if (!VersionParts(own, ours)) {
+        problem = "the run was recorded by version " + version + ", this is version " + own;
+        return false;
+    }
+    const std::size_t size = std::max(theirs.size(), ours.size());
+    theirs.resize(size, 0);
+    ours.resize(size, 0);
+    if (theirs > ours) {
+        problem = "the run was recorded by version " + version + ", newer than this one (" + own +
+                  "): it may not play the same here";
+        return false;
+    }
+    return true;
 }
 
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {

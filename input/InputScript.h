@@ -16,11 +16,18 @@
 //                            replay frame for frame and is never a complete run
 //
 // An empty (or blank) line is a frame with nothing down; after the last line nothing is down.
+// Lines end in LF, CR LF or a lone CR.
+//
+// A script is kept as its lines and their counts, never spelled out frame by frame: lines in a row
+// that hold the same keys are kept as one, so its memory is bounded by its text however many
+// frames it stands for.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "input/Input.h"
 
 struct InputScriptError {
     int line = 0; // 1-based line of the script
@@ -39,26 +46,44 @@ class InputScript {
     // What is down in `frame` (0-based): 256 bytes by scan code, non-zero when down, and the
     // joypad mask.
     void StateAt(std::int64_t frame, unsigned char keys[256], int& padMask) const;
+    // What the game sees down in `frame`: the buttons among those keys.
+    InputFrame FrameAt(std::int64_t frame) const;
 
     // The seed of a recorded run, from its "# velkaronde run:" line.
     bool HasSeed() const { return hasSeed_; }
     std::uint64_t Seed() const { return seed_; }
+    // The version of the game that recorded the run, as its header says ("0.1"); empty without a
+    // header or a version in it.
+    const std::string& Version() const { return version_; }
     // The comment lines before the first frame hold the practice line (kPracticeLine).
     bool Practice() const { return practice_; }
 
   private:
-    struct Run {
+    // Where the lines are found: every kIndexStride-th kept line's first frame and offset in
+    // `packed_`.
+    struct Mark {
         std::int64_t firstFrame;
-        std::int64_t frames;
-        std::vector<unsigned char> scanCodes;
-        int padMask;
+        std::size_t offset;
     };
-    std::vector<Run> runs_;
+    // Each kept line in `packed_`: its frames, joypad mask and count of scan codes as variable-
+    // length numbers, then the scan codes, one byte each, in increasing order.
+    void Keep(std::int64_t frames, int padMask, const std::vector<unsigned char>& codes);
+
+    std::vector<unsigned char> packed_;
+    std::vector<Mark> index_;
+    std::size_t kept_ = 0; // lines in `packed_`
     std::int64_t frameCount_ = 0;
     bool hasSeed_ = false;
     std::uint64_t seed_ = 0;
+    std::string version_;
     bool practice_ = false;
 };
+
+// Whether a run recorded by the game's version `version` can be played by version `own`: the
+// same version, none named, or an older one (the run format has not changed since the first).
+// Versions are compared part by part as numbers ("0.9" before "0.10"). False with the reason when
+// the run is newer or its version cannot be read.
+bool RunVersionPlayable(const std::string& version, const std::string& own, std::string& problem);
 
 // The header line of a practice run, a line of its own.
 constexpr const char* kPracticeLine = "# practice";

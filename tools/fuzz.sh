@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in tests/fuzz (preset `fuzz`: clang with the address and
 # undefined-behaviour sanitizers) and runs each from its seed corpus in tests/fuzz/corpus.
-#   tools/fuzz.sh [SECONDS [TARGET...]]   default 30 seconds for each of the seven targets
+#   tools/fuzz.sh [SECONDS [TARGET...]]   default 30 seconds for each target
 # New inputs go to a scratch folder; a finding is kept in build/fuzz/findings and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(stage_readers media scene input_script replay_args trace_json player_files)
+  targets=(stage_readers media scene state_bytes input_script replay_args trace_json player_files verify)
 fi
 
 tools/install-deps.sh

@@ -19,6 +19,8 @@ GAME=(
   libtomlplusplus-dev
   # its command line
   libcli11-dev
+  # the replay tool's verdicts (JSON)
+  nlohmann-json3-dev
 )
 REST=(
   clang-format clang-tidy
@@ -28,8 +30,6 @@ REST=(
   googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool zip unzip
   # the latency bench presses keys through the X server's test extension
   libxtst-dev
-  # the tests' JSON reader (the replay trace read back)
-  nlohmann-json3-dev
   # the X core fonts, without which Xvfb shows no message box (the fatal box's signal test)
   xfonts-base
   # the asset pipeline (Debian's own python3 and modules)
@@ -45,7 +45,7 @@ WEB=(
   # apt-get source and the SDL source tarballs
   dpkg-dev xz-utils
   # header-only libraries the game's folders include
-  libtomlplusplus-dev libcli11-dev
+  libtomlplusplus-dev libcli11-dev nlohmann-json3-dev
   # the browser test (tools/web/browser-test.mjs drives it with playwright-core from npm)
   chromium fonts-dejavu-core
 )

@@ -753,6 +753,8 @@ TEST(PlayerShell, ABestTimeKeepsItsSplitsAndARunThatVerifiesToIt) {
     InputScriptError error;
     ASSERT_TRUE(script.Parse(ReadText(planned), error)) << error.message;
     ShellRun run;
+    // A numbered version, as the game writes: the judge refuses a run it cannot place.
+    run.tweak = [](PlayerShellOptions& options) { options.version = "0.1"; };
     std::filesystem::create_directories(run.config());
     const shell::Records older{true, 100, 3, {{0, 600}, {1, 400}, {20, 5000}}, "", {}};
     ASSERT_TRUE(shell::SaveRecords(shell::RecordsPath(run.config()), older, nullptr));

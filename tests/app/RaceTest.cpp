@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -86,12 +87,15 @@ TEST(Ghost, KeepsPaceFromTheFirstFrameOfPlayAndLeavesTheGameAlone) {
                 }
                 const FrameSnapshot& hero = seen->frames.back().snapshot;
                 const Ghost& ghost = run.live->CurrentGhost();
-                ASSERT_TRUE(ghost.Loaded());
+                // Switched off, the ghost is not even read.
+                ASSERT_EQ(ghost.Loaded(), ghostOn);
                 if (hero.phase == GamePhase::Play && firstPlay < 0) {
                     firstPlay = f;
-                    EXPECT_TRUE(ghost.Running());
+                    EXPECT_EQ(ghost.Running(), ghostOn);
+                    // The best run is short: it has been looked through on the title.
+                    EXPECT_EQ(ghost.Showing(), ghostOn);
                 }
-                if (hero.phase != GamePhase::Play || !ghost.Running()) {
+                if (hero.phase != GamePhase::Play || !ghost.Showing()) {
                     return;
                 }
                 const FrameSnapshot& g = ghost.Snapshot();
@@ -108,7 +112,11 @@ TEST(Ghost, KeepsPaceFromTheFirstFrameOfPlayAndLeavesTheGameAlone) {
         seen = &player;
         ASSERT_EQ(run.Run(player, 1), 0);
         EXPECT_EQ(firstPlay, 121 + 45 + 1); // the frame after the first of play
-        EXPECT_GT(compared, 300);
+        if (ghostOn) {
+            EXPECT_GT(compared, 300);
+        } else {
+            EXPECT_EQ(compared, 0);
+        }
         traces[ghostOn ? 0 : 1] = ReadText(run.tracePath());
     }
     ASSERT_FALSE(traces[0].empty());
@@ -147,7 +155,7 @@ TEST(Ghost, PlaysTheAttemptThatMadeTheBestTime) {
                 return;
             }
             const Ghost& ghost = run.live->CurrentGhost();
-            if (ghostTimeLeft < 0 && ghost.Running() &&
+            if (ghostTimeLeft < 0 && ghost.Showing() &&
                 ghost.Snapshot().phase == GamePhase::VictoryPause) {
                 ghostTimeLeft = ghost.Snapshot().timeCount;
             }
@@ -155,6 +163,105 @@ TEST(Ghost, PlaysTheAttemptThatMadeTheBestTime) {
         run.tracePath());
     ASSERT_EQ(run.Run(player, 1), 0);
     EXPECT_EQ(ghostTimeLeft, both.timeLeft);
+}
+
+// A best run found late (a long file, looked through a slice a frame) appears in play once
+// found, caught up with the player frame for frame: from then on it is where the hero is.
+TEST(Ghost, FoundLateItCatchesUpAndKeepsPace) {
+    const std::string fight = ReadText(kWorld + "/fight.txt");
+    // 8,758 frames at 40 a frame: found in frame 219, a hundred frames into play.
+    const std::string best = "# velkaronde run: version test, seed 1\n" + fight + "*8000\n";
+    const InputScript script = Script(fight);
+    ShellRun run;
+    run.dataDir = kWorld;
+    run.ghostFramesPerFrame = 40;
+    KeepBestRun(run, best, 14085);
+    SetGhost(run, true);
+    int firstPlay = -1;
+    int firstShown = -1;
+    int compared = 0;
+    ScriptedPlayer* seen = nullptr;
+    ScriptedPlayer player(
+        static_cast<int>(script.FrameCount()),
+        [&](int f) {
+            Press(script, f);
+            if (run.live == nullptr || seen == nullptr || seen->frames.empty()) {
+                return;
+            }
+            const FrameSnapshot& hero = seen->frames.back().snapshot;
+            const Ghost& ghost = run.live->CurrentGhost();
+            if (hero.phase != GamePhase::Play) {
+                return;
+            }
+            if (firstPlay < 0) {
+                firstPlay = f;
+                EXPECT_FALSE(ghost.Showing()); // still looking through the run
+            }
+            if (!ghost.Showing()) {
+                EXPECT_LT(firstShown, 0) << "the ghost went away in frame " << f;
+                return;
+            }
+            if (firstShown < 0) {
+                firstShown = f;
+            }
+            const FrameSnapshot& g = ghost.Snapshot();
+            EXPECT_EQ(ghost.PlayedFrames(), f - firstPlay + 1);
+            EXPECT_EQ(g.timeCount, hero.timeCount);
+            EXPECT_EQ(g.objects.size(), hero.objects.size());
+            EXPECT_EQ(g.objects.front().x, hero.objects.front().x);
+            ++compared;
+        },
+        run.tracePath());
+    seen = &player;
+    ASSERT_EQ(run.Run(player, 1), 0);
+    EXPECT_GT(firstShown, firstPlay + 50);
+    EXPECT_GT(compared, 100);
+}
+
+// A best run file of a header and 80,000 lines of "*2147483647" (960 KB) stands for five
+// thousand years of frames. The ghost looks through no more of it than the judge would, a few
+// milliseconds a frame, and the game never waits for it: play starts at the press, and no frame
+// takes long.
+TEST(Ghost, AHostileBestRunNeverHoldsUpAFrame) {
+    std::string best = "# velkaronde run: version test, seed 1\n";
+    for (int line = 0; line < 80000; ++line) {
+        best += "*2147483647\n";
+    }
+    const InputScript script = Script(ReadText(kWorld + "/fight.txt"));
+    ShellRun run;
+    run.dataDir = kWorld;
+    run.ghostSlice = PlayerShellOptions().ghostSlice; // the game's own, by the clock
+    run.ghostFramesPerFrame = PlayerShellOptions().ghostFramesPerFrame;
+    KeepBestRun(run, best, 14085);
+    SetGhost(run, true);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    double longest = 0.0;
+    int firstPlay = -1;
+    ScriptedPlayer* seen = nullptr;
+    ScriptedPlayer player(
+        static_cast<int>(script.FrameCount()),
+        [&](int f) {
+            Press(script, f);
+            const Clock::time_point now = Clock::now();
+            if (f > 0) {
+                longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+            }
+            last = now;
+            if (run.live == nullptr || seen == nullptr || seen->frames.empty()) {
+                return;
+            }
+            ASSERT_TRUE(run.live->CurrentGhost().Loaded());
+            EXPECT_FALSE(run.live->CurrentGhost().Showing()); // no finish within the cap
+            if (firstPlay < 0 && seen->frames.back().snapshot.phase == GamePhase::Play) {
+                firstPlay = f;
+            }
+        },
+        run.tracePath());
+    seen = &player;
+    ASSERT_EQ(run.Run(player, 1), 0);
+    EXPECT_EQ(firstPlay, 122); // the frame after the first of play, as without a ghost
+    EXPECT_LT(longest, 0.25);
 }
 
 // The ghost is drawn see-through where the best run's hero is: a hero who stands still after

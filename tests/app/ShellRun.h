@@ -3,6 +3,7 @@
 // replay tool.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -98,6 +99,8 @@ struct ShellRun {
         options.scale = scale;
         options.fullscreen = fullscreen;
         options.keepSeed = true;
+        options.ghostSlice = ghostSlice;
+        options.ghostFramesPerFrame = ghostFramesPerFrame;
         if (tweak) {
             tweak(options);
         }
@@ -125,6 +128,9 @@ struct ShellRun {
     int fullscreen = -1;
     PlayerShell* live = nullptr; // the shell while it runs
     bool quitToTitle = false;    // as the page's shell
+    // The ghost's work a frame: exact by the frames unless a test asks for the game's own slice.
+    std::chrono::microseconds ghostSlice = std::chrono::seconds(10);
+    std::int64_t ghostFramesPerFrame = 2000;
 };
 
 // The replay tool on a recorded run (it finds the data in its working directory).

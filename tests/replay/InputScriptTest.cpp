@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -65,6 +66,9 @@ TEST(InputScript, ValidFormsGiveTheirFrames) {
           {{}, 0},
           {{0x2D}, 0x1}}},
         {"CR LF line ends", "z\r\n\r\nx\r\n", {{{0x2C}, 0}, {{}, 0}, {{0x2D}, 0}}},
+        {"lone CR line ends, and all three mixed",
+         "z\r\rx\r\nz\nx",
+         {{{0x2C}, 0}, {{}, 0}, {{0x2D}, 0}, {{0x2C}, 0}, {{0x2D}, 0}}},
         {"a repeated word counts once", "z z\n", {{{0x2C}, 0}}},
         {"an empty script", "", {}},
         {"only comments", "# nothing\n", {}},
@@ -92,6 +96,67 @@ TEST(InputScript, LongRepeatsAreNotSpelledOut) {
     EXPECT_TRUE(StateOf(script, 2147483646).keys.empty());
     EXPECT_EQ(StateOf(script, 2147483647).keys, std::set<int>{0x2C});
     EXPECT_EQ(StateOf(script, 2 * 2147483647LL).keys, std::set<int>{0x2D});
+}
+
+// Lines in a row with the same keys are kept as one, and a frame is found among thousands of
+// kept lines: every frame of a long script of changing lines reads as its line says.
+TEST(InputScript, EveryFrameOfManyLinesReadsAsWritten) {
+    std::string text;
+    std::vector<FrameState> expected;
+    for (int line = 0; line < 3000; ++line) {
+        const int repeat = 1 + line % 5;
+        const int code = line % 3 == 0 ? 0x2C : 0x40 + line % 7;
+        const int pad = line % 4 == 0 ? 0x10 : 0;
+        char words[64];
+        std::snprintf(words, sizeof words, "key:0x%02X%s *%d\n", code, pad != 0 ? " pad:0x10" : "",
+                      repeat);
+        text += words;
+        // A blank line now and then; equal lines in a row are kept as one.
+        if (line % 11 == 0) {
+            text += "\n";
+        }
+        for (int f = 0; f < repeat; ++f) {
+            expected.push_back({{code}, pad});
+        }
+        if (line % 11 == 0) {
+            expected.push_back({{}, 0});
+        }
+    }
+    InputScript script;
+    InputScriptError error;
+    ASSERT_TRUE(script.Parse(text, error)) << error.line << ": " << error.message;
+    ASSERT_EQ(script.FrameCount(), static_cast<std::int64_t>(expected.size()));
+    for (std::size_t f = 0; f < expected.size(); ++f) {
+        const FrameState got = StateOf(script, static_cast<std::int64_t>(f));
+        ASSERT_EQ(got.keys, expected[f].keys) << "frame " << f;
+        ASSERT_EQ(got.pad, expected[f].pad) << "frame " << f;
+    }
+    EXPECT_TRUE(StateOf(script, script.FrameCount()).keys.empty());
+}
+
+// A run recorded by a newer game may play differently here: only the same version, an older one
+// or none at all is played.
+TEST(InputScript, RunsOfNewerOrUnreadableVersionsAreNotPlayed) {
+    struct Case {
+        const char* version;
+        const char* own;
+        bool playable;
+    };
+    for (const Case& c :
+         {Case{"", "0.1", true}, Case{"0.1", "0.1", true}, Case{"0.0.9", "0.1", true},
+          Case{"0.1.0", "0.1", true}, Case{"0.9", "0.10", true}, Case{"test", "test", true},
+          Case{"0.10", "0.9", false}, Case{"9.9", "0.1", false}, Case{"0.1.1", "0.1", false},
+          Case{"0.1beta", "0.1", false}, Case{"1..2", "0.1", false},
+          Case{"99999999999", "0.1", false}}) {
+        SCOPED_TRACE(std::string(c.version) + " on " + c.own);
+        std::string problem;
+        EXPECT_EQ(RunVersionPlayable(c.version, c.own, problem), c.playable) << problem;
+        EXPECT_EQ(problem.empty(), c.playable) << problem;
+    }
+    InputScript script;
+    InputScriptError error;
+    ASSERT_TRUE(script.Parse("# velkaronde run: version 0.2.1, seed 4\n", error));
+    EXPECT_EQ(script.Version(), "0.2.1");
 }
 
 TEST(InputScript, ProblemsNameTheLine) {

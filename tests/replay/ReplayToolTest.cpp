@@ -2,10 +2,12 @@
 // floor, one enemy on map 0, a one-row enemy table, two short sounds and no images.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,21 @@
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json; // keeps the keys in the order written
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The largest run file the tool reads.
+constexpr std::size_t kMaxScript = std::size_t{16} << 20;
 
 namespace {
 
@@ -266,28 +283,32 @@ TEST_F(ReplayTool, ScreenshotsAreTheFramesAsPresented) {
     EXPECT_NE(ReadFile(shot(119)), ReadFile(shot(120)));
 }
 
-TEST_F(ReplayTool, BadUseExitsWithTwoAndOneLine) {
+// A wrong command line exits with 64, a file that cannot be read or written with 2: a judge
+// tells a bad run from a bad call.
+TEST_F(ReplayTool, BadUseExitsWith64AndBadFilesWithTwoAndOneLine) {
     WriteFile(work_ / "bad.txt", "z\n# fine\nright jump\n");
     const std::string badScript = (work_ / "bad.txt").string();
     struct Case {
         std::string args;
         std::string messagePart;
+        int exitCode;
     };
     const std::vector<Case> cases = {
-        {"--frames x", "bad --frames \"x\""},
-        {"--wat", "unknown argument \"--wat\""},
-        {"--frames 5 --screenshot 5:x.png", "frame 5 is not run"},
-        {"--input '" + badScript + "'", badScript + ":3: unknown word \"jump\""},
-        {"--input '" + (work_ / "none.txt").string() + "'", "cannot read the input script"},
-        {"--input /dev/zero", "cannot read the input script /dev/zero: not a regular file"},
-        {"--trace '" + (work_ / "no/such/dir/t.jsonl").string() + "'", "cannot write the trace"},
+        {"--frames x", "bad --frames \"x\"", 64},
+        {"--wat", "unknown argument \"--wat\"", 64},
+        {"--frames 5 --screenshot 5:x.png", "frame 5 is not run", 64},
+        {"--max-frames 5", "--max-frames goes with --verify", 64},
+        {"--input '" + badScript + "'", badScript + ":3: unknown word \"jump\"", 2},
+        {"--input '" + (work_ / "none.txt").string() + "'", "cannot read the input script", 2},
+        {"--input /dev/zero", "cannot read the input script /dev/zero: not a regular file", 2},
+        {"--trace '" + (work_ / "no/such/dir/t.jsonl").string() + "'", "cannot write the trace", 2},
         {"--frames 2 --screenshot 1:'" + (work_ / "no/such/dir/s.png").string() + "'",
-         "cannot write the picture"},
+         "cannot write the picture", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const RunResult run = Run(c.args);
-        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty());
     }
@@ -344,7 +365,7 @@ TEST_F(ReplayTool, ARunsOwnLengthHoldsForItsScreenshots) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
     run = Run("--input '" + runFile.string() + "' --screenshot 700:'" + shot.string() + "'");
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, 64);
     EXPECT_NE(run.err.find("frame 700 is not run (the run is 700 frames)"), std::string::npos)
         << run.err;
 }
@@ -406,75 +427,245 @@ TEST_F(ReplayTool, WindowGameReportsAPlatformThatCannotStart) {
 } // namespace
 
 // --verify on the cast's small world (tests/cast/fixtures/world): fight.txt shoots the boss down
-// on map 0 with 14085 frames left (the shell's best-time test sees the same). The line holds its
-// keys in this order and nothing else is on standard output.
+// on map 0 with 14085 frames left (the shell's best-time test sees the same). Each run has its
+// line, in the order given, and nothing else is on standard output.
+namespace {
+
+const fs::path kWorld = fs::path(VELK_SOURCE_DIR) / "tests/cast/fixtures/world";
+
+// The verdict's keys, in the order the line holds them.
+const std::vector<std::string> kVerdictKeys = {
+    "run",      "version", "finished", "time_left_frames", "maps", "frames", "seed",
+    "attempts", "attempt", "cut",      "max_frames"};
+
+std::vector<Json> VerdictLines(const std::string& out) {
+    std::vector<Json> lines;
+    for (const std::string& line : Lines(out)) {
+        lines.push_back(Json::parse(line, nullptr, false));
+        EXPECT_FALSE(lines.back().is_discarded()) << line;
+    }
+    return lines;
+}
+
+// The Linux peak resident size of the children waited for so far, in MB.
+long PeakChildMegabytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
 TEST_F(ReplayTool, VerifySaysWhetherTheBossFellAndWithWhatTimeLeft) {
-    const fs::path world = fs::path(VELK_SOURCE_DIR) / "tests/cast/fixtures/world";
-    const std::string fight = ReadFile(world / "fight.txt");
+    const std::string fight = ReadFile(kWorld / "fight.txt");
     const std::size_t shots = fight.find("# Shoot every 8 frames.");
     ASSERT_NE(shots, std::string::npos);
+    std::string slow = fight;
+    const std::string walk = "# Land, then walk right towards the enemies.\n";
+    ASSERT_NE(slow.find(walk), std::string::npos);
+    slow.insert(slow.find(walk), "*60\n");
+    std::string crOnly = fight;
+    for (char& c : crOnly) {
+        c = c == '\n' ? '\r' : c;
+    }
     struct Case {
         std::string name;
         std::string text;
-        std::string line; // the JSON line expected
+        // finished, time_left_frames, maps, frames, seed, attempts, attempt
+        std::vector<long long> figures;
+        std::string version;
         bool practiceNamed;
     };
     const std::vector<Case> cases = {
-        {"fight.txt", fight,
-         R"({"finished": true, "time_left_frames": 14085, "maps": 1, "frames": 758, "seed": 1})",
-         false},
+        {"fight.txt", fight, {1, 14085, 1, 758, 1, 1, 1}, "", false},
         // No shot: the run ends with the boss standing, after 161 frames of play (Z in frame
         // 121 to the last, 281) off the clock of 14450.
-        {"walk.txt", fight.substr(0, shots),
-         R"({"finished": false, "time_left_frames": 14289, "maps": 1, "frames": 282, "seed": 1})",
-         false},
-        {"practice.txt", "# velkaronde run: version 0.1, seed 1\n# practice\n" + fight,
-         R"({"finished": false, "time_left_frames": 14085, "maps": 1, "frames": 758, "seed": 1})",
+        {"walk.txt", fight.substr(0, shots), {0, 14289, 1, 282, 1, 1, 1}, "", false},
+        {"practice.txt",
+         "# velkaronde run: version 0.1, seed 1\n# practice\n" + fight,
+         {0, 14085, 1, 758, 1, 1, 1},
+         "0.1",
          true},
         // A "practice" that is not the header's own line is any comment.
-        {"late.txt", fight + "# practice\n",
-         R"({"finished": true, "time_left_frames": 14085, "maps": 1, "frames": 758, "seed": 1})",
+        {"late.txt", fight + "# practice\n", {1, 14085, 1, 758, 1, 1, 1}, "", false},
+        {"empty.txt",
+         "# velkaronde run: version 0.1, seed 42\n",
+         {0, 0, 0, 0, 42, 0, 0},
+         "0.1",
          false},
-        {"empty.txt", "# velkaronde run: version 0.1, seed 42\n",
-         R"({"finished": false, "time_left_frames": 0, "maps": 0, "frames": 0, "seed": 42})",
+        // Lines that end in a lone CR, as some editors save them.
+        {"cr.txt", crOnly, {1, 14085, 1, 758, 1, 1, 1}, "", false},
+        // An older version's run is read: the format has not changed.
+        {"old.txt",
+         "# velkaronde run: version 0.0.9, seed 1\n" + fight,
+         {1, 14085, 1, 758, 1, 1, 1},
+         "0.0.9",
          false},
+        // The slow attempt, then the quick one (played from the ending it leaves 14219 frames),
+        // then the slow one again: the second counts.
+        {"three.txt", slow + fight + slow, {1, 14219, 1, 818 * 2 + 758, 1, 3, 2}, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(work_ / c.name, c.text);
-        const RunResult run = Run("--verify '" + (work_ / c.name).string() + "'", world);
+        const std::string path = (work_ / c.name).string();
+        const RunResult run = Run("--verify '" + path + "'", kWorld);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.out, c.line + "\n");
+        const std::vector<Json> lines = VerdictLines(run.out);
+        ASSERT_EQ(lines.size(), 1u) << run.out;
+        const Json& v = lines[0];
+        EXPECT_EQ(Keys(v), kVerdictKeys) << run.out;
+        EXPECT_EQ(v["run"], path);
+        EXPECT_EQ(v["version"], c.version);
+        const std::vector<long long> figures = {v["finished"].get<bool>() ? 1 : 0,
+                                                v["time_left_frames"],
+                                                v["maps"],
+                                                v["frames"],
+                                                v["seed"],
+                                                v["attempts"],
+                                                v["attempt"]};
+        EXPECT_EQ(figures, c.figures) << run.out;
+        EXPECT_EQ(v["cut"], false);
+        EXPECT_EQ(v["max_frames"], 432000);
         EXPECT_EQ(run.err.find("is a practice run") != std::string::npos, c.practiceNamed)
             << run.err;
     }
 }
 
-TEST_F(ReplayTool, VerifyRefusesFilesItCannotPlayWithTwo) {
+// A judge with limits: a few bytes asking for years of frames stop at the cap (two hours of
+// frames unless --max-frames says otherwise) within seconds, cut and not finished; a finish
+// before the cap still counts; millions of lines take memory by their text, not by their frames.
+TEST_F(ReplayTool, VerifyStopsAtItsCapAndKeepsToItsMemory) {
+    const std::string fight = ReadFile(kWorld / "fight.txt");
+    WriteFile(work_ / "forever.txt", "# velkaronde run: version 0.1, seed 1\n*2147483647\n");
+    WriteFile(work_ / "then-forever.txt", fight + "*2147483647\n");
+    struct Case {
+        std::string file;
+        std::string more;
+        bool finished;
+        long long frames;
+        long long cap;
+    };
+    const std::vector<Case> cases = {
+        {"forever.txt", "", false, 432000, 432000},
+        {"forever.txt", "--max-frames 1000", false, 1000, 1000},
+        {"then-forever.txt", "", true, 432000, 432000},
+        // A cap inside the fight: the boss is still standing.
+        {"then-forever.txt", "--max-frames 400", false, 400, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.more);
+        const auto start = std::chrono::steady_clock::now();
+        const RunResult run = Run("--verify '" + (work_ / c.file).string() + "' " + c.more, kWorld,
+                                  VELK_REPLAY_EXE, "timeout 60");
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // Under 5 s on a loaded machine; the sanitizers' build is slower.
+        EXPECT_LT(seconds, kSanitized ? 30.0 : 5.0);
+        const std::vector<Json> lines = VerdictLines(run.out);
+        ASSERT_EQ(lines.size(), 1u) << run.out;
+        EXPECT_EQ(lines[0]["finished"], c.finished) << run.out;
+        EXPECT_EQ(lines[0]["frames"], c.frames) << run.out;
+        EXPECT_EQ(lines[0]["cut"], true) << run.out;
+        EXPECT_EQ(lines[0]["max_frames"], c.cap) << run.out;
+        EXPECT_NE(run.err.find("cut at " + std::to_string(c.cap) + " frames"), std::string::npos)
+            << run.err;
+    }
+
+    // 16 MB of blank lines, just under the size cap: 16 million frames in a line's memory.
+    std::string blank(kMaxScript - 64, '\n');
+    WriteFile(work_ / "blank.txt", "# velkaronde run: version 0.1, seed 1\n" + blank);
+    blank = std::string();
+    const RunResult run = Run("--verify '" + (work_ / "blank.txt").string() + "' --max-frames 10",
+                              kWorld, VELK_REPLAY_EXE, "timeout 60");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_LT(PeakChildMegabytes(), kSanitized ? 400 : 100);
+}
+
+TEST_F(ReplayTool, VerifyRefusesFilesItCannotPlayWithTwoAndBadCallsWith64) {
     WriteFile(work_ / "bad-seed.txt", "# velkaronde run: version 0.1, seed eleven\nz\n");
     WriteFile(work_ / "bad-word.txt", "# velkaronde run: version 0.1, seed 1\nz jump\n");
     WriteFile(work_ / "no-seed.txt", "# velkaronde run: version 0.1\nz\n");
+    WriteFile(work_ / "newer.txt", "# velkaronde run: version 9.9, seed 1\nz\n");
+    WriteFile(work_ / "odd-version.txt", "# velkaronde run: version 0.1beta, seed 1\nz\n");
     const std::string run = (work_ / "bad-word.txt").string();
     struct Case {
         std::string args;
         std::string messagePart;
+        int exitCode;
     };
     const std::vector<Case> cases = {
-        {"--verify '" + (work_ / "bad-seed.txt").string() + "'", ":1: bad seed \"eleven\""},
-        {"--verify '" + run + "'", ":2: unknown word \"jump\""},
-        {"--verify '" + (work_ / "no-seed.txt").string() + "'", ":1: the run header names no seed"},
-        {"--verify '" + (work_ / "none.txt").string() + "'", "cannot read the run"},
-        {"--verify '" + work_.string() + "'", "a folder"},
-        {"--verify /dev/zero", "not a regular file"},
-        {"--verify", "--verify needs a value"},
-        {"--verify '" + run + "' --trace -", "no --trace"},
-        {"--verify '" + run + "' --seed 3", "no --seed"},
+        {"--verify '" + (work_ / "bad-seed.txt").string() + "'", ":1: bad seed \"eleven\"", 2},
+        {"--verify '" + run + "'", ":2: unknown word \"jump\"", 2},
+        {"--verify '" + (work_ / "no-seed.txt").string() + "'", ":1: the run header names no seed",
+         2},
+        {"--verify '" + (work_ / "newer.txt").string() + "'",
+         "recorded by version 9.9, newer than this one", 2},
+        {"--verify '" + (work_ / "odd-version.txt").string() + "'",
+         "version \"0.1beta\" cannot be read", 2},
+        {"--verify '" + (work_ / "none.txt").string() + "'", "cannot read the run", 2},
+        {"--verify '" + work_.string() + "'", "a folder", 2},
+        {"--verify /dev/zero", "not a regular file", 2},
+        {"--verify", "--verify needs a value", 64},
+        {"--verify '" + run + "' --trace -", "no --trace", 64},
+        {"--verify '" + run + "' --seed 3", "no --seed", 64},
+        {"--verify '" + run + "' --twin '" + run + "'", "no --twin", 64},
+        {"--verify '" + run + "' --rewind-check 10", "no --rewind-check", 64},
+        {"--verify '" + run + "' --max-frames 0", "bad --max-frames \"0\"", 64},
+        {"--verify '" + run + "' --max-frames lots", "bad --max-frames \"lots\"", 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const RunResult result = Run(c.args);
-        EXPECT_EQ(result.exitCode, 2);
+        const RunResult result = Run(c.args, kWorld);
+        EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_NE(result.err.find(c.messagePart), std::string::npos) << result.err;
-        EXPECT_TRUE(result.out.empty()) << result.out;
+        if (c.exitCode == 64) {
+            EXPECT_TRUE(result.out.empty()) << result.out;
+        } else {
+            // The run has its line, saying what is wrong with it.
+            const std::vector<Json> lines = VerdictLines(result.out);
+            ASSERT_EQ(lines.size(), 1u) << result.out;
+            EXPECT_NE(lines[0]["error"].get<std::string>().find(c.messagePart), std::string::npos)
+                << result.out;
+        }
     }
+}
+
+// The README's advice to a leaderboard, as written there: limits of its own around the judge.
+TEST_F(ReplayTool, TheJudgeRunsWithinALeaderboardsOwnLimits) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than any such limit";
+    }
+    WriteFile(work_ / "run.txt", "# velkaronde run: version 0.1, seed 1\n*2147483647\n");
+    const std::string readme = ReadFile(fs::path(VELK_SOURCE_DIR) / "README.md");
+    const std::string advice =
+        "(ulimit -v 1000000 && timeout 60 velkaronde-replay --verify run.txt)";
+    ASSERT_NE(readme.find(advice), std::string::npos);
+    // The run beside a copy of the data, where the judge is started.
+    fs::copy(kWorld / "file", work_ / "file", fs::copy_options::recursive);
+    const std::string bin = fs::path(VELK_REPLAY_EXE).parent_path().string();
+    const RunResult run = Run("-c '" + advice + "'", work_, "sh", "PATH='" + bin + "':\"$PATH\"");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"cut\":true"), std::string::npos) << run.out;
+}
+
+// Several runs in one call: a line each, in order, and the exit code the worst of theirs.
+TEST_F(ReplayTool, VerifyTakesSeveralRunsALineEach) {
+    const std::string fight = ReadFile(kWorld / "fight.txt");
+    WriteFile(work_ / "a.txt", fight);
+    WriteFile(work_ / "b.txt", "z jump\n");
+    WriteFile(work_ / "c.txt", "# velkaronde run: version 0.1, seed 5\n*10\n");
+    const RunResult run =
+        Run("--verify '" + (work_ / "a.txt").string() + "' '" + (work_ / "b.txt").string() + "' '" +
+                (work_ / "c.txt").string() + "'",
+            kWorld);
+    EXPECT_EQ(run.exitCode, 2);
+    const std::vector<Json> lines = VerdictLines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[0]["run"], (work_ / "a.txt").string());
+    EXPECT_EQ(lines[0]["finished"], true);
+    EXPECT_TRUE(lines[1].contains("error")) << run.out;
+    EXPECT_EQ(lines[2]["seed"], 5);
+    EXPECT_EQ(lines[2]["frames"], 10);
 }

@@ -38,6 +38,7 @@ struct Words {
     std::string seed;
     std::vector<std::string> screenshots;
     std::string rewind;
+    std::string maxFrames;
 };
 
 // Starts the help with the synopsis rather than CLI11's own usage line.
@@ -50,8 +51,10 @@ class ReplayFormatter : public CLI::Formatter {
 
 void DefineOptions(CLI::App& app, ReplayArgs& result, Words& words) {
     app.formatter(std::make_shared<ReplayFormatter>());
-    app.footer("Exit 0 when done, 1 when the data stops the game, 2 for bad use or a file that\n"
-               "cannot be read or written.");
+    app.footer("Exit 0 when every run played to its end (or to --max-frames), 1 when the data\n"
+               "stops the game, 2 for a file that cannot be read or written or is no run (a bad\n"
+               "header, line or version), 64 for a wrong command line; with several runs, the\n"
+               "highest of them.");
     const auto last = CLI::MultiOptionPolicy::TakeLast; // a repeated option: the last one holds
     app.add_option("--input", result.inputPath, "The script or run (default: nothing is ever down)")
         ->type_name("FILE")
@@ -85,11 +88,16 @@ void DefineOptions(CLI::App& app, ReplayArgs& result, Words& words) {
     app.add_flag("--shell", result.shell,
                  "Run the frames through the player's shell with its default settings\n"
                  "(its overlays show in the pictures; the trace is the same)");
-    app.add_option("--verify", result.verifyPath,
-                   "Play a recorded run to its end without drawing it and print one JSON\n"
-                   "line: whether the boss fell, the time left and the maps then, the frames\n"
-                   "and the seed (exit 2 for a file that cannot be read)")
-        ->type_name("RUN")
+    app.add_option("--verify", result.verifyPaths,
+                   "Play recorded runs to their end without drawing them and print one JSON\n"
+                   "line for each: whether the boss fell, the time left and the maps then, the\n"
+                   "frames, the seed, the version, the attempts and which one counted")
+        ->type_name("RUN...")
+        ->take_all();
+    app.add_option("--max-frames", words.maxFrames,
+                   "With --verify: play no run further than N frames (default 432000, two\n"
+                   "hours); a run cut there is not finished and says so")
+        ->type_name("N")
         ->multi_option_policy(last);
     app.allow_extras(); // named by Parse, as the tests and the fuzz target know them
 }
@@ -167,17 +175,32 @@ bool Parse(const std::vector<std::string>& args, ReplayArgs& out, std::string& e
     }
 
     if (app.count("--verify") > 0) {
-        if (result.verifyPath.empty()) {
-            error = "--verify needs a file name";
-            return false;
+        for (const std::string& path : result.verifyPaths) {
+            if (path.empty()) {
+                error = "--verify needs a file name";
+                return false;
+            }
         }
         for (const char* other : {"--input", "--frames", "--trace", "--trace-draws", "--seed",
-                                  "--screenshot", "--shell"}) {
+                                  "--screenshot", "--shell", "--twin", "--rewind-check"}) {
             if (app.count(other) > 0) {
                 error = std::string("--verify plays the run as it is: no ") + other;
                 return false;
             }
         }
+    }
+    if (app.count("--max-frames") > 0) {
+        if (app.count("--verify") == 0) {
+            error = "--max-frames goes with --verify (--frames sets how far a replay goes)";
+            return false;
+        }
+        if (!ParseCount(words.maxFrames, std::numeric_limits<std::int64_t>::max(), number) ||
+            number < 1) {
+            error = "bad --max-frames \"" + words.maxFrames + "\" (want 1 to " +
+                    std::to_string(std::numeric_limits<std::int64_t>::max()) + ")";
+            return false;
+        }
+        result.maxFrames = static_cast<std::int64_t>(number);
     }
     if (result.traceDraws && result.tracePath.empty()) {
         error = "--trace-draws needs --trace";

@@ -11,8 +11,14 @@
 constexpr const char* kReplayUsage =
     "usage: velkaronde-replay [--help] [--input FILE] [--frames N] [--trace FILE|-]\n"
     "                         [--trace-draws] [--seed N] [--screenshot FRAME:PATH.png]...\n"
-    "                         [--shell]\n"
-    "       velkaronde-replay --verify RUN\n";
+    "                         [--shell] [--rewind-check N] [--twin FILE]\n"
+    "       velkaronde-replay --verify RUN... [--max-frames N]\n";
+
+// The tool's exit codes.
+constexpr int kReplayDone = 0;      // every run played to its end (or --verify's cap)
+constexpr int kReplayDataError = 1; // the game's data stops the game
+constexpr int kReplayBadFile = 2;   // a file cannot be read or written, or is no run
+constexpr int kReplayBadUse = 64;   // the command line is wrong
 
 // The usage, what the tool does and every option (--help).
 std::string ReplayHelp();
@@ -38,9 +44,12 @@ struct ReplayArgs {
     int rewindEvery = 0;
     std::string twinPath; // a second game in lockstep with this script; empty: none
     bool help = false;    // --help: the usage, and nothing else
-    // --verify RUN: the run played to its end without a picture, and one JSON line said of it
-    // (app/RunVerify.h); no other option goes with it.
-    std::string verifyPath;
+    // --verify RUN...: each run played to its end without a picture, and one JSON line said of
+    // it (app/RunVerify.h); no option but --max-frames goes with it.
+    std::vector<std::string> verifyPaths;
+    // --max-frames N: a run is played no further than N frames; 0 when not given (the judge's
+    // own cap then holds).
+    std::int64_t maxFrames = 0;
 };
 
 // Reads args (without the program name). On a problem returns false with one line naming it in

@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "app/PlayerShell.h"
 #include "app/RunVerify.h"
+#include "app/Version.h"
 #include "input/Input.h"
 #include "input/InputScript.h"
 #include "platform/formats/Printable.h"
@@ -19,14 +20,24 @@
 #include "scene/GameMain.h"
 #include "tools/replay/ReplayArgs.h"
 #include "tools/replay/TraceRecorder.h"
+#include "tools/replay/Verify.h"
 
 namespace {
 
-constexpr int kBadUse = 2;
-
-int Fail(const std::string& problem) {
+void Say(const std::string& problem) {
     std::fprintf(stderr, "velkaronde-replay: %s\n", formats::PrintableText(problem, true).c_str());
-    return kBadUse;
+}
+
+// A file that cannot be read or written, or is no run.
+int Fail(const std::string& problem) {
+    Say(problem);
+    return kReplayBadFile;
+}
+
+// A command line that makes no sense.
+int BadUse(const std::string& problem) {
+    Say(problem);
+    return kReplayBadUse;
 }
 
 class ReplayHooks : public FrameHooks {
@@ -125,31 +136,25 @@ class ReplayHooks : public FrameHooks {
     std::string problem_;
 };
 
-// --verify: one JSON line on standard output, whatever else on standard error.
-int Verify(const std::string& path) {
-    std::string text;
-    std::string error;
-    if (!ReadScriptFile(path, text, error)) {
-        return Fail("cannot read the run " + path + ": " + error);
+int Verify(const ReplayArgs& args) {
+    RunJudge judge;
+    const int started = judge.Start("");
+    if (started != 0) {
+        return started;
     }
-    InputScript script;
-    InputScriptError parseError;
-    if (!script.Parse(text, parseError)) {
-        return Fail(path + ":" + std::to_string(parseError.line) + ": " + parseError.message);
+    const std::int64_t maxFrames = args.maxFrames > 0 ? args.maxFrames : kRunFrameCap;
+    int code = kReplayDone;
+    // One JSON line on standard output for each run, in the order given; what else there is to
+    // say goes to standard error.
+    for (const std::string& path : args.verifyPaths) {
+        const VerifiedFile verified = VerifyRunFile(judge, path, maxFrames, VELK_VERSION);
+        for (const std::string& note : verified.notes) {
+            Say(note);
+        }
+        std::printf("%s\n", verified.line.c_str());
+        code = std::max(code, verified.exitCode);
     }
-    RunVerdict verdict;
-    const int code = VerifyRun(script, "", &verdict);
-    if (code != 0) {
-        return code;
-    }
-    if (verdict.practice) {
-        std::fprintf(stderr,
-                     "velkaronde-replay: %s is a practice run: it does not count as "
-                     "finished\n",
-                     formats::PrintableText(path).c_str());
-    }
-    std::printf("%s\n", VerdictJson(verdict).c_str());
-    return std::fflush(stdout) == 0 ? 0 : kBadUse;
+    return std::fflush(stdout) == 0 ? code : std::max(code, kReplayBadFile);
 }
 
 // Reads and parses the script at `path` (`what` names it in the problem).
@@ -175,15 +180,15 @@ int main(int argc, char** argv) {
     ReplayArgs args;
     std::string problem;
     if (!ParseReplayArgs(std::vector<std::string>(argv + 1, argv + argc), args, problem)) {
-        return Fail(problem);
+        return BadUse(problem);
     }
 
     if (args.help) {
         std::printf("%s", ReplayHelp().c_str());
         return 0;
     }
-    if (!args.verifyPath.empty()) {
-        return Verify(args.verifyPath);
+    if (!args.verifyPaths.empty()) {
+        return Verify(args);
     }
 
     InputScript script;
@@ -198,7 +203,7 @@ int main(int argc, char** argv) {
     }
     // Checked once the run's own length is known.
     if (!CheckScreenshotFrames(args, problem)) {
-        return Fail(problem);
+        return BadUse(problem);
     }
 
     std::FILE* traceFile = nullptr;
