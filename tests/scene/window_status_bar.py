@@ -11,41 +11,12 @@ import sys
 import tempfile
 import time
 
-from PIL import ImageGrab
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from window_support import find_window, geometry, grabber, wait_for, xdotool  # noqa: E402
 
 TITLE_COLOUR = (20, 40, 160)  # the fixture's title.png
 DARK_RED = (100, 0, 0)
 PALE_YELLOW = (255, 255, 200)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True, check=False)
-
-
-def find_window(deadline):
-    while time.time() < deadline:
-        found = xdotool("search", "--onlyvisible", "--name", "^Velkaronde$").stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.1)
-    return None
-
-
-def geometry(window):
-    values = {}
-    for line in xdotool("getwindowgeometry", "--shell", window).stdout.splitlines():
-        key, _, value = line.partition("=")
-        values[key] = int(value)
-    return values
-
-
-def wait_for(grab, test, deadline):
-    while time.time() < deadline:
-        image = grab()
-        if test(image):
-            return image
-        time.sleep(0.05)
-    return None
 
 
 def main():
@@ -64,11 +35,7 @@ def main():
         if (box.get("WIDTH"), box.get("HEIGHT")) != (640, 480):
             failure = "window is %sx%s, not 640x480" % (box.get("WIDTH"), box.get("HEIGHT"))
             return 1
-        ox, oy = box["X"], box["Y"]
-
-        def grab():
-            return ImageGrab.grab(bbox=(ox, oy, ox + 640, oy + 480),
-                                  xdisplay=os.environ["DISPLAY"]).convert("RGB")
+        grab = grabber(box)
 
         # Past the logo (120 frames): the title image fills the window.
         if wait_for(grab, lambda im: im.getpixel((320, 240)) == TITLE_COLOUR,
