@@ -195,6 +195,9 @@ struct SBreak {
     const char* what;
     std::function<void(const fs::path& data)> apply;
     const char* expected;
+    // Only a break about where enemies go needs them watched (90 seconds of every map's enemies,
+    // most of the check's time); the others are checked without.
+    bool watchEnemies = false;
 };
 
 TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
@@ -219,7 +222,8 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
          "file/mapdata/map0.csv: row 7: no enemy kind named \"teki9\" in file/enemyData.csv"},
         {"a walker placed where it walks off the map", setRow(0, 7, "enemy,1,13,teki1"),
          "file/mapdata/map0.csv: row 7: \"teki1\" leaves the map after 72 frames with nobody "
-         "near"},
+         "near",
+         true},
         {"a map nothing leads to",
          [this](const fs::path&) {
              // Map 22 leads past map 23 to map 24, whose left exit no longer leads back.
@@ -301,7 +305,7 @@ TEST_F(DataCheck, EachBreakIsReportedOnItsOwnLine) {
         SCOPED_TRACE(b.what);
         MakeWorld(world_);
         b.apply(world_);
-        const SRun run = RunCheck(world_);
+        const SRun run = RunCheck(world_, b.watchEnemies ? "" : "--enemy-frames 0");
         EXPECT_EQ(run.exitCode, 1);
         ASSERT_EQ(run.problems.size(), 1u) << (run.problems.empty() ? "" : run.problems.front());
         EXPECT_EQ(run.problems.front(), b.expected);
