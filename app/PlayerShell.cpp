@@ -241,8 +241,11 @@ bool PlayerShell::StartRunFile(std::string& problem) {
     }
     runPath_ = path;
     runInRuns_ = !runs.empty();
+#ifndef __EMSCRIPTEN__
+    // The page never ends that way (and its C library has no quick exit).
     static const int heardOnQuickExit = std::at_quick_exit(FinishRunOnQuickExit);
     static_cast<void>(heardOnQuickExit);
+#endif
     gRunFileOpen = this;
     WriteRun(runText_, true);
     return true;

@@ -50,9 +50,11 @@ bool RunPlayer::Play(std::int64_t frames) {
 
 bool RunPlayer::PlayUntil(std::chrono::steady_clock::time_point deadline, std::int64_t maxFrames) {
     constexpr std::int64_t kFramesBetweenLooks = 16;
-    const std::int64_t stop = frame_ + std::max<std::int64_t>(maxFrames, 0);
-    while (!Over() && frame_ < stop && std::chrono::steady_clock::now() < deadline) {
-        Play(std::min(kFramesBetweenLooks, stop - frame_));
+    std::int64_t left = maxFrames; // counted down: frame_ + maxFrames may be past the range
+    while (!Over() && left > 0 && std::chrono::steady_clock::now() < deadline) {
+        const std::int64_t slice = std::min(kFramesBetweenLooks, left);
+        Play(slice);
+        left -= slice;
     }
     return Over();
 }

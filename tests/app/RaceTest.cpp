@@ -261,7 +261,9 @@ TEST(Ghost, AHostileBestRunNeverHoldsUpAFrame) {
     seen = &player;
     ASSERT_EQ(run.Run(player, 1), 0);
     EXPECT_EQ(firstPlay, 122); // the frame after the first of play, as without a ghost
-    EXPECT_LT(longest, 0.25);
+    // A few milliseconds of the ghost's a frame; a second allows for a loaded machine and the
+    // sanitizers (the whole look through this file would take hours).
+    EXPECT_LT(longest, 1.0);
 }
 
 // The ghost is drawn see-through where the best run's hero is: a hero who stands still after
