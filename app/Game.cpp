@@ -31,8 +31,8 @@ int StartGamePlatform(const GameRunOptions& options) {
     return 0;
 }
 
-int RunGame(const GameRunOptions& options, FrameHooks* hooks, FrameShell* shell) {
-    GameLoop loop(options, hooks, shell);
+int RunGame(const GameRunOptions& options, const std::vector<FrameFeature*>& features) {
+    GameLoop loop(options, features);
     const int started = loop.Start();
     if (started != 0) {
         return started;

@@ -3,30 +3,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
-class CGameMain;
-struct FrameSnapshot;
-struct InputFrame;
-class FrameShell;
-
-class FrameHooks {
-  public:
-    virtual ~FrameHooks() = default;
-    // Before frame `frame` (0-based) starts; false ends the loop instead.
-    virtual bool BeforeFrame(int frame) = 0;
-    // After the scene's Update of frame `frame`, before the frame is presented: what the scene
-    // looks like now. The snapshot is reused for the next frame; copy what must outlive the call.
-    virtual void AfterUpdate(int frame, const FrameSnapshot& snapshot) = 0;
-    // What the game sees down in the frame about to run, when the hooks own the input (a
-    // script); false leaves it to the devices.
-    virtual bool GameInput(InputFrame& /*input*/) { return false; }
-    // Just before the game's frame `frame` runs, with the game itself: the replay tool's checks
-    // run other states on it here (a rewind, a twin). Whatever they do must leave the game's own
-    // state as it found it.
-    virtual void BeforeTick(int /*frame*/, CGameMain& /*game*/) {}
-};
+class FrameFeature;
 
 struct GameRunOptions {
     PlatformHost host = PlatformHost::Window;
@@ -48,6 +29,6 @@ struct GameRunOptions {
 int StartGamePlatform(const GameRunOptions& options);
 
 // Returns the process exit code: 0 after a normal end, -1 when the platform cannot start,
-// 1 when missing data or a data error stops the game before play.
-// `shell` (app/GameLoop.h) runs around each frame when given.
-int RunGame(const GameRunOptions& options, FrameHooks* hooks, FrameShell* shell = nullptr);
+// 1 when missing data or a data error stops the game before play. The `features`
+// (app/session/FrameFeature.h) run around each frame, in the order given.
+int RunGame(const GameRunOptions& options, const std::vector<FrameFeature*>& features = {});

@@ -1,12 +1,13 @@
 #include "app/GameLoop.h"
 
+#include <string>
 #include <utility>
 
 #include "input/Input.h"
 #include "scene/GameMain.h"
 
-GameLoop::GameLoop(GameRunOptions options, FrameHooks* hooks, FrameShell* shell)
-    : options_(std::move(options)), hooks_(hooks), shell_(shell) {}
+GameLoop::GameLoop(GameRunOptions options, std::vector<FrameFeature*> features)
+    : options_(std::move(options)), features_(std::move(features)) {}
 
 GameLoop::~GameLoop() {
     if (started_) {
@@ -26,20 +27,23 @@ int GameLoop::Start() {
         exitCode_ = 1;
         return 1;
     }
-    if (shell_ != nullptr) {
-        shell_->Started();
+    for (FrameFeature* feature : features_) {
+        feature->Started();
     }
     return 0;
 }
 
 bool GameLoop::LoadGame() {
-    game_ = std::make_unique<CGameMain>();
-    game_->SetDrawing(options_.draw);
-    game_->LoadAssets(options_.seed);
-    if (!game_->FatalDataError().empty()) {
-        ShowFatalError(game_->FatalDataError().c_str());
+    std::string problem;
+    std::unique_ptr<const CGameMain> game = LoadRules(problem);
+    if (game == nullptr) {
+        ShowFatalError(problem.c_str());
         return false;
     }
+    // The game opens on the logo, which the title follows.
+    session_ = std::make_unique<GameSession>(std::move(game), options_.seed);
+    session_->SetDrawing(options_.draw);
+    session_->SetSnapshots(!features_.empty()); // filled only for someone who reads it
     return true;
 }
 
@@ -49,65 +53,57 @@ bool GameLoop::Step() {
     if (!started_ || PumpMessages() != 0) {
         return false;
     }
-    if (hooks_ != nullptr && !hooks_->BeforeFrame(loopFrame_)) {
-        return false;
-    }
-    ++loopFrame_;
-    FrameShell::Verdict verdict;
-    if (shell_ != nullptr) {
-        verdict = shell_->Begin();
+    const int frame = loopFrame_++;
+    bool runGame = true;
+    for (FrameFeature* feature : features_) {
+        const FrameFeature::Verdict verdict = feature->Begin(frame, *session_);
         if (verdict.quit) {
             return false;
         }
-        if (verdict.restart) {
-            // As a new start: nothing of the last run's sounds or key counts carries over.
-            game_->Restart(verdict.seed);
-        }
+        runGame = runGame && verdict.runGame;
     }
-    if (verdict.toTitle) {
-        game_->BackToTitle();
-    }
-    if (verdict.runGame) {
-        ClearScreen();
-        InputFrame input;
-        if (shell_ != nullptr) {
-            shell_->BeforeTick(*game_);
-            input = shell_->GameInput();
-        } else if (hooks_ == nullptr || !hooks_->GameInput(input)) {
-            input = ReadInputFrame();
-        }
-        if (hooks_ != nullptr) {
-            hooks_->BeforeTick(gameFrame_, *game_);
-        }
-        game_->Tick(input);
-        game_->PassEvents();
-        if (options_.draw) {
-            game_->Draw();
-        }
-        if (hooks_ != nullptr || shell_ != nullptr) {
-            game_->FillSnapshot(snapshot_);
-        }
-        if (hooks_ != nullptr) {
-            hooks_->AfterUpdate(gameFrame_, snapshot_);
-        }
-        ++gameFrame_;
-        if (shell_ != nullptr) {
-            shell_->AfterGame(snapshot_, *game_);
-        }
+    if (runGame) {
+        GameFrame();
     } else {
-        shell_->DrawPaused();
+        for (FrameFeature* feature : features_) {
+            feature->DrawPaused();
+        }
     }
     PresentFrame();
     return true;
 }
 
+void GameLoop::GameFrame() {
+    ClearScreen();
+    for (FrameFeature* feature : features_) {
+        feature->BeforeTick(gameFrame_, *session_);
+    }
+    InputFrame input;
+    bool given = false;
+    for (FrameFeature* feature : features_) {
+        InputFrame theirs;
+        if (feature->GameInput(theirs)) {
+            input = theirs;
+            given = true;
+        }
+    }
+    if (!given) {
+        input = ReadInputFrame();
+    }
+    session_->Frame(input);
+    for (FrameFeature* feature : features_) {
+        feature->AfterGame(gameFrame_, *session_);
+    }
+    ++gameFrame_;
+}
+
 int GameLoop::Finish() {
     if (started_) {
-        if (shell_ != nullptr) {
-            shell_->End();
+        for (FrameFeature* feature : features_) {
+            feature->End();
         }
         EndPlatform();
-        game_.reset();          // after the platform, as the scene has always been let go
+        session_.reset();       // after the platform, as the game has always been let go
         SetDataFolder(nullptr); // a later start in this process looks again
         started_ = false;
     }

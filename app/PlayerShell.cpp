@@ -424,7 +424,7 @@ void PlayerShell::TakeScreenshot() {
                                            : "Could not save the screenshot in " + folder);
 }
 
-FrameShell::Verdict PlayerShell::Begin() {
+FrameFeature::Verdict PlayerShell::Begin(int /*frame*/, GameSession& session) {
     lastKeys_ = keys_;
     lastPad_ = pad_;
     ReadKeyboard(keys_.data());
@@ -465,58 +465,68 @@ FrameShell::Verdict PlayerShell::Begin() {
     if (options_.playback != nullptr) {
         return BeginPlayback(pressed, padPressed);
     }
-
-    Verdict verdict;
     if (settingsMenu_ != nullptr) {
-        verdict.runGame = false;
-        gate_.Watch(keys_.data(), MenuPad(pad_), focused);
-        settingsMenu_->Tick();
-        shell::SettingsMenu::Result result;
-        const auto take = [&result](const shell::SettingsMenu::Result& r) {
-            result.changed = result.changed || r.changed;
-            result.close = result.close || r.close;
-        };
-        for (int code = 0; code < 256 && !result.close; ++code) {
-            if (!pressed(code)) {
-                continue;
-            }
+        return SettingsMenuFrame(pressed, padPressed, focused);
+    }
+    return GateFrame(session, pressed, padPressed, focused);
+}
+
+FrameFeature::Verdict PlayerShell::SettingsMenuFrame(const std::function<bool(int)>& pressed,
+                                                     int padPressed, bool focused) {
+    Verdict verdict;
+    verdict.runGame = false;
+    gate_.Watch(keys_.data(), MenuPad(pad_), focused);
+    settingsMenu_->Tick();
+    shell::SettingsMenu::Result result;
+    const auto take = [&result](const shell::SettingsMenu::Result& r) {
+        result.changed = result.changed || r.changed;
+        result.close = result.close || r.close;
+    };
+    for (int code = 0; code < 256 && !result.close; ++code) {
+        if (!pressed(code)) {
+            continue;
+        }
+        shell::MenuInput input{};
+        if (settingsMenu_->Waiting()) {
+            take(settingsMenu_->PressKey(code));
+        } else if (shell::MenuInputFromKey(code, settings_.bindings, &input)) {
+            take(settingsMenu_->Press(input));
+        }
+    }
+    for (int b = 0; b < shell::kPadButtonCount && !result.close; ++b) {
+        const auto button = static_cast<shell::PadButton>(b);
+        if ((padPressed & PadBit(button)) != 0 && settingsMenu_->Waiting()) {
+            take(settingsMenu_->PressButton(button));
+        }
+    }
+    if ((padPressed & kPadStart) != 0 && settingsMenu_->Waiting()) {
+        take(settingsMenu_->CancelPrompt());
+    }
+    if ((padPressed & kPadBack) != 0 && settingsMenu_->Waiting()) {
+        take(settingsMenu_->ClearSlot());
+    }
+    if (!settingsMenu_->Waiting()) {
+        const int menuPressed = MenuPad(pad_) & ~MenuPad(lastPad_);
+        for (int bit = 1; bit <= kGameStart && !result.close; bit <<= 1) {
             shell::MenuInput input{};
-            if (settingsMenu_->Waiting()) {
-                take(settingsMenu_->PressKey(code));
-            } else if (shell::MenuInputFromKey(code, settings_.bindings, &input)) {
+            if ((menuPressed & bit) != 0 && shell::MenuInputFromPadBit(bit, &input)) {
                 take(settingsMenu_->Press(input));
             }
         }
-        for (int b = 0; b < shell::kPadButtonCount && !result.close; ++b) {
-            const auto button = static_cast<shell::PadButton>(b);
-            if ((padPressed & PadBit(button)) != 0 && settingsMenu_->Waiting()) {
-                take(settingsMenu_->PressButton(button));
-            }
-        }
-        if ((padPressed & kPadStart) != 0 && settingsMenu_->Waiting()) {
-            take(settingsMenu_->CancelPrompt());
-        }
-        if ((padPressed & kPadBack) != 0 && settingsMenu_->Waiting()) {
-            take(settingsMenu_->ClearSlot());
-        }
-        if (!settingsMenu_->Waiting()) {
-            const int menuPressed = MenuPad(pad_) & ~MenuPad(lastPad_);
-            for (int bit = 1; bit <= kGameStart && !result.close; bit <<= 1) {
-                shell::MenuInput input{};
-                if ((menuPressed & bit) != 0 && shell::MenuInputFromPadBit(bit, &input)) {
-                    take(settingsMenu_->Press(input));
-                }
-            }
-        }
-        if (result.changed) {
-            ApplySettings(settingsMenu_->Current(), true);
-        }
-        if (result.close) {
-            settingsMenu_.reset();
-        }
-        return verdict;
     }
+    if (result.changed) {
+        ApplySettings(settingsMenu_->Current(), true);
+    }
+    if (result.close) {
+        settingsMenu_.reset();
+    }
+    return verdict;
+}
 
+FrameFeature::Verdict PlayerShell::GateFrame(GameSession& session,
+                                             const std::function<bool(int)>& pressed,
+                                             int padPressed, bool focused) {
+    Verdict verdict;
     if (WasHidden()) {
         gate_.PauseNow(); // the page comes back paused, its menu up
     }
@@ -530,7 +540,7 @@ FrameShell::Verdict PlayerShell::Begin() {
         PauseSounds(false);
         wasPaused_ = false;
         maskPending_ = true;
-        verdict.toTitle = true;
+        session.BackToTitle();
         return verdict;
     }
     if (frame.quit) {
@@ -539,8 +549,8 @@ FrameShell::Verdict PlayerShell::Begin() {
     }
     if (frame.restart) {
         Restart();
-        verdict.restart = true;
-        verdict.seed = options_.seed;
+        // As a new start: nothing of the last run's sounds or key counts carries over.
+        session.Restart(options_.seed);
         return verdict;
     }
     verdict.runGame = frame.runGame;
@@ -551,24 +561,7 @@ FrameShell::Verdict PlayerShell::Begin() {
         mapLoadWanted_ = frame.loadMap;
     }
     if (frame.runGame) {
-        const auto padFor = [this, padPressed](shell::PadAction action) {
-            for (int button : settings_.bindings.Buttons(action)) {
-                if ((padPressed & PadBit(static_cast<shell::PadButton>(button))) != 0) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        const bool save = pressed(shell::kKeyF5) || padFor(shell::PadAction::SaveState);
-        const bool load = pressed(shell::kKeyF8) || padFor(shell::PadAction::LoadState);
-        if ((save || load) && !practice_) {
-            Note("Practice is off: the pause menu turns it on");
-        } else if ((save || load) && lastPhase_ != GamePhase::Play) {
-            Note("States are saved and loaded in play");
-        } else {
-            saveWanted_ = saveWanted_ || save;
-            loadWanted_ = loadWanted_ || load;
-        }
+        TakeStateKeys(pressed, padPressed);
     }
     if (!frame.runGame && !wasPaused_) {
         // The game's last frame, shown under the menu: kept already when notes went over it.
@@ -595,8 +588,29 @@ FrameShell::Verdict PlayerShell::Begin() {
     return verdict;
 }
 
-FrameShell::Verdict PlayerShell::BeginPlayback(const std::function<bool(int)>& pressed,
-                                               int padPressed) {
+void PlayerShell::TakeStateKeys(const std::function<bool(int)>& pressed, int padPressed) {
+    const auto padFor = [this, padPressed](shell::PadAction action) {
+        for (int button : settings_.bindings.Buttons(action)) {
+            if ((padPressed & PadBit(static_cast<shell::PadButton>(button))) != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool save = pressed(shell::kKeyF5) || padFor(shell::PadAction::SaveState);
+    const bool load = pressed(shell::kKeyF8) || padFor(shell::PadAction::LoadState);
+    if ((save || load) && !practice_) {
+        Note("Practice is off: the pause menu turns it on");
+    } else if ((save || load) && lastPhase_ != GamePhase::Play) {
+        Note("States are saved and loaded in play");
+    } else {
+        saveWanted_ = saveWanted_ || save;
+        loadWanted_ = loadWanted_ || load;
+    }
+}
+
+FrameFeature::Verdict PlayerShell::BeginPlayback(const std::function<bool(int)>& pressed,
+                                                 int padPressed) {
     // Only Esc (or the pad's Start or Back) stops it, and so does its end.
     Verdict verdict;
     verdict.quit = pressed(shell::kKeyEscape) || (padPressed & (kPadStart | kPadBack)) != 0 ||
@@ -604,21 +618,21 @@ FrameShell::Verdict PlayerShell::BeginPlayback(const std::function<bool(int)>& p
     return verdict;
 }
 
-PlayerShell::PracticeSlot PlayerShell::SaveSlot(const CGameMain& game, int number) const {
-    return PracticeSlot{number, game.State(), tally_, ghost_.Save()};
+PlayerShell::PracticeSlot PlayerShell::SaveSlot(const GameSession& session, int number) const {
+    return PracticeSlot{number, session.State(), tally_, ghost_.Save()};
 }
 
-void PlayerShell::LoadSlot(CGameMain& game, const PracticeSlot& slot) {
-    game.State() = slot.game;
-    game.ResyncMusic();
+void PlayerShell::LoadSlot(GameSession& session, const PracticeSlot& slot) {
+    session.ReplaceState(slot.game); // its music where its clock has it
+
     tally_ = slot.tally;
     ghost_.Restore(slot.ghost);
     feedback_.Forget();
     // As after a pause: what is down now was not down in the state loaded, so it is no press
     // until it is let go; what the state held down goes on counting if it still is.
-    seenCounts_ = game.State().input;
+    seenCounts_ = session.State().input;
     maskPending_ = true;
-    lastPhase_ = static_cast<GamePhase>(game.State().phase);
+    lastPhase_ = session.State().phase;
 }
 
 std::vector<PlayerShell::PracticeSlot>::iterator
@@ -627,9 +641,9 @@ PlayerShell::FindSlot(std::vector<PracticeSlot>& slots, int number) {
                         [number](const PracticeSlot& s) { return s.number == number; });
 }
 
-void PlayerShell::BeforeTick(CGameMain& game) {
+void PlayerShell::BeforeTick(int /*frame*/, GameSession& session) {
     if (mapSaveWanted_ >= 0) {
-        PracticeSlot slot = SaveSlot(game, mapSaveWanted_);
+        PracticeSlot slot = SaveSlot(session, mapSaveWanted_);
         const auto at = FindSlot(mapSlots_, mapSaveWanted_);
         if (at != mapSlots_.end()) {
             *at = std::move(slot);
@@ -642,7 +656,7 @@ void PlayerShell::BeforeTick(CGameMain& game) {
     if (saveWanted_) {
         saveWanted_ = false;
         slotNumber_ = slotNumber_ % kStateSlots + 1;
-        PracticeSlot slot = SaveSlot(game, slotNumber_);
+        PracticeSlot slot = SaveSlot(session, slotNumber_);
         const auto at = FindSlot(slots_, slotNumber_);
         if (at != slots_.end()) {
             slots_.erase(at); // the oldest: the numbers go round
@@ -655,7 +669,7 @@ void PlayerShell::BeforeTick(CGameMain& game) {
         if (slots_.empty()) {
             Note("No state saved yet: F5 saves one");
         } else {
-            LoadSlot(game, slots_.back());
+            LoadSlot(session, slots_.back());
             Note("State " + std::to_string(slots_.back().number) + " loaded");
         }
     }
@@ -664,7 +678,7 @@ void PlayerShell::BeforeTick(CGameMain& game) {
         mapLoadWanted_ = -1;
         const auto at = FindSlot(mapSlots_, map);
         if (at != mapSlots_.end()) {
-            LoadSlot(game, *at);
+            LoadSlot(session, *at);
             Note("Map " + std::to_string(map) + " from its start");
         }
     }
@@ -816,7 +830,12 @@ void PlayerShell::DrawGhost(const FrameSnapshot& now) {
     DrawFormattedText(x, 452, kGhostColor, smallFont_, "%s", text.c_str());
 }
 
-InputFrame PlayerShell::GameInput() {
+bool PlayerShell::GameInput(InputFrame& input) {
+    input = PlayerInput();
+    return true;
+}
+
+InputFrame PlayerShell::PlayerInput() {
     if (options_.playback != nullptr) {
         unsigned char keys[256];
         int pad = 0;
@@ -877,9 +896,10 @@ InputFrame PlayerShell::GameInput() {
     return game;
 }
 
-void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) {
+void PlayerShell::AfterGame(int /*frame*/, const GameSession& session) {
+    const FrameSnapshot& snapshot = session.Snapshot();
     seenCounts_ = snapshot.input;
-    const auto phase = static_cast<std::int32_t>(snapshot.phase);
+    const GamePhase phase = snapshot.phase;
     const bool playing = options_.playback == nullptr;
     const int mapBefore = tally_.CurrentMap();
     const bool fell = tally_.Take(snapshot);
@@ -894,86 +914,25 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
         (tally_.JustBegan() || tally_.CurrentMap() != mapBefore)) {
         mapSaveWanted_ = tally_.CurrentMap(); // before the next frame runs
     }
-    FollowGhost(snapshot, game);
-    if (phase == CGameMain::Play && !playBegan_ && run_ != nullptr) {
-        // The run is worth keeping now; the oldest beyond the last five go, never this one
-        // (older by its name than others only when the clock was set back since they were made).
+    FollowGhost(snapshot, session.Game());
+    if (phase == GamePhase::Play && !playBegan_ && run_ != nullptr) {
+        // The run is worth keeping now.
         playBegan_ = true;
         if (runInRuns_) {
-            const std::string runs = options_.dataHome + "/runs";
-            std::vector<std::string> old = shell::OldestBeyond(runs, "run-", ".txt", kKeptRuns - 1);
-            const auto self = std::find(old.begin(), old.end(),
-                                        std::filesystem::path(runPath_).filename().string());
-            if (self != old.end()) {
-                old.erase(self); // this one and the four newest stay
-            } else if (!old.empty()) {
-                old.pop_back(); // this one is among the five newest
-            }
-            for (const std::string& name : old) {
-                std::error_code ec;
-                std::filesystem::remove(runs + "/" + name, ec);
-            }
+            PruneRuns();
         }
     }
     if (playing && fell && !practiceRun_) {
-        finishedRun_ = true;
-        newBest_ = shell::RecordFinish(records_, tally_.TimeLeft(), tally_.Maps(), tally_.Splits());
-        const bool gold = shell::RecordSegments(records_, tally_.Splits());
-        if ((newBest_ || gold) && !options_.configFolder.empty()) {
-            std::string error;
-            const std::string path = shell::RecordsPath(options_.configFolder);
-            shell::Records kept;
-            if (!shell::SaveBestRecords(path, records_, newBest_ ? RunTextSoFar() : "", &kept,
-                                        &error)) {
-                LogWarning("cannot save the best time in %s: %s", path.c_str(), error.c_str());
-            } else {
-                // Another game may have kept a better run in the meantime.
-                newBest_ = newBest_ && kept.bestTimeLeft == records_.bestTimeLeft &&
-                           kept.bestMaps == records_.bestMaps &&
-                           kept.bestSplits == records_.bestSplits;
-                records_ = kept;
-                // The next run races this one (the ghost goes on to the end of this one).
-                ghostWanted_ = newBest_;
-            }
-        }
+        KeepFinishedRun();
     }
 
-    if (ghostWanted_ && !tally_.InPlay() && phase != CGameMain::VictoryPause) {
+    if (ghostWanted_ && !tally_.InPlay() && phase != GamePhase::VictoryPause) {
         ghostWanted_ = false;
         LoadGhost();
     }
     feedback_.AfterGame(snapshot, settings_);
     DrawGhost(snapshot);
-    if (settings_.overlays) {
-        // Beside the hero the title and the ending show on the left, on a panel of their own.
-        if (phase == CGameMain::Title && !game.ShowingLogo()) {
-            feedback_.DrawTitle(settings_);
-            if (records_.hasBest) {
-                DrawBestNotes(400, 384, {{BestLine(records_), kWhite}});
-            }
-        }
-        if (phase == CGameMain::Ending && practiceRun_ && tally_.Finished()) {
-            DrawBestNotes(
-                400, 380,
-                {{"This run: " + shell::FormatTimeLeft(tally_.TimeLeft()) + " left", kWhite},
-                 {"Practice: no best time", kDim}});
-        }
-        if (phase == CGameMain::Ending && finishedRun_) {
-            DrawBestNotes(
-                400, 380,
-                {{"This run: " + shell::FormatTimeLeft(tally_.TimeLeft()) + " left", kWhite},
-                 {newBest_ ? "A new best time!" : BestLine(records_),
-                  newBest_ ? kChosen : kWhite}});
-        }
-    }
-    splitsLines_.clear();
-    if (settings_.splits != shell::SplitsPanel::Off) {
-        if (tally_.InPlay() || phase == CGameMain::VictoryPause) {
-            DrawSplitsPanel();
-        } else if (phase == CGameMain::Ending && tally_.Finished()) {
-            DrawSplitsTable();
-        }
-    }
+    DrawRunNotes(phase, session.ShowingLogo());
     if (!playing && playbackFrame_ <= kTagFrames) {
         DrawShade(8, 452, 248, 476, 0, 170);
         DrawFormattedText(14, 454, kWhite, smallFont_, "Recorded run: Esc stops");
@@ -988,6 +947,79 @@ void PlayerShell::AfterGame(const FrameSnapshot& snapshot, const CGameMain& game
         KeepDrawnFrame();
     }
     DrawNotes();
+}
+
+void PlayerShell::PruneRuns() {
+    // The oldest beyond the last five go, never this one (older by its name than others only
+    // when the clock was set back since they were made).
+    const std::string runs = options_.dataHome + "/runs";
+    std::vector<std::string> old = shell::OldestBeyond(runs, "run-", ".txt", kKeptRuns - 1);
+    const auto self =
+        std::find(old.begin(), old.end(), std::filesystem::path(runPath_).filename().string());
+    if (self != old.end()) {
+        old.erase(self); // this one and the four newest stay
+    } else if (!old.empty()) {
+        old.pop_back(); // this one is among the five newest
+    }
+    for (const std::string& name : old) {
+        std::error_code ec;
+        std::filesystem::remove(runs + "/" + name, ec);
+    }
+}
+
+void PlayerShell::KeepFinishedRun() {
+    finishedRun_ = true;
+    newBest_ = shell::RecordFinish(records_, tally_.TimeLeft(), tally_.Maps(), tally_.Splits());
+    const bool gold = shell::RecordSegments(records_, tally_.Splits());
+    if ((newBest_ || gold) && !options_.configFolder.empty()) {
+        std::string error;
+        const std::string path = shell::RecordsPath(options_.configFolder);
+        shell::Records kept;
+        if (!shell::SaveBestRecords(path, records_, newBest_ ? RunTextSoFar() : "", &kept,
+                                    &error)) {
+            LogWarning("cannot save the best time in %s: %s", path.c_str(), error.c_str());
+        } else {
+            // Another game may have kept a better run in the meantime.
+            newBest_ = newBest_ && kept.bestTimeLeft == records_.bestTimeLeft &&
+                       kept.bestMaps == records_.bestMaps && kept.bestSplits == records_.bestSplits;
+            records_ = kept;
+            // The next run races this one (the ghost goes on to the end of this one).
+            ghostWanted_ = newBest_;
+        }
+    }
+}
+
+void PlayerShell::DrawRunNotes(GamePhase phase, bool logo) {
+    if (settings_.overlays) {
+        // Beside the hero the title and the ending show on the left, on a panel of their own.
+        if (phase == GamePhase::Title && !logo) {
+            feedback_.DrawTitle(settings_);
+            if (records_.hasBest) {
+                DrawBestNotes(400, 384, {{BestLine(records_), kWhite}});
+            }
+        }
+        if (phase == GamePhase::Ending && practiceRun_ && tally_.Finished()) {
+            DrawBestNotes(
+                400, 380,
+                {{"This run: " + shell::FormatTimeLeft(tally_.TimeLeft()) + " left", kWhite},
+                 {"Practice: no best time", kDim}});
+        }
+        if (phase == GamePhase::Ending && finishedRun_) {
+            DrawBestNotes(
+                400, 380,
+                {{"This run: " + shell::FormatTimeLeft(tally_.TimeLeft()) + " left", kWhite},
+                 {newBest_ ? "A new best time!" : BestLine(records_),
+                  newBest_ ? kChosen : kWhite}});
+        }
+    }
+    splitsLines_.clear();
+    if (settings_.splits != shell::SplitsPanel::Off) {
+        if (tally_.InPlay() || phase == GamePhase::VictoryPause) {
+            DrawSplitsPanel();
+        } else if (phase == GamePhase::Ending && tally_.Finished()) {
+            DrawSplitsTable();
+        }
+    }
 }
 
 void PlayerShell::DrawPaused() {

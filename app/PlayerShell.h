@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "app/Feedback.h"
-#include "app/GameLoop.h"
+#include "app/Game.h"
 #include "app/Ghost.h"
 #include "app/RunTally.h"
+#include "app/session/FrameFeature.h"
+#include "app/session/GameSession.h"
 #include "input/InputScript.h"
 #include "platform/Handles.h"
 #include "shell/PauseGate.h"
@@ -55,7 +57,7 @@ struct PlayerShellOptions {
     std::int64_t ghostFramesPerFrame = INT64_MAX;
 };
 
-class PlayerShell : public FrameShell {
+class PlayerShell : public FrameFeature {
   public:
     explicit PlayerShell(PlayerShellOptions options);
     ~PlayerShell() override;
@@ -66,10 +68,12 @@ class PlayerShell : public FrameShell {
     bool Prepare(GameRunOptions& run, std::string& problem);
 
     void Started() override;
-    Verdict Begin() override;
-    void BeforeTick(CGameMain& game) override;
-    InputFrame GameInput() override;
-    void AfterGame(const FrameSnapshot& snapshot, const CGameMain& game) override;
+    // Reads the keys; the menus, a restart and a quit to the title are taken here.
+    Verdict Begin(int frame, GameSession& session) override;
+    // Practice's states are saved from the session and put back in its place here.
+    void BeforeTick(int frame, GameSession& session) override;
+    bool GameInput(InputFrame& input) override;
+    void AfterGame(int frame, const GameSession& session) override;
     void DrawPaused() override;
     void End() override;
 
@@ -123,6 +127,21 @@ class PlayerShell : public FrameShell {
     static void FinishRunOnQuickExit();
     void Restart();
     Verdict BeginPlayback(const std::function<bool(int)>& pressed, int padPressed);
+    // A frame with the settings menu up, and one with the pause menu's gate (up or not).
+    Verdict SettingsMenuFrame(const std::function<bool(int)>& pressed, int padPressed,
+                              bool focused);
+    Verdict GateFrame(GameSession& session, const std::function<bool(int)>& pressed, int padPressed,
+                      bool focused);
+    // F5 and F8 (or their pad buttons) in a frame the game runs.
+    void TakeStateKeys(const std::function<bool(int)>& pressed, int padPressed);
+    // What the game is to see down, from the player's keys and pad (or the recorded run).
+    InputFrame PlayerInput();
+    // A run that reached play is kept among the last runs; the oldest beyond them go.
+    void PruneRuns();
+    // The boss fell in a run that counts: the best time and segments, saved.
+    void KeepFinishedRun();
+    // The title's and the ending's notes and the splits, as the settings show them.
+    void DrawRunNotes(GamePhase phase, bool logo);
     bool NotesShowing() const;
     // What the paused picture shows apart from the notes; it is drawn again only when this
     // changes.
@@ -156,10 +175,10 @@ class PlayerShell : public FrameShell {
         RunTally tally;
         Ghost::Position ghost;
     };
-    PracticeSlot SaveSlot(const CGameMain& game, int number) const;
+    PracticeSlot SaveSlot(const GameSession& session, int number) const;
     static std::vector<PracticeSlot>::iterator FindSlot(std::vector<PracticeSlot>& slots,
                                                         int number);
-    void LoadSlot(CGameMain& game, const PracticeSlot& slot);
+    void LoadSlot(GameSession& session, const PracticeSlot& slot);
 
     PlayerShellOptions options_;
     shell::Settings settings_;

@@ -16,7 +16,7 @@ RunPlayer::RunPlayer(const CGameMain& game, const InputScript& script, std::uint
 void RunPlayer::Step() {
     // An attempt begins in the first frame of play after the title: the state before that frame
     // is where a ghost of it starts from.
-    const bool mayBegin = state_.phase == CGameMain::Title || state_.phase == CGameMain::Ending;
+    const bool mayBegin = state_.phase == GamePhase::Title || state_.phase == GamePhase::Ending;
     GameState before;
     if (keepBestStart_ && mayBegin) {
         before = state_;

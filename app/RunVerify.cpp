@@ -1,6 +1,7 @@
 #include "app/RunVerify.h"
 
 #include "app/Game.h"
+#include "app/session/GameSession.h"
 #include "platform/Platform.h"
 #include "scene/GameMain.h"
 
@@ -24,11 +25,10 @@ int RunJudge::Start(const std::string& dataDir) {
         return platform;
     }
     started_ = true;
-    game_ = std::make_unique<CGameMain>();
-    game_->SetDrawing(false);
-    game_->LoadAssets(1);
-    if (!game_->FatalDataError().empty()) {
-        ShowFatalError(game_->FatalDataError().c_str());
+    std::string problem;
+    game_ = LoadRules(problem);
+    if (game_ == nullptr) {
+        ShowFatalError(problem.c_str());
         return 1;
     }
     return 0;

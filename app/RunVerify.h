@@ -47,7 +47,7 @@ class RunJudge {
     RunVerdict Judge(const InputScript& script, std::int64_t maxFrames = kRunFrameCap) const;
 
   private:
-    std::unique_ptr<CGameMain> game_;
+    std::unique_ptr<const CGameMain> game_;
     bool started_ = false;
 };
 

@@ -46,7 +46,7 @@ int main() {
         ShowFatalError(problem.c_str());
         return 1;
     }
-    static GameLoop loop(options, nullptr, &playerShell);
+    static GameLoop loop(options, {&playerShell});
     const int started = loop.Start();
     if (started != 0) {
         return started;

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
 
     if (commandLine.classic) {
         // Exactly the game: nothing of the player's is read or written, nothing drawn over it.
-        return RunGame(options, nullptr);
+        return RunGame(options);
     }
     RunPlayback playback;
     if (!commandLine.playPath.empty()) {
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         ShowFatalError(problem.c_str());
         return 1;
     }
-    const int code = RunGame(options, nullptr, &playerShell);
+    const int code = RunGame(options, {&playerShell});
     // The run file is finished with the loop (PlayerShell::End).
     return code == 0 && playerShell.RecordFailed() ? 1 : code;
 }

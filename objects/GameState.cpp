@@ -41,17 +41,11 @@ GameState& GameState::operator=(GameState&& other) noexcept {
 }
 
 void GameState::CopyValues(const GameState& other) {
-    phase = other.phase;
-    phaseFrames = other.phaseFrames;
-    mapNumber = other.mapNumber;
-    mapWidth = other.mapWidth;
-    timeCount = other.timeCount;
-    scrollX = other.scrollX;
-    stageWidth = other.stageWidth;
-    input = other.input;
-    random = other.random;
-    tracks = other.tracks;
-    clock = other.clock;
+    fields::Copy(kStateFields, other, *this);
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        fields::Copy(kTrackFields, other.tracks[t], tracks[t]);
+    }
+    fields::Copy(kClockFields, other, *this);
     art = other.art;
 }
 

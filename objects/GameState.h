@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "input/Input.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
+#include "objects/GamePhase.h"
 #include "objects/GameRandom.h"
 
 class CSprite;
@@ -92,8 +94,10 @@ class GameState {
     int TrackPlaying(int track) const;
     void Warn(std::string line) { events.warnings.push_back(std::move(line)); }
 
+    // The plain values below have their rows in the tables after the class, which copy, save,
+    // restore and show them.
     GameObjectList objects;
-    std::int32_t phase = 0;
+    GamePhase phase = GamePhase::Title;
     std::int32_t phaseFrames = 0;
     std::int32_t mapNumber = 0;
     std::int32_t mapWidth = 0;
@@ -113,6 +117,21 @@ class GameState {
     GameEvents events;            // empty between frames once the runner has taken them
 
   private:
-    // Every plain value of `other` (all but the objects, the warning sets and the events).
+    // Every value of the tables below, and the art.
     void CopyValues(const GameState& other);
 };
+
+// The state's plain values, each once, in the order a saved state holds them: these, each track's
+// clock, then the game's clock. The state's copy, the saved bytes (scene/StateBytes.cpp) and the
+// frame snapshot (scene/FrameSnapshot.cpp) walk them; the objects, the warning sets, the art and
+// the events are the only members without a row.
+inline constexpr auto kStateFields = fields::Table(
+    VELK_SHOWN(phase, Phase), VELK_SHOWN(phaseFrames, FrameCount), VELK_SHOWN(mapNumber, MapNumber),
+    VELK_SHOWN(mapWidth, ShownMapWidth), VELK_SHOWN(timeCount, TimeLeft),
+    VELK_SHOWN(scrollX, Scroll), VELK_KEPT(stageWidth, ShownMapWidth),
+    VELK_SHOWN(input.keys, FrameCount), VELK_SHOWN(input.pad, FrameCount),
+    VELK_SHOWN(input.counts, FrameCount), VELK_KEPT(random.words, AnyWord));
+inline constexpr auto kTrackFields = fields::Table(
+    VELK_KEPT(loaded, TrackLoaded), VELK_KEPT(rate, TrackRate), VELK_KEPT(samples, TrackSamples),
+    VELK_KEPT(started, TrackFlag), VELK_KEPT(looped, TrackFlag), VELK_KEPT(startFrame, TrackStart));
+inline constexpr auto kClockFields = fields::Table(VELK_KEPT(clock, Clock));

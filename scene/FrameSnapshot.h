@@ -11,15 +11,8 @@
 
 #include "input/Input.h"
 #include "objects/GameObject.h"
+#include "objects/GamePhase.h"
 #include "platform/Handles.h"
-
-// The scene's phases, by the numbers the trace writes for them.
-enum class GamePhase : std::int32_t {
-    Title = 0, // the logo, then the title screen
-    Play = 1,
-    Ending = 2,
-    VictoryPause = 3, // the boss is down; the frame stands still for a second
-};
 
 // One object of the list. The fields after `inAir` belong to one kind each and hold 0 (or an
 // empty name) for the others.

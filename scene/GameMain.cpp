@@ -99,14 +99,14 @@ void CGameMain::Sweep(GameState& state) const {
         }
         if (object->GetKind() == ObjectKind::Effect) {
             Init(state);
-            state.phase = Title;
+            state.phase = GamePhase::Title;
             state.phaseFrames = 0;
             return;
         }
         if (object->GetKind() == ObjectKind::Enemy) {
             const auto* enemy = dynamic_cast<const CEnemy*>(object);
             if (enemy != nullptr && enemy->boss) {
-                state.phase = VictoryPause;
+                state.phase = GamePhase::VictoryPause;
                 state.phaseFrames = 0;
             }
         }
@@ -168,7 +168,7 @@ void CGameMain::CheckExits(GameState& state) const {
     }
 }
 
-void CGameMain::LoadAssets(std::uint64_t seed) {
+void CGameMain::LoadAssets() {
     // Every object of a kind shares one sprite, reached through the state's art because blocks,
     // effects, items and bullets are made far from here.
     playerSprite_ = Keep(MakeSprite(assets::kPlayerSheet));
@@ -221,10 +221,6 @@ void CGameMain::LoadAssets(std::uint64_t seed) {
     for (CEnemyData& kind : enemyKinds_) {
         kind.sprite = Keep(MakeSprite(kind.image, assets::kEnemySheet));
     }
-
-    // The game opens on the logo, which the title follows.
-    state_ = NewState(seed);
-    PassEvents();
 }
 
 GameState CGameMain::NewState(std::uint64_t seed) const {
@@ -239,14 +235,9 @@ GameState CGameMain::NewState(std::uint64_t seed) const {
     // The player goes first into the list and stays first for the whole run: the sweep never
     // takes it out, and whatever looks for the player looks at the front.
     state.Add(std::make_unique<CPlayer>(playerSprite_));
-    state.phase = Title;
+    state.phase = GamePhase::Title;
     Init(state);
     return state;
-}
-
-void CGameMain::Restart(std::uint64_t seed) {
-    state_ = NewState(seed); // which stops every track
-    PassEvents();
 }
 
 void CGameMain::Init(GameState& state) const {
@@ -263,12 +254,12 @@ void CGameMain::Init(GameState& state) const {
 
 void CGameMain::BackToTitle(GameState& state) const {
     Init(state);
-    state.phase = Title;
+    state.phase = GamePhase::Title;
     state.phaseFrames = kLogoFrames;
 }
 
 bool CGameMain::ShowingLogo(const GameState& state) const {
-    return state.phase == Title && state.phaseFrames < kLogoFrames;
+    return state.phase == GamePhase::Title && state.phaseFrames < kLogoFrames;
 }
 
 void CGameMain::Tick(GameState& state, const InputFrame& input, DrawList* picture) const {
@@ -276,11 +267,9 @@ void CGameMain::Tick(GameState& state, const InputFrame& input, DrawList* pictur
     Rules(state, picture);
 }
 
-void CGameMain::Rules(GameState& state, DrawList* picture) const {
-    if (picture != nullptr) {
-        picture->Clear();
-    }
-    if (state.phase == Title) {
+// The logo, the title and the ending: what they show and where a key press leads from them.
+void CGameMain::Screens(GameState& state, DrawList* picture) const {
+    if (state.phase == GamePhase::Title) {
         if (state.phaseFrames < kLogoFrames) {
             if (picture != nullptr) {
                 picture->Rect(0, 0, 640, 480, Rgb(255, 255, 255), true);
@@ -295,24 +284,32 @@ void CGameMain::Rules(GameState& state, DrawList* picture) const {
             }
             if (GoPressed(state)) {
                 Init(state);
-                state.phase = Play;
+                state.phase = GamePhase::Play;
                 state.StopTrack(kTitleMusic);
                 state.StartTrack(kStageMusic, kPlayLoop);
             }
         }
     }
-    if (state.phase == Ending) {
+    if (state.phase == GamePhase::Ending) {
         if (picture != nullptr) {
             picture->Image(0, 0, screenImages_[assets::kEnding], false);
         }
         if (state.phaseFrames > kPauseFrames && GoPressed(state)) {
             Init(state);
-            state.phase = Title;
+            state.phase = GamePhase::Title;
             state.StopTrack(kEndingMusic);
         }
     }
+}
+
+void CGameMain::Rules(GameState& state, DrawList* picture) const {
+    if (picture != nullptr) {
+        picture->Clear();
+    }
+    Screens(state, picture);
     // Tested after the two screens, so the frame that leaves the title already plays.
-    if ((state.phase == Play || state.phase == VictoryPause) && !state.objects.empty()) {
+    if ((state.phase == GamePhase::Play || state.phase == GamePhase::VictoryPause) &&
+        !state.objects.empty()) {
         UpdateMusic(state);
         CGMainObject* player = state.Player();
 
@@ -324,7 +321,7 @@ void CGameMain::Rules(GameState& state, DrawList* picture) const {
         }
 
         // The update pass reaches objects appended during it.
-        if (state.phase == Play) {
+        if (state.phase == GamePhase::Play) {
             for (auto it = state.objects.begin(); it != state.objects.end(); ++it) {
                 (*it)->Update();
             }
@@ -337,8 +334,8 @@ void CGameMain::Rules(GameState& state, DrawList* picture) const {
             DrawStatus(state, *picture);
         }
 
-        if (state.phase == VictoryPause && state.phaseFrames > kPauseFrames) {
-            state.phase = Ending;
+        if (state.phase == GamePhase::VictoryPause && state.phaseFrames > kPauseFrames) {
+            state.phase = GamePhase::Ending;
             state.phaseFrames = 0;
             state.StopTrack(kStageMusic);
             state.StopTrack(kHurryUpMusic);
@@ -354,55 +351,6 @@ void CGameMain::Rules(GameState& state, DrawList* picture) const {
     }
     state.phaseFrames += 1;
     state.clock += 1;
-}
-
-void CGameMain::Tick(const InputFrame& input) {
-    Tick(state_, input, drawing_ ? &picture_ : nullptr);
-}
-
-void CGameMain::Update() {
-    Rules(state_, drawing_ ? &picture_ : nullptr);
-    PassEvents();
-    if (drawing_) {
-        Draw();
-    }
-}
-
-void CGameMain::PassEvents() {
-    GameEvents& events = state_.events;
-    for (const GameEvents::Sound& sound : events.sounds) {
-        if (sound.start) {
-            StartSound(TrackHandle(sound.track), sound.mode, 1);
-        } else {
-            StopSound(TrackHandle(sound.track));
-        }
-    }
-    for (const GameEvents::Roll& roll : events.rolls) {
-        NoteRandom(roll.max, roll.result);
-    }
-    for (const std::string& warning : events.warnings) {
-        LogWarning("%s", warning.c_str());
-    }
-    events.Clear();
-}
-
-void CGameMain::Draw() const {
-    ShowPicture(picture_);
-}
-
-void CGameMain::ResyncMusic() const {
-    for (int track = 0; track < kTrackCount; ++track) {
-        StopSound(TrackHandle(track));
-    }
-    for (int track = 0; track < kTrackCount; ++track) {
-        if (state_.TrackPlaying(track) != 1) {
-            continue;
-        }
-        const TrackClock& clock = state_.tracks[static_cast<std::size_t>(track)];
-        // A frame is a sixtieth of a second of the track; a loop wraps on the platform.
-        const double seconds = static_cast<double>(state_.clock - clock.startFrame) / 60.0;
-        StartSoundAt(TrackHandle(track), clock.looped ? kPlayLoop : kPlayOnce, seconds);
-    }
 }
 
 void CGameMain::SetMap(GameState& state, std::int32_t mapNumber, std::int32_t x,

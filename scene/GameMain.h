@@ -6,10 +6,8 @@
 // sounds it wants, the random numbers it drew and its warnings collect in `state.events`, and the
 // frame's picture, taken where the frame is shown (after the objects move, before the sweep, the
 // map exits and the clock step), goes into `picture` when one is given. Any number of states can
-// be run by one game (a twin, a ghost), each on its own.
-//
-// The game also keeps one state of its own, the one the runner plays and shows: Tick(input),
-// PassEvents() and Draw() work on it.
+// be run by one game (a twin, a ghost), each on its own; the one the player sees and hears is
+// app/session/GameSession.h's.
 #pragma once
 
 #include <array>
@@ -29,16 +27,13 @@ struct FrameSnapshot;
 
 class CGameMain {
   public:
-    enum PhaseCode : std::int32_t { Title = 0, Play = 1, Ending = 2, VictoryPause = 3 };
-
     CGameMain() = default;
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
 
-    // Loads every file of the data folder and sets up the game's own state at the logo, its
-    // random numbers from `seed`. A data error that stops the game before play is left in
-    // FatalDataError() (one line naming the file and the problem); the caller reports it.
-    void LoadAssets(std::uint64_t seed = 0);
+    // Loads every file of the data folder. A data error that stops the game before play is left
+    // in FatalDataError() (one line naming the file and the problem); the caller reports it.
+    void LoadAssets();
 
     // ---- The rules, on any state -----------------------------------------------------------
     // A state as at the start of the game: the player at its start, the logo showing, no sound
@@ -68,51 +63,7 @@ class CGameMain {
     bool RestoreState(const std::vector<unsigned char>& bytes, GameState& state,
                       std::string& error) const;
 
-    // ---- The game's own state --------------------------------------------------------------
-    GameState& State() { return state_; }
-    const GameState& State() const { return state_; }
-    // Starts the game's own state afresh (NewState), every track stopped on the platform.
-    void Restart(std::uint64_t seed);
-    // Whether Tick keeps the picture for Draw (headless runs that nobody looks at do not).
-    void SetDrawing(bool drawing) { drawing_ = drawing; }
-    void Tick(const InputFrame& input);
-    // What the last frames asked of the platform: the sounds are played, the random numbers and
-    // warnings told. Then the events are gone.
-    void PassEvents();
-    // The picture the last Tick kept, drawn on the platform.
-    void Draw() const;
-    // After the game's own state was put in place of another (a practice load): every track stops
-    // on the platform, and those the state says play start again where its clock says they are.
-    void ResyncMusic() const;
-    // The last frame's picture as kept.
-    const DrawList& Picture() const { return picture_; }
-    // The rules on the game's own state without counting input, then PassEvents and Draw: a
-    // whole frame for tests that set the key counts themselves.
-    void Update();
-    // As the functions above on the game's own state, then PassEvents.
-    void Init() {
-        Init(state_);
-        PassEvents();
-    }
-    void BackToTitle() {
-        BackToTitle(state_);
-        PassEvents();
-    }
-    void SetMap(std::int32_t mapNumber, std::int32_t x, std::int32_t y) {
-        SetMap(state_, mapNumber, x, y);
-        PassEvents();
-    }
-    void FillSnapshot(FrameSnapshot& out) const { FillSnapshot(state_, out); }
-
     const std::string& FatalDataError() const { return fatalDataError_; }
-    std::int32_t Phase() const { return state_.phase; }
-    bool ShowingLogo() const { return ShowingLogo(state_); }
-    std::int32_t PhaseFrames() const { return state_.phaseFrames; }
-    std::int32_t MapNumber() const { return state_.mapNumber; }
-    std::int32_t MapWidth() const { return state_.mapWidth; }
-    // The list the game logic walks: the player first, then the shown map's blocks, its enemies
-    // and whatever they made.
-    const GameObjectList& Objects() const { return state_.objects; }
     const std::vector<CMapData>& Maps() const { return maps_; }
     const EnemyDataTable& EnemyKinds() const { return enemyKinds_; }
     // A screen image by its slot (assets::ScreenImage), -1 when it failed to load.
@@ -126,10 +77,11 @@ class CGameMain {
     }
 
   private:
-    // Tests put a scene into a given state directly (tests/scene/SceneTestAccess.h).
+    // Tests and fuzz targets swap the maps (scene/SceneTestAccess.h).
     friend class SceneTestAccess;
 
     CSprite* Keep(std::unique_ptr<CSprite> sprite);
+    void Screens(GameState& state, DrawList* picture) const;
     // Takes every dead object out of the list and destroys it.
     void Sweep(GameState& state) const;
     // Whether exit `exitIndex` of the shown map leads to a map; warns once per exit if not.
@@ -148,8 +100,4 @@ class CGameMain {
     std::array<TrackClock, kTrackCount> trackLengths_{}; // loaded, rate and samples
     FontHandle statusFont_;
     std::string fatalDataError_;
-
-    GameState state_;
-    DrawList picture_;
-    bool drawing_ = true;
 };

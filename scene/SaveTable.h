@@ -1,14 +1,9 @@
-// Saved fields described once. A table per struct lists each field with its name, how to reach it
-// and what it may hold; the same table writes the field, reads it back, checks it and copies it,
-// so writing and reading cannot drift apart and no field is read without its limit.
-//
-//     constexpr SaveField<Context, TrackClock> kTrackFields[] = {
-//         VELK_SAVED(TrackClock, Context, std::uint32_t, rate, TrackRate), ...};
-//
-// A field is a bool (one byte, 0 or 1), a 32- or 64-bit whole number, a float, or a std::array of
-// one of those, written in the machine's own byte order. Its limit is a function of the context
-// (the game's data and what has been read so far) and of the struct that holds it, giving the
-// lowest and highest value each element may take; a float must also be finite.
+// Saved fields, written, read back and checked by the tables of objects/FieldTable.h: each field
+// in its row's order, in the machine's own byte order (a bool as one byte, 0 or 1; a string as its
+// 32-bit length, then its bytes). Each value is held to its row's limit, a function of the
+// checker (the game's data and what has been read so far) and of the struct that holds it: the
+// lowest and highest value each element may take (a float must also be finite), or for a string
+// the names it may be.
 #pragma once
 
 #include <array>
@@ -18,55 +13,22 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
+
+#include "objects/FieldTable.h"
 
 namespace savetable {
 
-template <class T> struct SRange {
-    T low;
-    T high;
-};
+template <class T> using SRange = fields::Range<T>;
 
-// The element of a field: the field itself, or what its array holds.
-template <class T> struct SElement {
-    using Type = T;
-    static constexpr std::size_t kCount = 1;
-    static T& At(T& field, std::size_t) { return field; }
+// What a string field may hold: one of `names`; one longer than `longest` is not even read.
+struct SNames {
+    const std::vector<std::string_view>* names;
+    std::size_t longest;
+    const char* unknown; // what a name that is none of them is not ("no enemy of ...")
 };
-template <class T, std::size_t N> struct SElement<std::array<T, N>> {
-    using Type = T;
-    static constexpr std::size_t kCount = N;
-    static T& At(std::array<T, N>& field, std::size_t i) { return field[i]; }
-};
-
-template <class Context, class Owner, class T> struct SAccess {
-    T& (*at)(Owner&);
-    SRange<typename SElement<T>::Type> (*limit)(const Context&, const Owner&);
-};
-
-// The arrays are those of the game's state: six key counts and four random words.
-template <class Context, class Owner> struct SaveField {
-    const char* name;
-    std::variant<SAccess<Context, Owner, bool>, SAccess<Context, Owner, std::int32_t>,
-                 SAccess<Context, Owner, std::uint32_t>, SAccess<Context, Owner, std::uint64_t>,
-                 SAccess<Context, Owner, float>,
-                 SAccess<Context, Owner, std::array<std::int32_t, 6>>,
-                 SAccess<Context, Owner, std::array<std::uint64_t, 4>>>
-        access;
-};
-
-// A table row: `member` of `Owner` (a name such as `rate`, or a path such as `input.keys`), of
-// type `Type` exactly, within `limit`.
-// clang-format off
-#define VELK_SAVED(Owner, Context, Type, member, limit)                                            \
-    savetable::SaveField<Context, Owner> {                                                         \
-        #member, savetable::SAccess<Context, Owner, Type> {                                        \
-            [](Owner& o) -> Type& { return o.member; }, limit                                      \
-        }                                                                                          \
-    }
-// clang-format on
 
 class ByteWriter {
   public:
@@ -125,11 +87,6 @@ class ByteReader {
     std::size_t at_ = 0;
 };
 
-// The struct a table is used on: deduced from the table alone, so that a derived class's object
-// passes as its base.
-template <class T> struct SOwner { using Type = T; };
-template <class T> using OwnerOf = typename SOwner<T>::Type;
-
 inline std::string Show(bool value) {
     return value ? "1" : "0";
 }
@@ -139,7 +96,11 @@ inline std::string Show(float value) {
     return text;
 }
 template <class T> std::string Show(T value) {
-    return std::to_string(value);
+    if constexpr (std::is_enum_v<T>) {
+        return std::to_string(static_cast<std::underlying_type_t<T>>(value));
+    } else {
+        return std::to_string(value);
+    }
 }
 
 template <class T> bool Within(T value, const SRange<T>& range) {
@@ -156,111 +117,120 @@ template <class T> std::string ShowRange(const SRange<T>& range) {
     return Show(range.low) + " to " + Show(range.high);
 }
 
-template <class T> std::string ElementName(const char* name, std::size_t index) {
-    if (SElement<T>::kCount == 1) {
+template <class Field> std::string ElementName(const char* name, std::size_t index) {
+    if (fields::Element<Field>::kCount == 1) {
         return name;
     }
     return std::string(name) + "[" + std::to_string(index) + "]";
 }
 
-template <class Context, class Owner, std::size_t N>
-void WriteFields(ByteWriter& w, const SaveField<Context, Owner> (&table)[N],
-                 const OwnerOf<Owner>& owner) {
-    // The accessors name fields for reading and writing alike; writing only reads through them.
-    auto& o = const_cast<Owner&>(owner);
-    for (const auto& field : table) {
-        std::visit(
-            [&](const auto& access) {
-                auto& value = access.at(o);
-                using Field = std::remove_reference_t<decltype(value)>;
-                for (std::size_t i = 0; i < SElement<Field>::kCount; ++i) {
-                    w.Put(SElement<Field>::At(value, i));
-                }
-            },
-            field.access);
+// "" when `value` is within `range`; else "name is V, must be L to H".
+template <class T>
+std::string Problem(const std::string& name, const T& value, const SRange<T>& range) {
+    if (Within(value, range)) {
+        return std::string();
     }
+    return name + " is " + Show(value) + ", must be " + ShowRange(range);
 }
-
-// False when the bytes end first (`why` empty) or a flag is neither 0 nor 1 (`why` names it).
-template <class Context, class Owner, std::size_t N>
-bool ReadFields(ByteReader& r, const SaveField<Context, Owner> (&table)[N], OwnerOf<Owner>& o,
-                std::string& why) {
-    why.clear();
-    for (const auto& field : table) {
-        const bool ok = std::visit(
-            [&](const auto& access) {
-                auto& value = access.at(o);
-                using Field = std::remove_reference_t<decltype(value)>;
-                using Element = typename SElement<Field>::Type;
-                for (std::size_t i = 0; i < SElement<Field>::kCount; ++i) {
-                    Element& element = SElement<Field>::At(value, i);
-                    if constexpr (std::is_same<Element, bool>::value) {
-                        std::uint8_t byte = 0;
-                        if (!r.Get(byte)) {
-                            return false;
-                        }
-                        if (byte > 1) {
-                            why = ElementName<Field>(field.name, i) + " is " + Show(byte) +
-                                  ", a flag is 0 or 1";
-                            return false;
-                        }
-                        element = byte == 1;
-                    } else if (!r.Get(element)) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            field.access);
-        if (!ok) {
-            return false;
+inline std::string Problem(const std::string&, const std::string& value, const SNames& names) {
+    for (const std::string_view known : *names.names) {
+        if (known == value) {
+            return std::string();
         }
     }
-    return true;
+    return "\"" + value + "\" is " + names.unknown;
+}
+inline std::string Problem(const std::string& name, const std::string& value,
+                           const std::string& exact) {
+    return value == exact ? std::string()
+                          : name + " is \"" + value + "\", must be \"" + exact + "\"";
+}
+
+template <class Table, class Owner>
+void WriteFields(ByteWriter& w, const Table& table, const Owner& owner) {
+    fields::ForEach(table, [&](const auto& row) {
+        const auto& value = row.at(owner);
+        using Field = fields::FieldOf<decltype(row), const Owner>;
+        if constexpr (std::is_same_v<Field, std::string>) {
+            w.PutString(value);
+        } else {
+            for (std::size_t i = 0; i < fields::Element<Field>::kCount; ++i) {
+                w.Put(fields::Element<Field>::At(value, i));
+            }
+        }
+    });
+}
+
+// False when the bytes end first (`why` empty), or a flag is neither 0 nor 1 or a string longer
+// than its limit allows (`why` names it). The limits of strings are asked of `checker`.
+template <class Table, class Checker, class Owner>
+bool ReadFields(ByteReader& r, const Table& table, const Checker& checker, Owner& o,
+                std::string& why) {
+    why.clear();
+    bool ok = true;
+    fields::ForEach(table, [&](const auto& row) {
+        if (!ok) {
+            return;
+        }
+        auto& value = row.at(o);
+        using Field = fields::FieldOf<decltype(row), Owner>;
+        if constexpr (std::is_same_v<Field, std::string>) {
+            bool tooLong = false;
+            ok = r.GetString(value, row.limit(checker, o).longest, tooLong);
+            if (tooLong) {
+                why = "a name longer than any the game knows";
+            }
+        } else {
+            using Element = typename fields::Element<Field>::Type;
+            for (std::size_t i = 0; i < fields::Element<Field>::kCount && ok; ++i) {
+                auto& element = fields::Element<Field>::At(value, i);
+                if constexpr (std::is_same_v<Element, bool>) {
+                    std::uint8_t byte = 0;
+                    ok = r.Get(byte);
+                    if (ok && byte > 1) {
+                        why = ElementName<Field>(row.name, i) + " is " + Show(byte) +
+                              ", a flag is 0 or 1";
+                        ok = false;
+                    }
+                    element = byte == 1;
+                } else {
+                    ok = r.Get(element);
+                }
+            }
+        }
+    });
+    return ok;
 }
 
 // "" when every field is within its limit; else the first that is not, as "name is V, must be
 // L to H". With `exact`, each field must equal the same field of `*exact` instead.
-template <class Context, class Owner, std::size_t N>
-std::string CheckFields(const SaveField<Context, Owner> (&table)[N], const Context& context,
-                        const OwnerOf<Owner>& owner, const OwnerOf<Owner>* exact = nullptr) {
-    auto& o = const_cast<Owner&>(owner); // read only, as in WriteFields
-    for (const auto& field : table) {
-        std::string why = std::visit(
-            [&](const auto& access) -> std::string {
-                auto& value = access.at(o);
-                using Field = std::remove_reference_t<decltype(value)>;
-                using Element = typename SElement<Field>::Type;
-                const SRange<Element> limit = access.limit(context, owner);
-                for (std::size_t i = 0; i < SElement<Field>::kCount; ++i) {
-                    const Element element = SElement<Field>::At(value, i);
-                    SRange<Element> range = limit;
-                    if (exact != nullptr) {
-                        auto& model = access.at(const_cast<Owner&>(*exact));
-                        range.low = range.high = SElement<Field>::At(model, i);
-                    }
-                    if (!Within(element, range)) {
-                        return ElementName<Field>(field.name, i) + " is " + Show(element) +
-                               ", must be " + ShowRange(range);
-                    }
-                }
-                return std::string();
-            },
-            field.access);
+template <class Table, class Checker, class Owner>
+std::string CheckFields(const Table& table, const Checker& checker, const Owner& owner,
+                        const Owner* exact = nullptr) {
+    std::string why;
+    fields::ForEach(table, [&](const auto& row) {
         if (!why.empty()) {
-            return why;
+            return;
         }
-    }
-    return std::string();
-}
-
-template <class Context, class Owner, std::size_t N>
-void CopyFields(const SaveField<Context, Owner> (&table)[N], const OwnerOf<Owner>& from,
-                OwnerOf<Owner>& to) {
-    for (const auto& field : table) {
-        std::visit([&](const auto& access) { access.at(to) = access.at(const_cast<Owner&>(from)); },
-                   field.access);
-    }
+        const auto& value = row.at(owner);
+        using Field = fields::FieldOf<decltype(row), const Owner>;
+        if constexpr (std::is_same_v<Field, std::string>) {
+            why = exact != nullptr ? Problem(row.name, value, row.at(*exact))
+                                   : Problem(row.name, value, row.limit(checker, owner));
+        } else {
+            using Element = typename fields::Element<Field>::Type;
+            const SRange<Element> limit = row.limit(checker, owner);
+            for (std::size_t i = 0; i < fields::Element<Field>::kCount && why.empty(); ++i) {
+                SRange<Element> range = limit;
+                if (exact != nullptr) {
+                    range.low = range.high = fields::Element<Field>::At(row.at(*exact), i);
+                }
+                why = Problem(ElementName<Field>(row.name, i),
+                              static_cast<Element>(fields::Element<Field>::At(value, i)), range);
+            }
+        }
+    });
+    return why;
 }
 
 } // namespace savetable

@@ -1,25 +1,13 @@
-// For tests and benches only: puts a scene straight into a state that playing would take long to
-// reach (a phase at a given frame, a map shown, objects added to its list). The game never uses it.
+// For tests, benches and fuzz targets only: the maps as read, so that a map swapped in here is
+// shown by the next SetMap. The game never uses it; states are put into any phase or map directly,
+// as GameState is a plain value.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "scene/GameMain.h"
 
 class SceneTestAccess {
   public:
-    // The list itself, to add or take out objects (GameState::Add makes them the state's).
-    static GameObjectList& Objects(CGameMain& scene) { return scene.state_.objects; }
-    // The maps as read; a map swapped in here is shown by the next SetMap (the fuzz targets).
     static std::vector<CMapData>& Maps(CGameMain& scene) { return scene.maps_; }
-    static void SetPhase(CGameMain& scene, std::int32_t phase, std::int32_t phaseFrames) {
-        scene.state_.phase = phase;
-        scene.state_.phaseFrames = phaseFrames;
-    }
-    // The number and width the scene takes for the shown map, without showing one.
-    static void SetShownMap(CGameMain& scene, std::int32_t mapNumber, std::int32_t mapWidth) {
-        scene.state_.mapNumber = mapNumber;
-        scene.state_.mapWidth = mapWidth;
-    }
 };

@@ -5,9 +5,9 @@
 // picture) is looked up again when it is read back.
 //
 // Practice loads states from bytes, so the bytes are taken for what they are: every field is
-// checked against what the game's data and rules allow (the tables below give each field's
-// limit), so that a restored state is one the game could have reached, costs a frame what such a
-// state costs, and saves back to exactly the bytes it came from.
+// checked against what the game's data and rules allow (the checker below gives the limit each
+// row of the field tables names), so that a restored state is one the game could have reached,
+// costs a frame what such a state costs, and saves back to exactly the bytes it came from.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -27,6 +27,7 @@
 #include "objects/Player.h"
 #include "scene/FrameSnapshot.h"
 #include "scene/GameMain.h"
+#include "scene/ObjectFields.h"
 #include "scene/SaveTable.h"
 #include "stage/Block.h"
 #include "stage/StageReaders.h"
@@ -35,7 +36,6 @@ namespace {
 
 using savetable::ByteReader;
 using savetable::ByteWriter;
-using savetable::SaveField;
 template <class T> using Range = savetable::SRange<T>;
 
 constexpr char kMagic[4] = {'V', 'K', 'S', 'T'};
@@ -76,7 +76,8 @@ struct SObjectLimits {
 };
 
 // What the limits are measured against: the game's data and what has been read of the state.
-struct SContext {
+// Each limit the field tables name (objects/GameState.h, scene/ObjectFields.h) is a member here.
+struct SChecker {
     const std::vector<CMapData>* maps = nullptr;
     const std::array<TrackClock, kTrackCount>* lengths = nullptr;
     const GameState* state = nullptr;
@@ -87,182 +88,70 @@ struct SContext {
     std::int32_t bulletPictures = 0;
     std::size_t track = 0; // the track clock being checked
     SObjectLimits object;  // for the object being checked
+    // The enemy names play can make: the table's, the behaviours' and those the maps place (a
+    // name without a row is an invisible enemy with 0 hit points).
+    std::vector<std::string_view> names;
+    std::size_t longestName = 0;
+
+    template <class Owner> Range<bool> Flag(const Owner&) const { return {false, true}; }
+    template <class Owner> Range<std::int32_t> FrameCount(const Owner&) const {
+        return {0, kMaxFrames};
+    }
+
+    // ---- The state's own values ----------------------------------------------------------------
+    Range<GamePhase> Phase(const GameState&) const {
+        return {GamePhase::Title, GamePhase::VictoryPause};
+    }
+    Range<std::int32_t> MapNumber(const GameState&) const {
+        return {0, static_cast<std::int32_t>(maps->size()) - 1};
+    }
+    // The shown map's width (mapNumber comes first, so it is known to be a map by now).
+    Range<std::int32_t> ShownMapWidth(const GameState& s) const {
+        const std::int32_t width = (*maps)[static_cast<std::size_t>(s.mapNumber)].width;
+        return {width, width};
+    }
+    // -1 once the time has run out; a time bonus adds to it.
+    Range<std::int32_t> TimeLeft(const GameState&) const { return {-1, kMaxFrames}; }
+    Range<std::int32_t> Scroll(const GameState&) const { return scroll; }
+    Range<std::uint64_t> AnyWord(const GameState&) const {
+        return {0, std::numeric_limits<std::uint64_t>::max()};
+    }
+    Range<std::uint64_t> Clock(const GameState&) const { return {0, kMaxClock}; }
+
+    // A track's length is the loaded track's; a track that did not load is never started.
+    const TrackClock& Length() const { return (*lengths)[track]; }
+    Range<bool> TrackLoaded(const TrackClock&) const { return {Length().loaded, Length().loaded}; }
+    Range<std::uint32_t> TrackRate(const TrackClock&) const {
+        return {Length().rate, Length().rate};
+    }
+    Range<std::uint64_t> TrackSamples(const TrackClock&) const {
+        return {Length().samples, Length().samples};
+    }
+    Range<bool> TrackFlag(const TrackClock&) const { return {false, Length().loaded}; }
+    // Started at the clock of its frame, so never after the clock.
+    Range<std::uint64_t> TrackStart(const TrackClock&) const {
+        return {0, Length().loaded ? state->clock : 0};
+    }
+
+    // ---- Objects -------------------------------------------------------------------------------
+    Range<float> Position(const CGMainObject&) const { return {-kMaxReach, kMaxReach}; }
+    Range<float> Speed(const CGMainObject&) const { return {-kMaxSpeed, kMaxSpeed}; }
+    Range<std::int32_t> HitPoints(const CGMainObject&) const { return object.hp; }
+    Range<float> Width(const CGMainObject&) const { return object.width; }
+    Range<float> Height(const CGMainObject&) const { return object.height; }
+    Range<std::int32_t> Direction(const CGMainObject&) const { return {0, 1}; } // left, right
+    Range<std::int32_t> Frame(const CGMainObject&) const { return {0, object.lastFrame}; }
+    Range<std::int32_t> ShotPose(const CPlayer&) const { return {0, CPlayer::kShotPoseFrames}; }
+    Range<std::int32_t> Stun(const CPlayer&) const { return {0, CPlayer::kStunFrames}; }
+    Range<std::int32_t> Invincible(const CPlayer&) const { return {0, CPlayer::kInvincibleFrames}; }
+    savetable::SNames EnemyName(const CEnemy&) const {
+        return {&names, longestName, "no enemy of the table, the behaviours or the maps"};
+    }
+    Range<std::int32_t> ShotOwner(const CBullet&) const { return shotOwner; }
+    Range<std::int32_t> ShotPower(const CBullet&) const { return shotPower; }
+    Range<std::int32_t> ShotPicture(const CBullet&) const { return {0, bulletPictures - 1}; }
+    Range<std::int32_t> ItemType(const CItem&) const { return {0, kLastItemType}; }
 };
-
-template <class Owner> Range<bool> Flag(const SContext&, const Owner&) {
-    return {false, true};
-}
-template <class Owner> Range<std::int32_t> FrameCount(const SContext&, const Owner&) {
-    return {0, kMaxFrames};
-}
-template <class Owner> Range<std::uint64_t> AnyWord(const SContext&, const Owner&) {
-    return {0, std::numeric_limits<std::uint64_t>::max()};
-}
-
-// ---- The state's own values --------------------------------------------------------------------
-
-static_assert(CGameMain::Title == 0 && CGameMain::Play == 1 && CGameMain::Ending == 2 &&
-                  CGameMain::VictoryPause == 3 &&
-                  static_cast<std::int32_t>(GamePhase::VictoryPause) == CGameMain::VictoryPause,
-              "the phases are 0 to 3");
-Range<std::int32_t> Phase(const SContext&, const GameState&) {
-    return {CGameMain::Title, CGameMain::VictoryPause};
-}
-Range<std::int32_t> MapNumber(const SContext& c, const GameState&) {
-    return {0, static_cast<std::int32_t>(c.maps->size()) - 1};
-}
-// The shown map's width (mapNumber comes first, so it is known to be a map by now).
-Range<std::int32_t> ShownMapWidth(const SContext& c, const GameState& s) {
-    const std::int32_t width = (*c.maps)[static_cast<std::size_t>(s.mapNumber)].width;
-    return {width, width};
-}
-// -1 once the time has run out; a time bonus adds to it.
-Range<std::int32_t> TimeLeft(const SContext&, const GameState&) {
-    return {-1, kMaxFrames};
-}
-Range<std::int32_t> Scroll(const SContext& c, const GameState&) {
-    return c.scroll;
-}
-
-using KeyCounts = std::array<std::int32_t, kButtonCount>;
-using RandomWords = std::array<std::uint64_t, 4>;
-
-#define VELK_FIELD(Owner, Type, member, limit) VELK_SAVED(Owner, SContext, Type, member, limit)
-
-constexpr SaveField<SContext, GameState> kStateFields[] = {
-    VELK_FIELD(GameState, std::int32_t, phase, Phase),
-    VELK_FIELD(GameState, std::int32_t, phaseFrames, FrameCount<GameState>),
-    VELK_FIELD(GameState, std::int32_t, mapNumber, MapNumber),
-    VELK_FIELD(GameState, std::int32_t, mapWidth, ShownMapWidth),
-    VELK_FIELD(GameState, std::int32_t, timeCount, TimeLeft),
-    VELK_FIELD(GameState, std::int32_t, scrollX, Scroll),
-    VELK_FIELD(GameState, std::int32_t, stageWidth, ShownMapWidth),
-    VELK_FIELD(GameState, KeyCounts, input.keys, FrameCount<GameState>),
-    VELK_FIELD(GameState, KeyCounts, input.pad, FrameCount<GameState>),
-    VELK_FIELD(GameState, KeyCounts, input.counts, FrameCount<GameState>),
-    VELK_FIELD(GameState, RandomWords, random.words, AnyWord<GameState>),
-};
-
-// A track's length is the loaded track's; a track that did not load is never started.
-const TrackClock& Length(const SContext& c) {
-    return (*c.lengths)[c.track];
-}
-Range<bool> TrackLoaded(const SContext& c, const TrackClock&) {
-    return {Length(c).loaded, Length(c).loaded};
-}
-Range<std::uint32_t> TrackRate(const SContext& c, const TrackClock&) {
-    return {Length(c).rate, Length(c).rate};
-}
-Range<std::uint64_t> TrackSamples(const SContext& c, const TrackClock&) {
-    return {Length(c).samples, Length(c).samples};
-}
-Range<bool> TrackFlag(const SContext& c, const TrackClock&) {
-    return {false, Length(c).loaded};
-}
-// Started at the clock of its frame, so never after the clock.
-Range<std::uint64_t> TrackStart(const SContext& c, const TrackClock&) {
-    return {0, Length(c).loaded ? c.state->clock : 0};
-}
-
-constexpr SaveField<SContext, TrackClock> kTrackFields[] = {
-    VELK_FIELD(TrackClock, bool, loaded, TrackLoaded),
-    VELK_FIELD(TrackClock, std::uint32_t, rate, TrackRate),
-    VELK_FIELD(TrackClock, std::uint64_t, samples, TrackSamples),
-    VELK_FIELD(TrackClock, bool, started, TrackFlag),
-    VELK_FIELD(TrackClock, bool, looped, TrackFlag),
-    VELK_FIELD(TrackClock, std::uint64_t, startFrame, TrackStart),
-};
-
-Range<std::uint64_t> Clock(const SContext&, const GameState&) {
-    return {0, kMaxClock};
-}
-
-constexpr SaveField<SContext, GameState> kClockFields[] = {
-    VELK_FIELD(GameState, std::uint64_t, clock, Clock),
-};
-
-// ---- Objects -----------------------------------------------------------------------------------
-
-Range<float> Position(const SContext&, const CGMainObject&) {
-    return {-kMaxReach, kMaxReach};
-}
-Range<float> Speed(const SContext&, const CGMainObject&) {
-    return {-kMaxSpeed, kMaxSpeed};
-}
-Range<std::int32_t> HitPoints(const SContext& c, const CGMainObject&) {
-    return c.object.hp;
-}
-Range<float> Width(const SContext& c, const CGMainObject&) {
-    return c.object.width;
-}
-Range<float> Height(const SContext& c, const CGMainObject&) {
-    return c.object.height;
-}
-Range<std::int32_t> Direction(const SContext&, const CGMainObject&) {
-    return {0, 1}; // left, right
-}
-Range<std::int32_t> Frame(const SContext& c, const CGMainObject&) {
-    return {0, c.object.lastFrame};
-}
-
-constexpr SaveField<SContext, CGMainObject> kCommonFields[] = {
-    VELK_FIELD(CGMainObject, float, x, Position),
-    VELK_FIELD(CGMainObject, float, y, Position),
-    VELK_FIELD(CGMainObject, float, vx, Speed),
-    VELK_FIELD(CGMainObject, float, vy, Speed),
-    VELK_FIELD(CGMainObject, bool, alive, Flag<CGMainObject>),
-    VELK_FIELD(CGMainObject, std::int32_t, hp, HitPoints),
-    VELK_FIELD(CGMainObject, float, left, Position),
-    VELK_FIELD(CGMainObject, float, top, Position),
-    VELK_FIELD(CGMainObject, float, width, Width),
-    VELK_FIELD(CGMainObject, float, height, Height),
-    VELK_FIELD(CGMainObject, std::int32_t, direction, Direction),
-    VELK_FIELD(CGMainObject, std::int32_t, frame, Frame),
-    VELK_FIELD(CGMainObject, bool, inAir, Flag<CGMainObject>),
-    VELK_FIELD(CGMainObject, std::int32_t, counter, FrameCount<CGMainObject>),
-};
-
-Range<std::int32_t> ShotPose(const SContext&, const CPlayer&) {
-    return {0, CPlayer::kShotPoseFrames};
-}
-Range<std::int32_t> Stun(const SContext&, const CPlayer&) {
-    return {0, CPlayer::kStunFrames};
-}
-Range<std::int32_t> Invincible(const SContext&, const CPlayer&) {
-    return {0, CPlayer::kInvincibleFrames};
-}
-
-constexpr SaveField<SContext, CPlayer> kPlayerFields[] = {
-    VELK_FIELD(CPlayer, std::int32_t, shotTimer, ShotPose),
-    VELK_FIELD(CPlayer, std::int32_t, stunTimer, Stun),
-    VELK_FIELD(CPlayer, std::int32_t, invincibleTimer, Invincible),
-};
-
-Range<std::int32_t> ShotOwner(const SContext& c, const CBullet&) {
-    return c.shotOwner;
-}
-Range<std::int32_t> ShotPower(const SContext& c, const CBullet&) {
-    return c.shotPower;
-}
-Range<std::int32_t> ShotPicture(const SContext& c, const CBullet&) {
-    return {0, c.bulletPictures - 1};
-}
-
-constexpr SaveField<SContext, CBullet> kBulletFields[] = {
-    VELK_FIELD(CBullet, std::int32_t, owner, ShotOwner),
-    VELK_FIELD(CBullet, std::int32_t, power, ShotPower),
-    VELK_FIELD(CBullet, std::int32_t, picture, ShotPicture),
-};
-
-Range<std::int32_t> ItemType(const SContext&, const CItem&) {
-    return {0, kLastItemType};
-}
-
-constexpr SaveField<SContext, CItem> kItemFields[] = {
-    VELK_FIELD(CItem, std::int32_t, type, ItemType),
-};
-
-#undef VELK_FIELD
 
 const char* KindName(ObjectKind kind) {
     switch (kind) {
@@ -299,6 +188,410 @@ template <class T> bool After(const std::set<T>& set, const T& entry) {
     return set.empty() || *set.rbegin() < entry;
 }
 
+// The game's data a saved state is read against.
+struct SGameData {
+    const std::vector<CMapData>& maps;
+    const EnemyDataTable& kinds;
+    const std::array<TrackClock, kTrackCount>& lengths;
+    const GameArt& art;
+    const CSprite* playerSprite;
+};
+
+// The limits that depend on the data alone.
+SChecker MakeChecker(const SGameData& data, const GameState& state) {
+    SChecker c;
+    c.maps = &data.maps;
+    c.lengths = &data.lengths;
+    c.state = &state;
+    // The player keeps the 640 px wide view on the map it walks on; the view stays where it was
+    // when the map changes, until the player's next move.
+    for (const CMapData& map : data.maps) {
+        c.scroll.low = std::min(c.scroll.low, std::min(0, map.width - 640));
+        c.scroll.high = std::max(c.scroll.high, std::max(0, map.width - 640));
+    }
+    const SBehaviour* behaviours = BehaviourTable();
+    for (int b = 0; b < kBehaviourCount; ++b) {
+        if (behaviours[b].shotTriggerCount > 0) {
+            const SShot& shot = behaviours[b].shot;
+            c.shotOwner = {std::min(c.shotOwner.low, shot.owner),
+                           std::max(c.shotOwner.high, shot.owner)};
+            c.shotPower = {std::min(c.shotPower.low, shot.power),
+                           std::max(c.shotPower.high, shot.power)};
+            c.slowestShot = std::min(c.slowestShot, std::max(1, shot.speed));
+        }
+    }
+    c.bulletPictures = static_cast<std::int32_t>(data.art.bullets.size());
+    for (const CEnemyData& kind : data.kinds) {
+        c.names.push_back(kind.name);
+    }
+    for (int b = 0; b < kBehaviourCount; ++b) {
+        c.names.push_back(behaviours[b].name);
+    }
+    for (const CMapData& map : data.maps) {
+        for (const CMapData::SEdata& placement : map.edata) {
+            c.names.push_back(placement.name);
+        }
+    }
+    for (const std::string_view name : c.names) {
+        c.longestName = std::max(c.longestName, name.size());
+    }
+    return c;
+}
+
+// A blank object of `kind` as the game makes it, for the saved values to be read into.
+std::unique_ptr<CGMainObject> Blank(ObjectKind kind, const SGameData& data, const GameState& s) {
+    switch (kind) {
+    case ObjectKind::Player:
+        return std::make_unique<CPlayer>(data.playerSprite);
+    case ObjectKind::Enemy:
+        return std::make_unique<CEnemy>(0.0f, 0.0f, std::string(), nullptr);
+    case ObjectKind::Block:
+        return std::make_unique<CBlock>(0.0f, 0.0f, 0.0f, 0.0f);
+    case ObjectKind::Bullet:
+        return std::make_unique<CBullet>();
+    case ObjectKind::Item:
+        return std::make_unique<CItem>(s, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+    case ObjectKind::Effect:
+        return std::make_unique<CEffect>();
+    }
+    return nullptr;
+}
+
+// What an object of `kind` may hold, `object` being one as the game makes it from the data (an
+// enemy's box and hit points are its table row's).
+SObjectLimits LimitsOf(ObjectKind kind, const CGMainObject& object) {
+    SObjectLimits limits;
+    const Range<float> anyBox{0.0f, kMaxBoxPixels};
+    switch (kind) {
+    case ObjectKind::Player:
+        limits.hp = {kLowestHp, CPlayer::kMaxHp};
+        limits.width = {assets::kPlayerWidth, assets::kPlayerWidth};
+        limits.height = {assets::kPlayerHeight, assets::kPlayerHeight};
+        limits.lastFrame = assets::kPlayerSheet.cells - 1;
+        break;
+    case ObjectKind::Enemy:
+        limits.hp = {kLowestHp, static_cast<const CEnemy&>(object).fullHp};
+        limits.width = {object.width, object.width};
+        limits.height = {object.height, object.height};
+        limits.lastFrame = assets::kEnemySheet.cells - 1;
+        break;
+    case ObjectKind::Block: // the map's own block, field for field
+        break;
+    case ObjectKind::Bullet:
+    case ObjectKind::Item:
+        limits.width = limits.height = anyBox;
+        break;
+    case ObjectKind::Effect:
+        limits.width = limits.height = anyBox;
+        limits.lastFrame = assets::kDeathEffectSheet.cells - 1;
+        break;
+    }
+    return limits;
+}
+
+// Reads one saved state into `s` part by part, each false at the first thing that is not what
+// play can reach (Error says what).
+class CStateReader {
+  public:
+    CStateReader(const std::vector<unsigned char>& bytes, const SGameData& data, GameState& s)
+        : r_(bytes), data_(data), s_(s), c_(MakeChecker(data, s)) {}
+
+    bool Header();
+    bool Values();
+    bool WarnedExits();
+    bool WarnedMaps();
+    bool Objects();
+    const std::string& Error() const { return error_; }
+
+  private:
+    bool Refuse(const std::string& why) {
+        error_ = "saved game state: " + why;
+        return false;
+    }
+    bool Cut(const std::string& where) { return Refuse("cut short in " + where); }
+    // A failed ReadFields: the bytes ended, or a value could not be one.
+    bool Unread(const std::string& where) {
+        return why_.empty() ? Cut(where) : Refuse(where + ": " + why_);
+    }
+    bool Object(std::uint32_t index);
+    // Reads the fields of an object of `kind` (the blank made for it) and puts it in the form the
+    // game makes it in; null when refused.
+    std::unique_ptr<CGMainObject> ReadObject(ObjectKind kind, const std::string& where);
+
+    ByteReader r_;
+    const SGameData data_; // references to the game's own
+    GameState& s_;
+    SChecker c_;
+    std::string why_;
+    std::string error_;
+    std::size_t blocks_ = 0; // of the shown map, read so far
+};
+
+bool CStateReader::Header() {
+    std::array<char, 4> magic{};
+    const std::size_t size = r_.Left();
+    if (!r_.Get(magic)) {
+        return Refuse("too short for one (" + std::to_string(size) + " bytes)");
+    }
+    if (std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0) {
+        return Refuse("the magic is not VKST");
+    }
+    std::uint32_t version = 0;
+    std::uint32_t mapCount = 0;
+    std::uint32_t kindCount = 0;
+    if (!r_.Get(version)) {
+        return Cut("the header");
+    }
+    if (version != kVersion) {
+        return Refuse("version " + std::to_string(version) + ", this game reads version " +
+                      std::to_string(kVersion));
+    }
+    if (!r_.Get(mapCount) || !r_.Get(kindCount)) {
+        return Cut("the header");
+    }
+    const std::size_t maps = data_.maps.size();
+    const std::size_t kinds = data_.kinds.size();
+    if (mapCount != maps || kindCount != kinds) {
+        return Refuse("saved with other game data (" + std::to_string(mapCount) + " maps and " +
+                      std::to_string(kindCount) + " enemy kinds, this game has " +
+                      std::to_string(maps) + " and " + std::to_string(kinds) + ")");
+    }
+    if (maps == 0) {
+        return Refuse("the game has no maps loaded");
+    }
+    return true;
+}
+
+// The plain values, then their checks: a limit may depend on a value read after it (a track's
+// start on the clock).
+bool CStateReader::Values() {
+    if (!savetable::ReadFields(r_, kStateFields, c_, s_, why_)) {
+        return Unread("the state's values");
+    }
+    for (std::size_t t = 0; t < s_.tracks.size(); ++t) {
+        if (!savetable::ReadFields(r_, kTrackFields, c_, s_.tracks[t], why_)) {
+            return Unread("track " + std::to_string(t));
+        }
+    }
+    if (!savetable::ReadFields(r_, kClockFields, c_, s_, why_)) {
+        return Unread("the state's values");
+    }
+    std::string why = savetable::CheckFields(kStateFields, c_, s_);
+    if (!why.empty()) {
+        return Refuse(why);
+    }
+    if (std::all_of(s_.random.words.begin(), s_.random.words.end(),
+                    [](std::uint64_t word) { return word == 0; })) {
+        return Refuse("random.words are all 0, which the generator never reaches");
+    }
+    for (c_.track = 0; c_.track < s_.tracks.size(); ++c_.track) {
+        why = savetable::CheckFields(kTrackFields, c_, s_.tracks[c_.track]);
+        if (!why.empty()) {
+            return Refuse("track " + std::to_string(c_.track) + ": " + why);
+        }
+    }
+    why = savetable::CheckFields(kClockFields, c_, s_);
+    return why.empty() || Refuse(why);
+}
+
+// The exits warned about as leading nowhere, each once and in increasing order.
+bool CStateReader::WarnedExits() {
+    const std::vector<CMapData>& maps = data_.maps;
+    std::uint32_t count = 0;
+    if (!r_.Get(count)) {
+        return Cut("the warned exits");
+    }
+    if (count > 4 * maps.size()) {
+        return Refuse("warned exits: " + std::to_string(count) + ", more than the maps' " +
+                      std::to_string(4 * maps.size()) + " exits");
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::int32_t map = 0;
+        std::uint64_t exit = 0;
+        if (!r_.Get(map) || !r_.Get(exit)) {
+            return Cut("the warned exits");
+        }
+        const std::string where = "warned exit " + std::to_string(i) + " (map " +
+                                  std::to_string(map) + ", exit " + std::to_string(exit) + "): ";
+        if (map < 0 || static_cast<std::size_t>(map) >= maps.size() || exit >= 4) {
+            return Refuse(where + "no exit of the game's maps");
+        }
+        const auto edge = static_cast<std::size_t>(exit);
+        const std::vector<CMapData::SNextMap>& exits = maps[static_cast<std::size_t>(map)].nextmap;
+        if (edge < exits.size() && exits[edge].mapnum >= 0 &&
+            static_cast<std::size_t>(exits[edge].mapnum) < maps.size()) {
+            return Refuse(where + "the exit leads to a map, never warned about");
+        }
+        const std::pair<std::int32_t, std::size_t> entry{map, edge};
+        if (!After(s_.warnedExits, entry)) {
+            return Refuse(where + "not after the one before (each once, in increasing order)");
+        }
+        s_.warnedExits.insert(s_.warnedExits.end(), entry);
+    }
+    return true;
+}
+
+// The maps shown (whose unknown enemy names were named), each once and in increasing order.
+bool CStateReader::WarnedMaps() {
+    const std::size_t maps = data_.maps.size();
+    std::uint32_t count = 0;
+    if (!r_.Get(count)) {
+        return Cut("the warned maps");
+    }
+    if (count > maps) {
+        return Refuse("warned maps: " + std::to_string(count) + ", more than the " +
+                      std::to_string(maps) + " maps");
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::int32_t map = 0;
+        if (!r_.Get(map)) {
+            return Cut("the warned maps");
+        }
+        const std::string where =
+            "warned map " + std::to_string(i) + " (" + std::to_string(map) + "): ";
+        if (map < 0 || static_cast<std::size_t>(map) >= maps) {
+            return Refuse(where + "no map of the game");
+        }
+        if (!After(s_.warnedMaps, map)) {
+            return Refuse(where + "not after the one before (each once, in increasing order)");
+        }
+        s_.warnedMaps.insert(s_.warnedMaps.end(), map);
+    }
+    return true;
+}
+
+// The objects: the player first, then the shown map's blocks as the map has them, and whatever
+// else play makes, no more of them than the map can hold.
+bool CStateReader::Objects() {
+    const CMapData& shown = data_.maps[static_cast<std::size_t>(s_.mapNumber)];
+    std::uint32_t count = 0;
+    if (!r_.Get(count)) {
+        return Cut("the object count");
+    }
+    const std::uint64_t most = MostObjects(shown, c_.slowestShot);
+    if (count == 0 || count > most) {
+        return Refuse(std::to_string(count) + " objects, map " + std::to_string(s_.mapNumber) +
+                      " holds 1 to " + std::to_string(most));
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!Object(i)) {
+            return false;
+        }
+    }
+    if (blocks_ != shown.blocks.size()) {
+        return Refuse(std::to_string(blocks_) + " of map " + std::to_string(s_.mapNumber) + "'s " +
+                      std::to_string(shown.blocks.size()) + " blocks");
+    }
+    if (r_.Left() != 0) {
+        return Refuse(std::to_string(r_.Left()) + " bytes after the last object");
+    }
+    return true;
+}
+
+bool CStateReader::Object(std::uint32_t index) {
+    std::string where = "object " + std::to_string(index);
+    std::int32_t code = 0;
+    if (!r_.Get(code)) {
+        return Cut(where);
+    }
+    if (code < static_cast<std::int32_t>(ObjectKind::Player) ||
+        code > static_cast<std::int32_t>(ObjectKind::Effect)) {
+        return Refuse(where + ": kind " + std::to_string(code) + " is no kind of object");
+    }
+    const auto kind = static_cast<ObjectKind>(code);
+    if (index == 0 && kind != ObjectKind::Player) {
+        return Refuse(where + " is a " + KindName(kind) + ", the player must come first");
+    }
+    if (index > 0 && kind == ObjectKind::Player) {
+        return Refuse(where + " is a second player");
+    }
+    where += std::string(" (") + KindName(kind);
+    if (kind == ObjectKind::Block) {
+        where += " " + std::to_string(blocks_) + " of map " + std::to_string(s_.mapNumber);
+    }
+    where += ")";
+    std::unique_ptr<CGMainObject> object = ReadObject(kind, where);
+    if (object == nullptr) {
+        return false;
+    }
+    s_.Add(std::move(object));
+    return true;
+}
+
+// The fields of the object's own kind, read or checked.
+bool ReadKindFields(ByteReader& r, const SChecker& c, CGMainObject& object, std::string& why) {
+    bool read = true;
+    ForEachKindTable([&](ObjectKind kind, auto cls, const auto& table) {
+        using Class = typename decltype(cls)::Type;
+        if (object.kind == kind) {
+            read = savetable::ReadFields(r, table, c, static_cast<Class&>(object), why);
+        }
+    });
+    return read;
+}
+std::string CheckKindFields(const SChecker& c, const CGMainObject& object) {
+    std::string why;
+    ForEachKindTable([&](ObjectKind kind, auto cls, const auto& table) {
+        using Class = typename decltype(cls)::Type;
+        if (object.kind == kind) {
+            why = savetable::CheckFields(table, c, static_cast<const Class&>(object));
+        }
+    });
+    return why;
+}
+
+std::unique_ptr<CGMainObject> CStateReader::ReadObject(ObjectKind kind, const std::string& where) {
+    std::unique_ptr<CGMainObject> object = Blank(kind, data_, s_);
+    if (!savetable::ReadFields(r_, kCommonFields, c_, *object, why_) ||
+        !ReadKindFields(r_, c_, *object, why_)) {
+        Unread(where);
+        return nullptr;
+    }
+    std::string why;
+    if (kind == ObjectKind::Enemy) {
+        // Known by its name, then made again from it: its table row, behaviour and picture.
+        why = CheckKindFields(c_, *object);
+        auto enemy = std::make_unique<CEnemy>(0.0f, 0.0f, static_cast<const CEnemy&>(*object).name,
+                                              &data_.kinds);
+        c_.object = LimitsOf(kind, *enemy); // its row's box and hit points, not the saved ones
+        fields::Copy(kCommonFields, *object, *enemy);
+        object = std::move(enemy);
+    } else {
+        c_.object = LimitsOf(kind, *object);
+    }
+    const CGMainObject* model = nullptr; // a block: the map's own, field for field
+    if (kind == ObjectKind::Block) {
+        const auto& blocks = data_.maps[static_cast<std::size_t>(s_.mapNumber)].blocks;
+        if (blocks_ >= blocks.size()) {
+            why = "the map has " + std::to_string(blocks.size()) + " blocks";
+        } else {
+            model = blocks[blocks_++].get();
+        }
+    }
+    if (why.empty()) {
+        why = savetable::CheckFields(kCommonFields, c_, *object, model);
+    }
+    if (why.empty()) {
+        why = CheckKindFields(c_, *object);
+    }
+    if (!why.empty()) {
+        Refuse(where + ": " + why);
+        return nullptr;
+    }
+    if (kind == ObjectKind::Bullet) {
+        auto& bullet = static_cast<CBullet&>(*object);
+        bullet.sprite = data_.art.bullets[static_cast<std::size_t>(bullet.picture)];
+    }
+    if (kind == ObjectKind::Item) {
+        // Made again with its type, which picks its picture.
+        const auto& saved = static_cast<const CItem&>(*object);
+        auto item = std::make_unique<CItem>(s_, 0.0f, 0.0f, 0.0f, 0.0f, saved.type);
+        fields::Copy(kCommonFields, saved, *item);
+        object = std::move(item);
+    }
+    return object;
+}
+
 } // namespace
 
 std::vector<unsigned char> CGameMain::SaveState(const GameState& state) const {
@@ -329,375 +622,28 @@ std::vector<unsigned char> CGameMain::SaveState(const GameState& state) const {
     for (const std::unique_ptr<CGMainObject>& object : state.objects) {
         w.Put(static_cast<std::int32_t>(object->kind));
         savetable::WriteFields(w, kCommonFields, *object);
-        switch (object->kind) {
-        case ObjectKind::Player:
-            savetable::WriteFields(w, kPlayerFields, static_cast<const CPlayer&>(*object));
-            break;
-        case ObjectKind::Enemy:
-            w.PutString(static_cast<const CEnemy&>(*object).name);
-            break;
-        case ObjectKind::Bullet:
-            savetable::WriteFields(w, kBulletFields, static_cast<const CBullet&>(*object));
-            break;
-        case ObjectKind::Item:
-            savetable::WriteFields(w, kItemFields, static_cast<const CItem&>(*object));
-            break;
-        case ObjectKind::Block:
-        case ObjectKind::Effect:
-            break;
-        }
+        ForEachKindTable([&](ObjectKind kind, auto cls, const auto& table) {
+            if (object->kind == kind) {
+                using Class = typename decltype(cls)::Type;
+                savetable::WriteFields(w, table, static_cast<const Class&>(*object));
+            }
+        });
     }
     return w.out;
 }
 
 bool CGameMain::RestoreState(const std::vector<unsigned char>& bytes, GameState& state,
                              std::string& error) const {
-    const auto refuse = [&error](const std::string& why) {
-        error = "saved game state: " + why;
-        return false;
-    };
-    const auto cut = [&refuse](const std::string& where) {
-        return refuse("cut short in " + where);
-    };
-    // A failed ReadFields: the bytes ended, or a flag was neither 0 nor 1.
-    const auto unread = [&refuse, &cut](const std::string& where, const std::string& why) {
-        return why.empty() ? cut(where) : refuse(where + ": " + why);
-    };
-
-    ByteReader r(bytes);
-    std::array<char, 4> magic{};
-    if (!r.Get(magic)) {
-        return refuse("too short for one (" + std::to_string(bytes.size()) + " bytes)");
-    }
-    if (std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0) {
-        return refuse("the magic is not VKST");
-    }
-    std::uint32_t version = 0;
-    std::uint32_t mapCount = 0;
-    std::uint32_t kindCount = 0;
-    if (!r.Get(version)) {
-        return cut("the header");
-    }
-    if (version != kVersion) {
-        return refuse("version " + std::to_string(version) + ", this game reads version " +
-                      std::to_string(kVersion));
-    }
-    if (!r.Get(mapCount) || !r.Get(kindCount)) {
-        return cut("the header");
-    }
-    if (mapCount != maps_.size() || kindCount != enemyKinds_.size()) {
-        return refuse("saved with other game data (" + std::to_string(mapCount) + " maps and " +
-                      std::to_string(kindCount) + " enemy kinds, this game has " +
-                      std::to_string(maps_.size()) + " and " + std::to_string(enemyKinds_.size()) +
-                      ")");
-    }
-    if (maps_.empty()) {
-        return refuse("the game has no maps loaded");
-    }
-
     GameState s = NewState(0);
     s.objects.clear();
     s.events.Clear();
     s.warnedExits.clear();
     s.warnedMaps.clear();
-
-    SContext c;
-    c.maps = &maps_;
-    c.lengths = &trackLengths_;
-    c.state = &s;
-    // The player keeps the 640 px wide view on the map it walks on; the view stays where it was
-    // when the map changes, until the player's next move.
-    for (const CMapData& map : maps_) {
-        c.scroll.low = std::min(c.scroll.low, std::min(0, map.width - 640));
-        c.scroll.high = std::max(c.scroll.high, std::max(0, map.width - 640));
-    }
-    const SBehaviour* behaviours = BehaviourTable();
-    for (int b = 0; b < kBehaviourCount; ++b) {
-        if (behaviours[b].shotTriggerCount > 0) {
-            const SShot& shot = behaviours[b].shot;
-            c.shotOwner = {std::min(c.shotOwner.low, shot.owner),
-                           std::max(c.shotOwner.high, shot.owner)};
-            c.shotPower = {std::min(c.shotPower.low, shot.power),
-                           std::max(c.shotPower.high, shot.power)};
-            c.slowestShot = std::min(c.slowestShot, std::max(1, shot.speed));
-        }
-    }
-    c.bulletPictures = static_cast<std::int32_t>(art_.bullets.size());
-
-    // The plain values, then their checks: a limit may depend on a value read after it (a track's
-    // start on the clock).
-    std::string why;
-    if (!savetable::ReadFields(r, kStateFields, s, why)) {
-        return unread("the state's values", why);
-    }
-    for (std::size_t t = 0; t < s.tracks.size(); ++t) {
-        if (!savetable::ReadFields(r, kTrackFields, s.tracks[t], why)) {
-            return unread("track " + std::to_string(t), why);
-        }
-    }
-    if (!savetable::ReadFields(r, kClockFields, s, why)) {
-        return unread("the state's values", why);
-    }
-    why = savetable::CheckFields(kStateFields, c, s);
-    if (!why.empty()) {
-        return refuse(why);
-    }
-    if (std::all_of(s.random.words.begin(), s.random.words.end(),
-                    [](std::uint64_t word) { return word == 0; })) {
-        return refuse("random.words are all 0, which the generator never reaches");
-    }
-    for (c.track = 0; c.track < s.tracks.size(); ++c.track) {
-        why = savetable::CheckFields(kTrackFields, c, s.tracks[c.track]);
-        if (!why.empty()) {
-            return refuse("track " + std::to_string(c.track) + ": " + why);
-        }
-    }
-    why = savetable::CheckFields(kClockFields, c, s);
-    if (!why.empty()) {
-        return refuse(why);
-    }
-
-    // The exits warned about as leading nowhere, and the maps shown (whose unknown enemy names
-    // were named), each once and in increasing order.
-    std::uint32_t count = 0;
-    if (!r.Get(count)) {
-        return cut("the warned exits");
-    }
-    if (count > 4 * maps_.size()) {
-        return refuse("warned exits: " + std::to_string(count) + ", more than the maps' " +
-                      std::to_string(4 * maps_.size()) + " exits");
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::int32_t map = 0;
-        std::uint64_t exit = 0;
-        if (!r.Get(map) || !r.Get(exit)) {
-            return cut("the warned exits");
-        }
-        const std::string where = "warned exit " + std::to_string(i) + " (map " +
-                                  std::to_string(map) + ", exit " + std::to_string(exit) + "): ";
-        if (map < 0 || static_cast<std::size_t>(map) >= maps_.size() || exit >= 4) {
-            return refuse(where + "no exit of the game's maps");
-        }
-        const auto edge = static_cast<std::size_t>(exit);
-        const std::vector<CMapData::SNextMap>& exits = maps_[static_cast<std::size_t>(map)].nextmap;
-        if (edge < exits.size() && exits[edge].mapnum >= 0 &&
-            static_cast<std::size_t>(exits[edge].mapnum) < maps_.size()) {
-            return refuse(where + "the exit leads to a map, never warned about");
-        }
-        const std::pair<std::int32_t, std::size_t> entry{map, edge};
-        if (!After(s.warnedExits, entry)) {
-            return refuse(where + "not after the one before (each once, in increasing order)");
-        }
-        s.warnedExits.insert(s.warnedExits.end(), entry);
-    }
-    if (!r.Get(count)) {
-        return cut("the warned maps");
-    }
-    if (count > maps_.size()) {
-        return refuse("warned maps: " + std::to_string(count) + ", more than the " +
-                      std::to_string(maps_.size()) + " maps");
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::int32_t map = 0;
-        if (!r.Get(map)) {
-            return cut("the warned maps");
-        }
-        const std::string where =
-            "warned map " + std::to_string(i) + " (" + std::to_string(map) + "): ";
-        if (map < 0 || static_cast<std::size_t>(map) >= maps_.size()) {
-            return refuse(where + "no map of the game");
-        }
-        if (!After(s.warnedMaps, map)) {
-            return refuse(where + "not after the one before (each once, in increasing order)");
-        }
-        s.warnedMaps.insert(s.warnedMaps.end(), map);
-    }
-
-    // The objects: the player first, then the shown map's blocks as the map has them, and
-    // whatever else play makes, no more of them than the map can hold.
-    const CMapData& shown = maps_[static_cast<std::size_t>(s.mapNumber)];
-    if (!r.Get(count)) {
-        return cut("the object count");
-    }
-    const std::uint64_t most = MostObjects(shown, c.slowestShot);
-    if (count == 0 || count > most) {
-        return refuse(std::to_string(count) + " objects, map " + std::to_string(s.mapNumber) +
-                      " holds 1 to " + std::to_string(most));
-    }
-    // The enemy names play can make: the table's, the behaviours' and those the maps place
-    // (a name without a row is an invisible enemy with 0 hit points).
-    std::vector<std::string_view> names;
-    for (const CEnemyData& kind : enemyKinds_) {
-        names.push_back(kind.name);
-    }
-    for (int b = 0; b < kBehaviourCount; ++b) {
-        names.push_back(behaviours[b].name);
-    }
-    for (const CMapData& map : maps_) {
-        for (const CMapData::SEdata& placement : map.edata) {
-            names.push_back(placement.name);
-        }
-    }
-    std::size_t longestName = 0;
-    for (const std::string_view name : names) {
-        longestName = std::max(longestName, name.size());
-    }
-
-    std::size_t blocks = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::string where = "object " + std::to_string(i);
-        std::int32_t code = 0;
-        if (!r.Get(code)) {
-            return cut(where);
-        }
-        if (code < static_cast<std::int32_t>(ObjectKind::Player) ||
-            code > static_cast<std::int32_t>(ObjectKind::Effect)) {
-            return refuse(where + ": kind " + std::to_string(code) + " is no kind of object");
-        }
-        const auto kind = static_cast<ObjectKind>(code);
-        if (i == 0 && kind != ObjectKind::Player) {
-            return refuse(where + " is a " + KindName(kind) + ", the player must come first");
-        }
-        if (i > 0 && kind == ObjectKind::Player) {
-            return refuse(where + " is a second player");
-        }
-        where += std::string(" (") + KindName(kind);
-        if (kind == ObjectKind::Block) {
-            where += " " + std::to_string(blocks) + " of map " + std::to_string(s.mapNumber);
-        }
-        where += ")";
-
-        // Each kind is read into a blank of its own, checked, then made as the game makes it from
-        // what it takes from the data (a name, a type, a picture) and given the saved values.
-        std::unique_ptr<CGMainObject> object;
-        const CGMainObject* model = nullptr; // a block: the map's own, field for field
-        SObjectLimits& limits = c.object;
-        limits = SObjectLimits{};
-        const Range<float> anyBox{0.0f, kMaxBoxPixels};
-        switch (kind) {
-        case ObjectKind::Player: {
-            auto player = std::make_unique<CPlayer>(playerSprite_);
-            if (!savetable::ReadFields(r, kCommonFields, *player, why) ||
-                !savetable::ReadFields(r, kPlayerFields, *player, why)) {
-                return unread(where, why);
-            }
-            limits.hp = {kLowestHp, CPlayer::kMaxHp};
-            limits.width = {assets::kPlayerWidth, assets::kPlayerWidth};
-            limits.height = {assets::kPlayerHeight, assets::kPlayerHeight};
-            limits.lastFrame = assets::kPlayerSheet.cells - 1;
-            object = std::move(player);
-            break;
-        }
-        case ObjectKind::Enemy: {
-            CGMainObject saved;
-            std::string name;
-            bool tooLong = false;
-            if (!savetable::ReadFields(r, kCommonFields, saved, why)) {
-                return unread(where, why);
-            }
-            if (!r.GetString(name, longestName, tooLong)) {
-                return tooLong ? refuse(where + ": a name longer than any the game knows")
-                               : cut(where);
-            }
-            if (std::find(names.begin(), names.end(), name) == names.end()) {
-                return refuse(where + ": \"" + name +
-                              "\" is no enemy of the table, the behaviours or the maps");
-            }
-            auto enemy = std::make_unique<CEnemy>(0.0f, 0.0f, name, &enemyKinds_);
-            limits.hp = {kLowestHp, enemy->fullHp};
-            limits.width = {enemy->width, enemy->width};
-            limits.height = {enemy->height, enemy->height};
-            limits.lastFrame = assets::kEnemySheet.cells - 1;
-            savetable::CopyFields(kCommonFields, saved, *enemy);
-            object = std::move(enemy);
-            break;
-        }
-        case ObjectKind::Block: {
-            auto block = std::make_unique<CBlock>(0.0f, 0.0f, 0.0f, 0.0f);
-            if (!savetable::ReadFields(r, kCommonFields, *block, why)) {
-                return unread(where, why);
-            }
-            if (blocks >= shown.blocks.size()) {
-                return refuse(where + ": the map has " + std::to_string(shown.blocks.size()) +
-                              " blocks");
-            }
-            model = shown.blocks[blocks].get();
-            ++blocks;
-            object = std::move(block);
-            break;
-        }
-        case ObjectKind::Bullet: {
-            auto bullet = std::make_unique<CBullet>();
-            if (!savetable::ReadFields(r, kCommonFields, *bullet, why) ||
-                !savetable::ReadFields(r, kBulletFields, *bullet, why)) {
-                return unread(where, why);
-            }
-            limits.width = limits.height = anyBox;
-            object = std::move(bullet);
-            break;
-        }
-        case ObjectKind::Item: {
-            auto item = std::make_unique<CItem>(s, 0.0f, 0.0f, 0.0f, 0.0f, 0);
-            if (!savetable::ReadFields(r, kCommonFields, *item, why) ||
-                !savetable::ReadFields(r, kItemFields, *item, why)) {
-                return unread(where, why);
-            }
-            limits.width = limits.height = anyBox;
-            object = std::move(item);
-            break;
-        }
-        case ObjectKind::Effect: {
-            auto effect = std::make_unique<CEffect>();
-            if (!savetable::ReadFields(r, kCommonFields, *effect, why)) {
-                return unread(where, why);
-            }
-            limits.width = limits.height = anyBox;
-            limits.lastFrame = assets::kDeathEffectSheet.cells - 1;
-            object = std::move(effect);
-            break;
-        }
-        }
-        why = savetable::CheckFields(kCommonFields, c, *object, model);
-        if (why.empty()) {
-            switch (kind) {
-            case ObjectKind::Player:
-                why = savetable::CheckFields(kPlayerFields, c, static_cast<CPlayer&>(*object));
-                break;
-            case ObjectKind::Bullet: {
-                auto& bullet = static_cast<CBullet&>(*object);
-                why = savetable::CheckFields(kBulletFields, c, bullet);
-                if (why.empty()) {
-                    bullet.sprite = art_.bullets[static_cast<std::size_t>(bullet.picture)];
-                }
-                break;
-            }
-            case ObjectKind::Item: {
-                const auto& saved = static_cast<const CItem&>(*object);
-                why = savetable::CheckFields(kItemFields, c, saved);
-                if (why.empty()) {
-                    auto item = std::make_unique<CItem>(s, 0.0f, 0.0f, 0.0f, 0.0f, saved.type);
-                    savetable::CopyFields(kCommonFields, saved, *item);
-                    object = std::move(item);
-                }
-                break;
-            }
-            case ObjectKind::Enemy:
-            case ObjectKind::Block:
-            case ObjectKind::Effect:
-                break;
-            }
-        }
-        if (!why.empty()) {
-            return refuse(where + ": " + why);
-        }
-        s.Add(std::move(object));
-    }
-    if (blocks != shown.blocks.size()) {
-        return refuse(std::to_string(blocks) + " of map " + std::to_string(s.mapNumber) + "'s " +
-                      std::to_string(shown.blocks.size()) + " blocks");
-    }
-    if (r.Left() != 0) {
-        return refuse(std::to_string(r.Left()) + " bytes after the last object");
+    CStateReader reader(bytes, {maps_, enemyKinds_, trackLengths_, art_, playerSprite_}, s);
+    if (!reader.Header() || !reader.Values() || !reader.WarnedExits() || !reader.WarnedMaps() ||
+        !reader.Objects()) {
+        error = reader.Error();
+        return false;
     }
     state = std::move(s);
     return true;

@@ -75,6 +75,24 @@ bool IsKnownKey(int scanCode) {
     return false;
 }
 
+bool KeyFromName(const std::string& name, int* scanCode) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    for (const NamedKey& key : kKeys) {
+        const std::size_t length = std::strlen(key.name);
+        bool same = name.size() == length;
+        for (std::size_t i = 0; same && i < length; ++i) {
+            same = lower(name[i]) == lower(key.name[i]);
+        }
+        if (same) {
+            *scanCode = key.code;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsReservedKey(int scanCode) {
     return scanCode == kKeyEscape || scanCode == kKeyP || scanCode == kKeyM || scanCode == kKeyF5 ||
            scanCode == kKeyF8 || scanCode == kKeyF11 || scanCode == kKeyF12;

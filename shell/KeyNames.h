@@ -10,6 +10,9 @@ namespace shell {
 std::string KeyName(int scanCode);
 // A scan code the window host delivers (one with a name above).
 bool IsKnownKey(int scanCode);
+// The scan code of a key by the name KeyName gives it, in any case ("left ctrl"); false for
+// a name no key has.
+bool KeyFromName(const std::string& name, int* scanCode);
 
 // The keys the shell keeps for itself, which no action can take: Esc (the menu, and back),
 // P (pause), M (mute), F5 and F8 (save and load a state in practice), F11 (fullscreen) and F12

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string_view>
 
+#include "shell/SettingsTable.h"
 #include "shell/TomlText.h"
 #include "shell/UserFiles.h"
 
@@ -14,30 +14,24 @@ namespace shell {
 
 namespace {
 
-using toml_text::Hex;
 using toml_text::Where;
 
-constexpr const char* kKeyNames[kActionCount] = {"left", "right", "jump", "shoot"};
-constexpr const char* kPadNames[kPadActionCount] = {"jump", "shoot", "save_state", "load_state"};
-constexpr bool kKeysMayBeEmpty[kActionCount] = {false, false, false, false};
-constexpr bool kPadMayBeEmpty[kPadActionCount] = {
-    ActionMayBeEmpty(PadAction::Jump), ActionMayBeEmpty(PadAction::Shoot),
-    ActionMayBeEmpty(PadAction::SaveState), ActionMayBeEmpty(PadAction::LoadState)};
+// A TOML string: the key names hold a backslash ("\\") but no quote or control character.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        out += c == '\\' || c == '"' ? std::string("\\") + c : std::string(1, c);
+    }
+    return out + "\"";
+}
 
+// ["Left", "A"]: keys by the names the Settings menu shows.
 std::string KeysValue(const std::vector<int>& codes) {
     std::string out = "[";
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        out += (i != 0 ? ", " : "") + Hex(codes[i]);
+        out += (i != 0 ? ", " : "") + Quoted(KeyName(codes[i]));
     }
     return out + "]";
-}
-
-std::string KeysComment(const std::vector<int>& codes) {
-    std::string out;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        out += (i != 0 ? ", " : "") + KeyName(codes[i]);
-    }
-    return out;
 }
 
 std::string ButtonsValue(const std::vector<int>& buttons) {
@@ -49,23 +43,46 @@ std::string ButtonsValue(const std::vector<int>& buttons) {
     return out + "]";
 }
 
-std::string ScaleValue(int scale) {
-    return scale == kScaleFit ? "\"fit\"" : std::to_string(scale);
+bool IsNumberWord(const char* word) {
+    return *word >= '0' && *word <= '9';
+}
+
+// A choice as the file writes it: 2, "fit".
+std::string ChoiceValue(const SettingChoice& choice) {
+    return IsNumberWord(choice.word) ? choice.word : "\"" + std::string(choice.word) + "\"";
 }
 
 std::string Bool(bool b) {
     return b ? "true" : "false";
 }
 
-using ReadCode = std::function<bool(const toml::node&, int*, std::string*)>;
+// A row's value as the file writes it.
+std::string Value(const SettingRow& row, const Settings& s) {
+    switch (row.kind) {
+    case SettingKind::Keys:
+        return KeysValue(s.bindings.keys[static_cast<std::size_t>(row.action)]);
+    case SettingKind::Buttons:
+        return ButtonsValue(s.bindings.pad[static_cast<std::size_t>(row.action)]);
+    case SettingKind::Number:
+        return std::to_string(row.get(s));
+    case SettingKind::Toggle:
+        return Bool(row.get(s) != 0);
+    case SettingKind::Choice:
+        break;
+    }
+    const SettingChoice* choice = row.FindChoice(row.get(s));
+    return ChoiceValue(choice != nullptr ? *choice : row.choices[0]);
+}
+
+using ReadCode = bool (*)(const toml::node&, int*, std::string*);
 
 // One or two codes (or none, where `mayBeEmpty`), none twice; `read` turns an element into a
 // code or explains why not.
-bool ReadCodes(const toml::node& value, bool mayBeEmpty, std::vector<int>* codes, std::string* why,
-               const ReadCode& read) {
+bool ReadCodes(const toml::node& value, bool mayBeEmpty, const std::string& example,
+               std::vector<int>* codes, std::string* why, ReadCode read) {
     const toml::array* list = value.as_array();
     if (list == nullptr) {
-        *why = "expected a list such as [0x2C] or [0x2C, 0x39]";
+        *why = "expected a list such as " + example;
         return false;
     }
     if ((list->empty() && !mayBeEmpty) || list->size() > kMaxCodesPerAction) {
@@ -88,21 +105,31 @@ bool ReadCodes(const toml::node& value, bool mayBeEmpty, std::vector<int>* codes
     return true;
 }
 
+// A key by its name, in any case; or by its scan code, as files written before names were.
 bool ReadKey(const toml::node& element, int* code, std::string* why) {
-    const auto value = element.value<std::int64_t>();
-    if (!value) {
-        *why = "a key is a scan code such as 0x2C";
+    const auto name = element.value_exact<std::string>();
+    const auto number = element.value_exact<std::int64_t>();
+    int key = 0;
+    if (name && !KeyFromName(*name, &key)) {
+        *why = "no key is named " + Quoted(*name);
         return false;
     }
-    if (*value < 0 || *value > 0xFF || !IsKnownKey(static_cast<int>(*value))) {
-        *why = "no key has the scan code " + std::to_string(*value);
+    if (!name && !number) {
+        *why = "a key is a name such as \"Z\" or \"Left Ctrl\"";
         return false;
     }
-    if (IsReservedKey(static_cast<int>(*value))) {
-        *why = ReservedKeyReason(static_cast<int>(*value));
+    if (number) {
+        if (*number < 0 || *number > 0xFF || !IsKnownKey(static_cast<int>(*number))) {
+            *why = "no key has the scan code " + std::to_string(*number);
+            return false;
+        }
+        key = static_cast<int>(*number);
+    }
+    if (IsReservedKey(key)) {
+        *why = ReservedKeyReason(key);
         return false;
     }
-    *code = static_cast<int>(*value);
+    *code = key;
     return true;
 }
 
@@ -117,157 +144,238 @@ bool ReadButton(const toml::node& element, int* code, std::string* why) {
     return true;
 }
 
-// Reads one table of codes (keys or pad) into `codes`, each entry on its own; then, if two
-// actions claim one code, the later entry goes back to its default, and if defaults still clash
-// the whole table does. An action that may be empty (mayBeEmpty[a]) gives way instead: it keeps
-// its default less the codes the actions before it hold, without a word when the file did not
-// name it (a file from before it existed, whose player gave its button to another action).
-template <std::size_t N>
-void ReadBindingTable(const toml::table& table, const std::string& section,
-                      const char* const* names, const bool* mayBeEmpty, const std::string& noun,
-                      std::array<std::vector<int>, N>& codes,
-                      const std::array<std::vector<int>, N>& defaults, const ReadCode& read,
-                      const std::function<std::string(const std::vector<int>&)>& format,
-                      const std::string& file, std::vector<std::string>* warnings) {
-    std::array<const toml::node*, N> where{};
+static_assert(kActionCount == kPadActionCount, "the keys' and the pad's codes alike");
+using Codes = std::array<std::vector<int>, kActionCount>;
+
+// The keys' or the pad's entries: their rows, and how the file writes and reads a code.
+struct BindingSection {
+    std::string name; // "keys", "pad"
+    std::array<const SettingRow*, kActionCount> rows{};
+    std::string noun;    // "key", "button"
+    std::string example; // a list as the file writes it
+    ReadCode read;
+    std::string (*format)(const std::vector<int>&);
+
+    bool MayBeEmpty(std::size_t a) const {
+        return rows[a]->kind == SettingKind::Buttons &&
+               ActionMayBeEmpty(static_cast<PadAction>(rows[a]->action));
+    }
+    std::string Entry(std::size_t a) const { return name + "." + rows[a]->key; }
+};
+
+BindingSection MakeBindingSection(SettingKind kind, const char* name, const char* noun,
+                                  const char* example, ReadCode read,
+                                  std::string (*format)(const std::vector<int>&)) {
+    BindingSection section{name, {}, noun, example, read, format};
+    for (int i = 0; i < kSettingCount; ++i) {
+        const SettingRow& row = SettingRows()[i];
+        if (row.kind == kind) {
+            section.rows[static_cast<std::size_t>(row.action)] = &row;
+        }
+    }
+    return section;
+}
+
+// Reads the section's entries into `codes`, each on its own; where[a] is the entry that set a's.
+void ReadBindingEntries(const toml::table& table, const BindingSection& b, const Codes& defaults,
+                        Codes& codes, std::array<const toml::node*, kActionCount>& where,
+                        const std::string& file, std::vector<std::string>* warnings) {
     for (const auto& [key, value] : table) {
         const std::string_view keyName = key.str(); // a lambda may not capture a binding in C++17
-        const auto* name =
-            std::find_if(names, names + N, [&](const char* n) { return keyName == n; });
-        if (name == names + N) {
-            warnings->push_back(Where(file, value) + "unknown entry " + section + "." +
-                                std::string(key.str()) + "; left out");
+        const auto row = std::find_if(b.rows.begin(), b.rows.end(),
+                                      [&](const SettingRow* r) { return keyName == r->key; });
+        if (row == b.rows.end()) {
+            warnings->push_back(Where(file, value) + "unknown entry " + b.name + "." +
+                                std::string(keyName) + "; left out");
             continue;
         }
-        const auto index = static_cast<std::size_t>(name - names);
+        const auto a = static_cast<std::size_t>(row - b.rows.begin());
         std::string why;
-        std::vector<int> read_codes;
-        if (!ReadCodes(value, mayBeEmpty[index], &read_codes, &why, read)) {
-            warnings->push_back(Where(file, value) + section + "." + names[index] + ": " + why +
-                                "; using " + names[index] + " = " + format(defaults[index]));
+        std::vector<int> read;
+        if (!ReadCodes(value, b.MayBeEmpty(a), b.example, &read, &why, b.read)) {
+            warnings->push_back(Where(file, value) + b.Entry(a) + ": " + why + "; using " +
+                                (*row)->key + " = " + b.format(defaults[a]));
             continue;
         }
-        codes[index] = read_codes;
-        where[index] = &value;
+        codes[a] = read;
+        where[a] = &value;
     }
+}
+
+// When two actions claim one code, the later entry goes back to its default, and if defaults
+// still clash the whole section does. An action that may be empty gives way instead: it keeps
+// its default less the codes the actions before it hold, without a word when the file did not
+// name it (a file from before it existed, whose player gave its button to another action).
+void SettleClashes(const BindingSection& b, const Codes& defaults, Codes& codes,
+                   const std::array<const toml::node*, kActionCount>& where,
+                   const std::string& file, std::vector<std::string>* warnings) {
     const auto heldBefore = [&codes](std::size_t a, int c) {
-        for (std::size_t b = 0; b < a; ++b) {
-            if (std::find(codes[b].begin(), codes[b].end(), c) != codes[b].end()) {
+        for (std::size_t other = 0; other < a; ++other) {
+            if (std::find(codes[other].begin(), codes[other].end(), c) != codes[other].end()) {
                 return true;
             }
         }
         return false;
     };
-    for (std::size_t a = 0; a < N; ++a) {
-        for (std::size_t b = 0; b < a; ++b) {
-            const bool clash = std::any_of(codes[a].begin(), codes[a].end(), [&](int c) {
-                return std::find(codes[b].begin(), codes[b].end(), c) != codes[b].end();
-            });
-            if (!clash) {
-                continue;
-            }
-            std::vector<int> fallback = defaults[a];
-            if (mayBeEmpty[a]) {
-                fallback.erase(std::remove_if(fallback.begin(), fallback.end(),
-                                              [&](int c) { return heldBefore(a, c); }),
-                               fallback.end());
-            }
-            if (where[a] != nullptr || !mayBeEmpty[a]) {
-                const std::string at = where[a] != nullptr ? Where(file, *where[a]) : file + ": ";
-                warnings->push_back(at + section + "." + names[a] + " shares a " + noun + " with " +
-                                    section + "." + names[b] + "; using " + names[a] + " = " +
-                                    format(fallback));
-            }
-            codes[a] = fallback;
-            break;
-        }
-    }
-    for (std::size_t a = 0; a < N; ++a) {
-        for (std::size_t b = 0; b < a; ++b) {
+    const auto clashWith = [&codes](std::size_t a) {
+        for (std::size_t other = 0; other < a; ++other) {
             for (int c : codes[a]) {
-                if (std::find(codes[b].begin(), codes[b].end(), c) != codes[b].end()) {
-                    warnings->push_back(file + ": the " + section +
-                                        " still clash; every one keeps its default");
-                    codes = defaults;
-                    return;
+                if (std::find(codes[other].begin(), codes[other].end(), c) != codes[other].end()) {
+                    return other;
                 }
             }
         }
+        return a;
+    };
+    for (std::size_t a = 0; a < codes.size(); ++a) {
+        const std::size_t other = clashWith(a);
+        if (other == a) {
+            continue;
+        }
+        std::vector<int> fallback = defaults[a];
+        if (b.MayBeEmpty(a)) {
+            fallback.erase(std::remove_if(fallback.begin(), fallback.end(),
+                                          [&](int c) { return heldBefore(a, c); }),
+                           fallback.end());
+        }
+        if (where[a] != nullptr || !b.MayBeEmpty(a)) {
+            const std::string at = where[a] != nullptr ? Where(file, *where[a]) : file + ": ";
+            warnings->push_back(at + b.Entry(a) + " shares a " + b.noun + " with " +
+                                b.Entry(other) + "; using " + b.rows[a]->key + " = " +
+                                b.format(fallback));
+        }
+        codes[a] = fallback;
     }
-}
-
-void ReadInt(const toml::node& value, const std::string& entry, int low, int high, int* out,
-             const std::string& file, std::vector<std::string>* warnings) {
-    const auto v = value.value_exact<std::int64_t>();
-    if (v && *v >= low && *v <= high) {
-        *out = static_cast<int>(*v);
-        return;
-    }
-    warnings->push_back(Where(file, value) + entry + ": expected a whole number from " +
-                        std::to_string(low) + " to " + std::to_string(high) + "; using " +
-                        std::to_string(*out));
-}
-
-void ReadBool(const toml::node& value, const std::string& entry, bool* out, const std::string& file,
-              std::vector<std::string>* warnings) {
-    const auto v = value.value_exact<bool>();
-    if (v) {
-        *out = *v;
-        return;
-    }
-    warnings->push_back(Where(file, value) + entry + ": expected true or false; using " +
-                        Bool(*out));
-}
-
-void ReadSplits(const toml::node& value, SplitsPanel* out, const std::string& file,
-                std::vector<std::string>* warnings) {
-    const auto word = value.value_exact<std::string>();
-    for (const SplitsPanel panel : {SplitsPanel::Off, SplitsPanel::Compact, SplitsPanel::Full}) {
-        if (word && *word == SplitsName(panel)) {
-            *out = panel;
+    for (std::size_t a = 0; a < codes.size(); ++a) {
+        if (clashWith(a) != a) {
+            warnings->push_back(file + ": the " + b.name +
+                                " still clash; every one keeps its default");
+            codes = defaults;
             return;
         }
     }
-    warnings->push_back(Where(file, value) +
-                        "display.splits: expected \"off\", \"compact\" or \"full\"; using \"" +
-                        SplitsName(*out) + "\"");
 }
 
-void ReadScale(const toml::node& value, int* out, const std::string& file,
-               std::vector<std::string>* warnings) {
+void ReadBindingTable(const toml::table& table, const BindingSection& b, const Codes& defaults,
+                      Codes& codes, const std::string& file, std::vector<std::string>* warnings) {
+    std::array<const toml::node*, kActionCount> where{};
+    ReadBindingEntries(table, b, defaults, codes, where, file, warnings);
+    SettleClashes(b, defaults, codes, where, file, warnings);
+}
+
+// "1, 2, 3, 4 or \"fit\"": a choice's words as the file writes them.
+std::string ChoiceWords(const SettingRow& row) {
+    std::string out;
+    for (std::size_t i = 0; i < row.choiceCount; ++i) {
+        out += i == 0 ? "" : i + 1 == row.choiceCount ? " or " : ", ";
+        out += ChoiceValue(row.choices[i]);
+    }
+    return out;
+}
+
+// The value of a Number, Toggle or Choice entry; false when the node holds none the row takes.
+bool ReadValue(const SettingRow& row, const toml::node& value, int* out) {
     const auto number = value.value_exact<std::int64_t>();
+    switch (row.kind) {
+    case SettingKind::Number:
+        if (number && *number >= row.low && *number <= row.high) {
+            *out = static_cast<int>(*number);
+            return true;
+        }
+        return false;
+    case SettingKind::Toggle:
+        if (const auto b = value.value_exact<bool>()) {
+            *out = *b ? 1 : 0;
+            return true;
+        }
+        return false;
+    default:
+        break;
+    }
     const auto word = value.value_exact<std::string>();
-    if (number && *number >= 1 && *number <= kMaxScale) {
-        *out = static_cast<int>(*number);
-    } else if (word && *word == "fit") {
-        *out = kScaleFit;
-    } else {
-        warnings->push_back(Where(file, value) +
-                            "window.scale: expected 1, 2, 3, 4 or \"fit\"; using " +
-                            ScaleValue(*out));
+    for (std::size_t i = 0; i < row.choiceCount; ++i) {
+        const SettingChoice& choice = row.choices[i];
+        const bool match = IsNumberWord(choice.word)
+                               ? number && std::to_string(*number) == choice.word
+                               : word && *word == choice.word;
+        if (match) {
+            *out = choice.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Why a value was not taken, and what is used instead.
+std::string Refusal(const SettingRow& row, const Settings& s) {
+    switch (row.kind) {
+    case SettingKind::Number:
+        return "expected a whole number from " + std::to_string(row.low) + " to " +
+               std::to_string(row.high) + "; using " + Value(row, s);
+    case SettingKind::Toggle:
+        return "expected true or false; using " + Value(row, s);
+    default:
+        return "expected " + ChoiceWords(row) + "; using " + Value(row, s);
     }
 }
+
+// The Number, Toggle and Choice entries of one table of the file.
+void ReadValues(const toml::table& table, const std::string& section, Settings& s,
+                const std::string& file, std::vector<std::string>* warnings) {
+    for (const auto& [key, value] : table) {
+        const std::string entry = section + "." + std::string(key.str());
+        const SettingRow* row = nullptr;
+        for (int i = 0; i < kSettingCount && row == nullptr; ++i) {
+            const SettingRow& r = SettingRows()[i];
+            row = !r.Binding() && section == r.section && key.str() == r.key ? &r : nullptr;
+        }
+        int read = 0;
+        if (row == nullptr) {
+            warnings->push_back(Where(file, value) + "unknown entry " + entry + "; left out");
+        } else if (ReadValue(*row, value, &read)) {
+            row->set(s, read);
+        } else {
+            warnings->push_back(Where(file, value) + entry + ": " + Refusal(*row, s));
+        }
+    }
+}
+
+bool IsSection(const std::string& name) {
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (name == SettingSections()[i].name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr const char* kFileHeader =
+    "# Velkaronde settings.\n"
+    "#\n"
+    "# The game writes this file whenever a setting changes in its Settings menu. You may\n"
+    "# also edit it while the game is not running: a line the game cannot read is named in\n"
+    "# a warning at start-up and that entry keeps its default. Delete the file to go back\n"
+    "# to every default.\n";
 
 } // namespace
 
-bool Settings::operator==(const Settings& o) const {
-    return bindings == o.bindings && musicVolume == o.musicVolume && mute == o.mute &&
-           scale == o.scale && fullscreen == o.fullscreen && vsync == o.vsync &&
-           pauseOnFocusLoss == o.pauseOnFocusLoss && overlays == o.overlays &&
-           effectsVolume == o.effectsVolume && hurtFlash == o.hurtFlash &&
-           highContrastClock == o.highContrastClock && splits == o.splits && ghost == o.ghost;
+Settings::Settings() {
+    for (int i = 0; i < kSettingCount; ++i) {
+        const SettingRow& row = SettingRows()[i];
+        if (!row.Binding()) {
+            row.set(*this, row.fallback);
+        }
+    }
 }
 
-const char* SplitsName(SplitsPanel panel) {
-    switch (panel) {
-    case SplitsPanel::Compact:
-        return "compact";
-    case SplitsPanel::Full:
-        return "full";
-    case SplitsPanel::Off:
-        break;
+bool Settings::operator==(const Settings& o) const {
+    for (int i = 0; i < kSettingCount; ++i) {
+        const SettingRow& row = SettingRows()[i];
+        if (!row.Binding() && row.get(*this) != row.get(o)) {
+            return false;
+        }
     }
-    return "off";
+    return bindings == o.bindings;
 }
 
 int LargestWindowScale(int roomWidth, int roomHeight) {
@@ -287,112 +395,44 @@ Settings FirstStartSettings(int roomWidth, int roomHeight) {
 Settings ParseSettings(const std::string& text, const std::string& name,
                        std::vector<std::string>* warnings) {
     Settings s;
-    const Settings defaults;
+    const Bindings defaults;
+    static const auto keys = MakeBindingSection(
+        SettingKind::Keys, "keys", "key", "[\"Z\"] or [\"Z\", \"Space\"]", ReadKey, KeysValue);
+    static const auto pad =
+        MakeBindingSection(SettingKind::Buttons, "pad", "button",
+                           "[\"south\"] or [\"west\", \"east\"]", ReadButton, ButtonsValue);
     const toml::table root = toml_text::ParseLeniently(text, name, warnings);
     for (const auto& [key, node] : root) {
         const std::string section(key.str());
         const toml::table* table = node.as_table();
-        if (table == nullptr || (section != "keys" && section != "pad" && section != "sound" &&
-                                 section != "window" && section != "display")) {
+        if (table == nullptr || !IsSection(section)) {
             warnings->push_back(Where(name, node) + "unknown entry " + section + "; left out");
-            continue;
-        }
-        if (section == "keys") {
-            ReadBindingTable(*table, section, kKeyNames, kKeysMayBeEmpty, "key", s.bindings.keys,
-                             defaults.bindings.keys, ReadKey, KeysValue, name, warnings);
-            continue;
-        }
-        if (section == "pad") {
-            ReadBindingTable(*table, section, kPadNames, kPadMayBeEmpty, "button", s.bindings.pad,
-                             defaults.bindings.pad, ReadButton, ButtonsValue, name, warnings);
-            continue;
-        }
-        for (const auto& [entryKey, value] : *table) {
-            const std::string entry = section + "." + std::string(entryKey.str());
-            if (entry == "sound.music_volume") {
-                ReadInt(value, entry, 0, kMaxMusicVolume, &s.musicVolume, name, warnings);
-            } else if (entry == "sound.effects_volume") {
-                ReadInt(value, entry, 0, kMaxEffectsVolume, &s.effectsVolume, name, warnings);
-            } else if (entry == "sound.mute") {
-                ReadBool(value, entry, &s.mute, name, warnings);
-            } else if (entry == "window.scale") {
-                ReadScale(value, &s.scale, name, warnings);
-            } else if (entry == "window.fullscreen") {
-                ReadBool(value, entry, &s.fullscreen, name, warnings);
-            } else if (entry == "window.vsync") {
-                ReadBool(value, entry, &s.vsync, name, warnings);
-            } else if (entry == "window.pause_on_focus_loss") {
-                ReadBool(value, entry, &s.pauseOnFocusLoss, name, warnings);
-            } else if (entry == "display.overlays") {
-                ReadBool(value, entry, &s.overlays, name, warnings);
-            } else if (entry == "display.hurt_flash") {
-                ReadBool(value, entry, &s.hurtFlash, name, warnings);
-            } else if (entry == "display.high_contrast_clock") {
-                ReadBool(value, entry, &s.highContrastClock, name, warnings);
-            } else if (entry == "display.splits") {
-                ReadSplits(value, &s.splits, name, warnings);
-            } else if (entry == "display.ghost") {
-                ReadBool(value, entry, &s.ghost, name, warnings);
-            } else {
-                warnings->push_back(Where(name, value) + "unknown entry " + entry + "; left out");
-            }
+        } else if (section == keys.name) {
+            ReadBindingTable(*table, keys, defaults.keys, s.bindings.keys, name, warnings);
+        } else if (section == pad.name) {
+            ReadBindingTable(*table, pad, defaults.pad, s.bindings.pad, name, warnings);
+        } else {
+            ReadValues(*table, section, s, name, warnings);
         }
     }
     return s;
 }
 
 std::string SettingsText(const Settings& s) {
-    std::string t;
-    t += "# Velkaronde settings.\n"
-         "#\n"
-         "# The game writes this file whenever a setting changes in its Settings menu. You may\n"
-         "# also edit it while the game is not running: a line the game cannot read is named in\n"
-         "# a warning at start-up and that entry keeps its default. Delete the file to go back\n"
-         "# to every default.\n"
-         "\n"
-         "[keys]\n"
-         "# Keyboard keys as scan codes (the DirectInput numbering), one or two for each action;\n"
-         "# a key serves one action only. Esc, P, M, F5, F8, F11 and F12 belong to the menu,\n"
-         "# pause, mute, saving and loading a state in practice, fullscreen and screenshots and\n"
-         "# cannot be taken. Some codes: 0xCB Left, 0xCD Right, 0xC8 Up, 0xD0 Down, 0x2C Z,\n"
-         "# 0x2D X, 0x39 Space, 0x1E A, 0x20 D, 0x11 W, 0x1D Left Ctrl, 0x38 Left Alt,\n"
-         "# 0x2A Left Shift.\n";
-    for (int a = 0; a < kActionCount; ++a) {
-        t += std::string(kKeyNames[a]) + " = " + KeysValue(s.bindings.keys[a]) + "  # " +
-             KeysComment(s.bindings.keys[a]) + "\n";
+    std::string t = kFileHeader;
+    for (int i = 0; i < kSectionCount; ++i) {
+        const SettingSection& section = SettingSections()[i];
+        t += "\n[" + std::string(section.name) + "]\n" + section.comment;
+        for (int r = 0; r < kSettingCount; ++r) {
+            const SettingRow& row = SettingRows()[r];
+            if (std::string_view(row.section) != section.name) {
+                continue;
+            }
+            const std::string comment = row.comment;
+            t += std::string(row.key) + " = " + Value(row, s) +
+                 (comment.empty() ? "" : "  # " + comment) + "\n";
+        }
     }
-    t += "\n"
-         "[pad]\n"
-         "# Pad buttons by where they sit on the pad: south, east, west, north, left_shoulder,\n"
-         "# right_shoulder; one or two for each action, a button serving one only. save_state\n"
-         "# and load_state save and load a state in practice mode and may have none: [].\n"
-         "# Start and Back open the pause menu.\n";
-    for (int a = 0; a < kPadActionCount; ++a) {
-        t += std::string(kPadNames[a]) + " = " + ButtonsValue(s.bindings.pad[a]) + "\n";
-    }
-    t += "\n[sound]\n";
-    t += "music_volume = " + std::to_string(s.musicVolume) + "  # 0 (silent) to 10 (full)\n";
-    t += "effects_volume = " + std::to_string(s.effectsVolume) +
-         "  # the sound effects: 0 (silent) to 10 (full)\n";
-    t += "mute = " + Bool(s.mute) + "  # music and effects; M switches it in play\n";
-    t += "\n[window]\n";
-    t += "scale = " + ScaleValue(s.scale) +
-         "  # 1 to 4 times 640 x 480, or \"fit\": as large as the window or screen holds\n";
-    t += "fullscreen = " + Bool(s.fullscreen) + "  # F11 or Alt+Enter switches it in play\n";
-    t += "vsync = " + Bool(s.vsync) + "  # wait for the display's refresh where it runs at 60 Hz\n";
-    t += "pause_on_focus_loss = " + Bool(s.pauseOnFocusLoss) +
-         "  # pause when another window takes the keyboard\n";
-    t += "\n[display]\n";
-    t += "overlays = " + Bool(s.overlays) +
-         "  # the shell's notes over the game's screens: best time, \"muted\", \"saved\"\n";
-    t += "hurt_flash = " + Bool(s.hurtFlash) +
-         "  # a short red flash at the screen's edges when the hero is hurt\n";
-    t += "high_contrast_clock = " + Bool(s.highContrastClock) +
-         "  # the clock as M:SS.cc, white on a dark panel\n";
-    t += "splits = \"" + std::string(SplitsName(s.splits)) +
-         "\"  # in play: \"off\", \"compact\" (this map against the best run) or \"full\" "
-         "(the route so far)\n";
-    t += "ghost = " + Bool(s.ghost) + "  # in play, the best run as a translucent ghost\n";
     return t;
 }
 
@@ -419,25 +459,18 @@ bool SaveSettings(const std::string& path, const Settings& settings, std::string
 
 Settings MergeChanges(const Settings& onDisk, const Settings& before, const Settings& now) {
     Settings out = onDisk;
-    const auto take = [](auto& field, const auto& was, const auto& is) {
-        if (is != was) {
-            field = is;
+    if (now.bindings.keys != before.bindings.keys) {
+        out.bindings.keys = now.bindings.keys;
+    }
+    if (now.bindings.pad != before.bindings.pad) {
+        out.bindings.pad = now.bindings.pad;
+    }
+    for (int i = 0; i < kSettingCount; ++i) {
+        const SettingRow& row = SettingRows()[i];
+        if (!row.Binding() && row.get(now) != row.get(before)) {
+            row.set(out, row.get(now));
         }
-    };
-    take(out.bindings.keys, before.bindings.keys, now.bindings.keys);
-    take(out.bindings.pad, before.bindings.pad, now.bindings.pad);
-    take(out.musicVolume, before.musicVolume, now.musicVolume);
-    take(out.mute, before.mute, now.mute);
-    take(out.scale, before.scale, now.scale);
-    take(out.fullscreen, before.fullscreen, now.fullscreen);
-    take(out.vsync, before.vsync, now.vsync);
-    take(out.pauseOnFocusLoss, before.pauseOnFocusLoss, now.pauseOnFocusLoss);
-    take(out.overlays, before.overlays, now.overlays);
-    take(out.effectsVolume, before.effectsVolume, now.effectsVolume);
-    take(out.hurtFlash, before.hurtFlash, now.hurtFlash);
-    take(out.highContrastClock, before.highContrastClock, now.highContrastClock);
-    take(out.splits, before.splits, now.splits);
-    take(out.ghost, before.ghost, now.ghost);
+    }
     return out;
 }
 

@@ -19,27 +19,28 @@ constexpr int kMaxEffectsVolume = 10;
 // The splits panel in play: none, the current map against the best run, or the route so far.
 enum class SplitsPanel { Off, Compact, Full };
 
+// Each entry starts at its default from the settings table (SettingsTable.h), which also gives
+// its place in settings.toml and its row in the Settings menu.
 struct Settings {
-    Bindings bindings;
-    int musicVolume = kMaxMusicVolume; // 0 to 10
-    bool mute = false;
-    int scale = 1; // 1 to 4 times 640 x 480, or kScaleFit
-    bool fullscreen = false;
-    bool vsync = true; // wait for the display's refresh where it runs at 60 Hz
-    bool pauseOnFocusLoss = true;
-    bool overlays = true;           // the shell's notes over the game's screens
-    int effectsVolume = 7;          // the shell's sound effects, 0 to 10; mute silences them too
-    bool hurtFlash = true;          // the red flash at the screen's edges when the hero is hurt
-    bool highContrastClock = false; // the clock as M:SS.cc on a dark panel
-    SplitsPanel splits = SplitsPanel::Off;
-    bool ghost = true; // in play, the best run as a translucent ghost
+    Settings();
+
+    Bindings bindings; // its defaults are Bindings'
+    int musicVolume{}; // 0 to 10
+    bool mute{};
+    int scale{}; // 1 to 4 times 640 x 480, or kScaleFit
+    bool fullscreen{};
+    bool vsync{}; // wait for the display's refresh where it runs at 60 Hz
+    bool pauseOnFocusLoss{};
+    bool overlays{};          // the shell's notes over the game's screens
+    int effectsVolume{};      // the shell's sound effects, 0 to 10; mute silences them too
+    bool hurtFlash{};         // the red flash at the screen's edges when the hero is hurt
+    bool highContrastClock{}; // the clock as M:SS.cc on a dark panel
+    SplitsPanel splits{};
+    bool ghost{}; // in play, the best run as a translucent ghost
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
 };
-
-// "off", "compact", "full": as settings.toml and the menu name them.
-const char* SplitsName(SplitsPanel panel);
 
 // The largest whole window scale (1 to kMaxScale) whose picture fits a window room of this size
 // (the usable desktop less the title bar, GetWindowRoom); at least 1.

@@ -21,8 +21,22 @@ std::string Joined(const std::vector<int>& codes, bool pad) {
     return out;
 }
 
-const char* OnOff(bool on) {
-    return on ? "on" : "off";
+// A row's value as the menu shows it: "Z, Space", "7", "on", "2x".
+std::string Shown(const SettingRow& row, const Settings& s) {
+    switch (row.kind) {
+    case SettingKind::Keys:
+        return Joined(s.bindings.keys[static_cast<std::size_t>(row.action)], false);
+    case SettingKind::Buttons:
+        return Joined(s.bindings.pad[static_cast<std::size_t>(row.action)], true);
+    case SettingKind::Number:
+        return std::to_string(row.get(s));
+    case SettingKind::Toggle:
+        return row.get(s) != 0 ? "on" : "off";
+    case SettingKind::Choice:
+        break;
+    }
+    const SettingChoice* choice = row.FindChoice(row.get(s));
+    return choice != nullptr ? choice->shown : "";
 }
 
 } // namespace
@@ -52,15 +66,14 @@ SettingsMenu::Result SettingsMenu::Press(MenuInput input) {
         break;
     }
     if (BindingRow()) {
-        const std::vector<int>& codes = KeyRow()
-                                            ? settings_.bindings.Keys(static_cast<Action>(row_))
-                                            : settings_.bindings.Buttons(RowPadAction());
+        const std::vector<int>& codes = KeyRow() ? settings_.bindings.Keys(RowAction())
+                                                 : settings_.bindings.Buttons(RowPadAction());
         // The second column of an action with one binding adds a second.
         column_ = std::min(column_, static_cast<int>(codes.size()));
         waiting_ = true;
         promptFrames_ = 0;
         if (KeyRow()) {
-            message_ = KeyPrompt(static_cast<Action>(row_), column_).Text();
+            message_ = KeyPrompt(RowAction(), column_).Text();
         } else {
             message_ =
                 std::string(column_ == 0 ? "Press a button for " : "Press a second button for ") +
@@ -74,56 +87,44 @@ SettingsMenu::Result SettingsMenu::Press(MenuInput input) {
     return ChangeValue(1);
 }
 
+// Round the choices the menu offers: for window scales, those the screen holds (a larger one
+// from the file counts as the largest it holds).
+int SettingsMenu::StepChoice(const SettingRow& row, int value, int step) const {
+    std::vector<int> offered;
+    for (std::size_t i = 0; i < row.choiceCount; ++i) {
+        if (!row.screenScales || row.choices[i].value <= maxScale_) {
+            offered.push_back(row.choices[i].value);
+        }
+    }
+    if (row.screenScales) {
+        value = std::min(value, maxScale_);
+    }
+    const auto at = std::find(offered.begin(), offered.end(), value) - offered.begin();
+    const auto count = static_cast<std::ptrdiff_t>(offered.size());
+    return offered[static_cast<std::size_t>((at + step % count + count) % count)];
+}
+
 SettingsMenu::Result SettingsMenu::ChangeValue(int step) {
-    const Settings before = settings_;
-    switch (static_cast<Row>(row_)) {
-    case Row::MusicVolume:
-        settings_.musicVolume =
-            std::max(0, std::min(kMaxMusicVolume, settings_.musicVolume + step));
+    message_.clear();
+    if (row_ >= kSettingCount || BindingRow()) {
+        return {};
+    }
+    const SettingRow& row = SettingRows()[row_];
+    const int before = row.get(settings_);
+    int after = before;
+    switch (row.kind) {
+    case SettingKind::Number:
+        after = std::max(row.low, std::min(row.high, before + step));
         break;
-    case Row::EffectsVolume:
-        settings_.effectsVolume =
-            std::max(0, std::min(kMaxEffectsVolume, settings_.effectsVolume + step));
-        break;
-    case Row::Scale:
-        // 1, 2, ... as far as the screen holds, fit, and round again.
-        settings_.scale = std::min(settings_.scale, maxScale_);
-        settings_.scale = (settings_.scale + step + maxScale_ + 1) % (maxScale_ + 1);
-        break;
-    case Row::Mute:
-        settings_.mute = !settings_.mute;
-        break;
-    case Row::Fullscreen:
-        settings_.fullscreen = !settings_.fullscreen;
-        break;
-    case Row::Vsync:
-        settings_.vsync = !settings_.vsync;
-        break;
-    case Row::PauseOnFocusLoss:
-        settings_.pauseOnFocusLoss = !settings_.pauseOnFocusLoss;
-        break;
-    case Row::Overlays:
-        settings_.overlays = !settings_.overlays;
-        break;
-    case Row::HurtFlash:
-        settings_.hurtFlash = !settings_.hurtFlash;
-        break;
-    case Row::HighContrastClock:
-        settings_.highContrastClock = !settings_.highContrastClock;
-        break;
-    case Row::Splits:
-        // Off, compact, full, and round again.
-        settings_.splits =
-            static_cast<SplitsPanel>((static_cast<int>(settings_.splits) + step + 3) % 3);
-        break;
-    case Row::Ghost:
-        settings_.ghost = !settings_.ghost;
+    case SettingKind::Toggle:
+        after = before != 0 ? 0 : 1;
         break;
     default:
+        after = StepChoice(row, before, step);
         break;
     }
-    message_.clear();
-    return {settings_ != before, false};
+    row.set(settings_, after);
+    return {after != before, false};
 }
 
 SettingsMenu::Result SettingsMenu::Finish(const RebindOutcome& outcome) {
@@ -143,8 +144,7 @@ SettingsMenu::Result SettingsMenu::PressKey(int scanCode) {
         // A pad prompt listens to the pad; only Esc and Backspace reach it from the keyboard.
         return scanCode == kKeyEscape ? CancelPrompt() : Result{};
     }
-    const Action action = static_cast<Action>(row_);
-    return Finish(KeyPrompt(action, column_).Press(settings_.bindings, scanCode));
+    return Finish(KeyPrompt(RowAction(), column_).Press(settings_.bindings, scanCode));
 }
 
 SettingsMenu::Result SettingsMenu::PressButton(PadButton button) {
@@ -165,7 +165,7 @@ SettingsMenu::Result SettingsMenu::ClearSlot() {
         return {};
     }
     if (KeyRow()) {
-        return Finish(ClearKey(settings_.bindings, static_cast<Action>(row_), column_));
+        return Finish(ClearKey(settings_.bindings, RowAction(), column_));
     }
     return Finish(ClearButton(settings_.bindings, RowPadAction(), column_));
 }
@@ -190,37 +190,16 @@ int SettingsMenu::CurrentLine() const {
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsMenu::Lines() const {
-    const Settings& s = settings_;
     std::vector<std::pair<std::string, std::string>> lines;
     lines.reserve(static_cast<std::size_t>(kRowCount));
-    for (int a = 0; a < kActionCount; ++a) {
-        lines.emplace_back(ActionTitle(static_cast<Action>(a)),
-                           Joined(s.bindings.keys[static_cast<std::size_t>(a)], false));
-    }
-    constexpr const char* kPadLabels[kPadActionCount] = {"Pad Jump", "Pad Shoot", "Pad save state",
-                                                         "Pad load state"};
-    for (int a = 0; a < kPadActionCount; ++a) {
-        lines.emplace_back(kPadLabels[a],
-                           Joined(s.bindings.pad[static_cast<std::size_t>(a)], true));
-    }
-    lines.emplace_back("Music volume", std::to_string(s.musicVolume));
-    lines.emplace_back("Effects volume", std::to_string(s.effectsVolume));
-    lines.emplace_back("Mute", OnOff(s.mute));
-    lines.emplace_back("Window scale",
-                       s.scale == kScaleFit ? "fit" : std::to_string(s.scale) + "x");
-    lines.emplace_back("Fullscreen", OnOff(s.fullscreen));
-    lines.emplace_back("Vsync", OnOff(s.vsync));
-    lines.emplace_back("Pause when away", OnOff(s.pauseOnFocusLoss));
-    lines.emplace_back("Overlays", OnOff(s.overlays));
-    lines.emplace_back("Hurt flash", OnOff(s.hurtFlash));
-    lines.emplace_back("Clear clock", OnOff(s.highContrastClock));
-    lines.emplace_back("Splits", SplitsName(s.splits));
-    lines.emplace_back("Ghost", OnOff(s.ghost));
-    lines.emplace_back("Done", "");
-    for (int row = kRowCount - 1; row >= 0; --row) {
-        if (Hidden(row)) {
-            lines.erase(lines.begin() + row);
+    for (int row = 0; row < kSettingCount; ++row) {
+        if (!Hidden(row)) {
+            const SettingRow& setting = SettingRows()[row];
+            lines.emplace_back(setting.label, Shown(setting, settings_));
         }
+    }
+    if (!Hidden(static_cast<int>(Row::Done))) {
+        lines.emplace_back("Done", "");
     }
     return lines;
 }

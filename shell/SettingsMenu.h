@@ -14,35 +14,15 @@
 
 #include "shell/PauseMenu.h"
 #include "shell/Settings.h"
+#include "shell/SettingsTable.h"
 
 namespace shell {
 
 class SettingsMenu {
   public:
-    enum class Row {
-        Left,
-        Right,
-        Jump,
-        Shoot,
-        PadJump,
-        PadShoot,
-        PadSaveState,
-        PadLoadState,
-        MusicVolume,
-        EffectsVolume,
-        Mute,
-        Scale,
-        Fullscreen,
-        Vsync,
-        PauseOnFocusLoss,
-        Overlays,
-        HurtFlash,
-        HighContrastClock,
-        Splits,
-        Ghost,
-        Done,
-    };
-    static constexpr int kRowCount = 21;
+    // One row per setting, in the settings table's order, then Done.
+    using Row = MenuRow;
+    static constexpr int kRowCount = kSettingCount + 1;
 
     struct Result {
         bool changed = false; // Current() differs from before the press
@@ -92,14 +72,14 @@ class SettingsMenu {
     std::vector<std::pair<std::string, std::string>> Lines() const;
 
   private:
-    bool KeyRow() const { return row_ <= static_cast<int>(Row::Shoot); }
-    bool PadRow() const {
-        return row_ >= static_cast<int>(Row::PadJump) &&
-               row_ <= static_cast<int>(Row::PadLoadState);
+    bool KeyRow() const { return Is(SettingKind::Keys); }
+    bool PadRow() const { return Is(SettingKind::Buttons); }
+    bool Is(SettingKind kind) const {
+        return row_ < kSettingCount && SettingRows()[row_].kind == kind;
     }
-    PadAction RowPadAction() const {
-        return static_cast<PadAction>(row_ - static_cast<int>(Row::PadJump));
-    }
+    Action RowAction() const { return static_cast<Action>(SettingRows()[row_].action); }
+    PadAction RowPadAction() const { return static_cast<PadAction>(SettingRows()[row_].action); }
+    int StepChoice(const SettingRow& row, int value, int step) const;
     Result Finish(const RebindOutcome& outcome);
     Result ChangeValue(int step);
     bool Hidden(int row) const;

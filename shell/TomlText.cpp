@@ -1,43 +1,32 @@
 #include "shell/TomlText.h"
 
-#include "shell/TomlNoThrow.h"
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <map>
-#include <memory>
-#include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace shell::toml_text {
 
 namespace {
 
-// The lines of the text, without their '\n' (a '\r' stays, as the parser reads it).
-std::vector<std::string_view> SplitLines(const std::string& text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        lines.emplace_back(text.data() + start, end - start);
-        start = end + 1;
-    }
-    return lines;
-}
+// Lines the parser stopped at are left out this many times at most; the next stop cuts the
+// file there. Each stop costs a parse or two of the whole text, so the time stays in
+// proportion to the file.
+constexpr int kMostLeftOut = 8;
+// A line with more dots than this is left out before the parser sees it: a key or table header
+// nested thousands deep overflows the stack (the parser limits lists and inline tables itself).
+constexpr int kMostDots = 64;
+// The table a broken header's entries go into, dropped afterwards: no player names a table so.
+constexpr const char* kLeftOutTable = "(left out)";
 
 std::string_view TrimStart(std::string_view s) {
     const std::size_t first = s.find_first_not_of(" \t");
     return first == std::string_view::npos ? std::string_view() : s.substr(first);
 }
 
-std::string Trim(std::string_view s) {
-    s = TrimStart(s);
-    const std::size_t last = s.find_last_not_of(" \t\r");
-    return std::string(last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1));
+bool IsBlankOrComment(std::string_view line) {
+    line = TrimStart(line);
+    return line.empty() || line[0] == '#' || line[0] == '\r';
 }
 
 bool IsBareKeyChar(char c) {
@@ -45,350 +34,46 @@ bool IsBareKeyChar(char c) {
            c == '-';
 }
 
-// A line that opens a statement of its own: a table header or `bare.key =`. Inside a list that
-// was never closed it starts the next statement rather than going on with the list.
+// A line that opens a statement of its own: a table header, or `key =` (bare, dotted or quoted
+// keys). A list element on a line of its own ("[1, 2],", "[true]") is none.
 bool LooksLikeStatement(std::string_view line) {
     line = TrimStart(line);
     if (line.empty()) {
         return false;
     }
     if (line[0] == '[') {
-        std::size_t i = 1;
-        while (i < line.size() && (line[i] == '[' || line[i] == ' ' || line[i] == '\t')) {
-            ++i;
+        const std::size_t start = line.find_first_not_of("[ \t");
+        if (start == std::string_view::npos) {
+            return false;
         }
-        std::size_t end = i;
+        std::size_t end = start;
         while (end < line.size() && IsBareKeyChar(line[end])) {
             ++end;
         }
-        const std::string_view word = line.substr(i, end - i);
-        const bool letter = !word.empty() && !(word[0] >= '0' && word[0] <= '9') && word[0] != '-';
+        const std::string_view word = line.substr(start, end - start);
+        if (word.empty()) {
+            return line[start] == '"' || line[start] == '\'';
+        }
+        const bool letter = !(word[0] >= '0' && word[0] <= '9') && word[0] != '-';
         return letter && word != "true" && word != "false" && word != "inf" && word != "nan";
     }
-    std::size_t i = 0;
-    bool key = false;
-    while (i < line.size() &&
-           (IsBareKeyChar(line[i]) || line[i] == '.' || line[i] == ' ' || line[i] == '\t')) {
-        key = key || IsBareKeyChar(line[i]);
-        ++i;
+    char quote = 0;
+    for (const char c : line) {
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '=') {
+            return true;
+        } else if (!IsBareKeyChar(c) && c != '.' && c != ' ' && c != '\t') {
+            return false;
+        }
     }
-    return key && i < line.size() && line[i] == '=';
+    return false;
 }
 
-// One statement of the file: a table header, or a `key = value` that may run over several
-// lines (a list, a multi-line string).
-struct Statement {
-    std::size_t first = 0;
-    std::size_t last = 0; // the lines first..last
-    bool header = false;
-    int depth = 0; // how deep its value sits in tables and lists
-};
-
-// Reads the text's statements without parsing them: where each begins and ends, and how deep it
-// nests. One pass over the characters.
-class Splitter {
-  public:
-    explicit Splitter(const std::vector<std::string_view>& lines) : lines_(lines) {}
-
-    std::vector<Statement> Split() {
-        std::vector<Statement> out;
-        std::size_t i = 0;
-        while (i < lines_.size()) {
-            std::string_view line = TrimStart(lines_[i]);
-            if (i == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-                line.remove_prefix(3); // a byte-order mark
-            }
-            if (line.empty() || line[0] == '#' || line[0] == '\r') {
-                ++i;
-                continue;
-            }
-            Statement s;
-            s.first = i;
-            if (line[0] == '[') {
-                s.header = true;
-                s.last = i;
-                headerDepth_ = HeaderDepth(line);
-                s.depth = headerDepth_;
-            } else {
-                s.last = KeyValueEnd(i, &s.depth);
-            }
-            out.push_back(s);
-            i = s.last + 1;
-        }
-        return out;
-    }
-
-  private:
-    enum class In { Code, Basic, Literal, MultiBasic, MultiLiteral };
-
-    static int HeaderDepth(std::string_view line) {
-        int depth = 1;
-        std::size_t i = 1;
-        if (i < line.size() && line[i] == '[') {
-            ++depth; // a list of tables, then the table
-        }
-        char quote = 0;
-        for (; i < line.size(); ++i) {
-            const char c = line[i];
-            if (quote != 0) {
-                if (c == '\\' && quote == '"') {
-                    ++i;
-                } else if (c == quote) {
-                    quote = 0;
-                }
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '.') {
-                ++depth;
-            } else if (c == ']' || c == '#') {
-                break;
-            }
-        }
-        return depth;
-    }
-
-    // The last line of the key = value starting at line `first`.
-    std::size_t KeyValueEnd(std::size_t first, int* maxDepth) {
-        In in = In::Code;
-        // Open lists ('[') and inline tables ('{'), each with the dots of the key being read
-        // in it; the statement itself is the bottom entry.
-        std::vector<std::pair<char, int>> open{{'=', 0}};
-        bool inKey = true;
-        int keyDots = 0; // all the dots in the keys of the open levels
-        for (std::size_t l = first; l < lines_.size(); ++l) {
-            const std::string_view line = lines_[l];
-            if (l > first && in == In::Code && LooksLikeStatement(line)) {
-                return l - 1;
-            }
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                const char c = line[i];
-                switch (in) {
-                case In::Basic:
-                    if (c == '\\') {
-                        ++i;
-                    } else if (c == '"') {
-                        in = In::Code;
-                    }
-                    continue;
-                case In::Literal:
-                    if (c == '\'') {
-                        in = In::Code;
-                    }
-                    continue;
-                case In::MultiBasic:
-                    if (c == '\\') {
-                        ++i;
-                    } else if (line.compare(i, 3, "\"\"\"") == 0) {
-                        in = In::Code;
-                        i += 2;
-                    }
-                    continue;
-                case In::MultiLiteral:
-                    if (line.compare(i, 3, "'''") == 0) {
-                        in = In::Code;
-                        i += 2;
-                    }
-                    continue;
-                case In::Code:
-                    break;
-                }
-                if (c == '#') {
-                    break;
-                }
-                if (c == '"' || c == '\'') {
-                    const bool multi = line.compare(i, 3, std::string(3, c)) == 0;
-                    in = c == '"' ? (multi ? In::MultiBasic : In::Basic)
-                                  : (multi ? In::MultiLiteral : In::Literal);
-                    i += multi ? 2 : 0;
-                } else if (inKey && c == '.') {
-                    ++open.back().second;
-                    ++keyDots;
-                } else if (inKey && c == '=') {
-                    inKey = false;
-                    *maxDepth = std::max(*maxDepth, Depth(open.size(), keyDots));
-                } else if (c == '[' || c == '{') {
-                    open.emplace_back(c, 0);
-                    inKey = c == '{';
-                    *maxDepth = std::max(*maxDepth, Depth(open.size(), keyDots));
-                } else if ((c == ']' || c == '}') && open.size() > 1) {
-                    keyDots -= open.back().second;
-                    open.pop_back();
-                    inKey = false;
-                } else if (c == ',' && open.back().first == '{') {
-                    keyDots -= open.back().second;
-                    open.back().second = 0;
-                    inKey = true;
-                }
-            }
-            // A one-line string ends with its line, closed or not.
-            if (in == In::Basic || in == In::Literal) {
-                in = In::Code;
-            }
-            if (in == In::Code && open.size() == 1) {
-                return l;
-            }
-        }
-        return lines_.size() - 1;
-    }
-
-    int Depth(std::size_t levels, int keyDots) const {
-        return headerDepth_ + static_cast<int>(levels) + keyDots;
-    }
-
-    const std::vector<std::string_view>& lines_;
-    int headerDepth_ = 0;
-};
-
-// The shape of what has been read so far, to find the statements the parser would refuse in
-// the company of the others (a key given twice, a table defined twice) with its own words:
-// the same checks as toml++'s, on names and kinds alone.
-struct Shape {
-    toml::node_type type = toml::node_type::table;
-    bool inlineTable = false;
-    bool implicit = false;  // made on the way to a header's table
-    bool dotted = false;    // made by a dotted key
-    bool tableList = false; // [[list]]: the children are its last table's
-    bool listOfTables = false;
-    std::map<std::string, std::unique_ptr<Shape>, std::less<>> children;
-
-    Shape* Add(const std::string& key) {
-        auto& child = children[key];
-        child = std::make_unique<Shape>();
-        return child.get();
-    }
-    Shape* Find(const std::string& key) {
-        const auto it = children.find(key);
-        return it == children.end() ? nullptr : it->second.get();
-    }
-    bool IsTable() const { return type == toml::node_type::table; }
-};
-
-std::string TypeName(toml::node_type type) {
-    std::ostringstream out;
-    out << type;
-    return out.str();
-}
-
-// The keys a statement parsed alone names, outermost first: [a.b] gives a, b.
-std::vector<std::string> KeyPath(const toml::table& root, const toml::node** leaf) {
-    std::vector<std::string> path;
-    const toml::table* table = &root;
-    while (table->size() == 1) {
-        // The iterator holds the pair it points at: it must outlive the names.
-        const auto only = table->begin();
-        path.emplace_back(only->first.str());
-        *leaf = &only->second;
-        const toml::table* next = only->second.as_table();
-        if (next == nullptr || next->is_inline() || next->size() != 1) {
-            break;
-        }
-        table = next;
-    }
-    return path;
-}
-
-// Header [path] or [[path]]; "" and the new current table, or the parser's complaint.
-std::string TakeHeader(Shape& root, const std::vector<std::string>& path, bool list,
-                       const std::string& raw, Shape** current) {
-    Shape* parent = &root;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        Shape* p = parent->Find(path[i]);
-        if (p == nullptr) {
-            parent = parent->Add(path[i]);
-            parent->implicit = true;
-        } else if (p->IsTable()) {
-            if (p->inlineTable) {
-                return "cannot insert '" + raw + "' into existing inline table";
-            }
-            parent = p;
-        } else if (p->tableList) {
-            parent = p;
-        } else {
-            return "cannot redefine existing " + TypeName(p->type) + " '" + raw + "' as " +
-                   (list ? "array-of-tables" : "table");
-        }
-    }
-    Shape* p = parent->Find(path.back());
-    if (p == nullptr) {
-        p = parent->Add(path.back());
-        if (list) {
-            p->type = toml::node_type::array;
-            p->tableList = p->listOfTables = true;
-        }
-        *current = p;
-        return "";
-    }
-    if (list && p->tableList) {
-        p->children.clear(); // a new table in the list
-        *current = p;
-        return "";
-    }
-    if (!list && p->IsTable() && p->implicit) {
-        const bool tablesOnly =
-            std::all_of(p->children.begin(), p->children.end(), [](const auto& child) {
-                return child.second->IsTable() || child.second->listOfTables;
-            });
-        if (tablesOnly) {
-            p->implicit = false;
-            *current = p;
-            return "";
-        }
-    }
-    if (!list && p->IsTable()) {
-        return "cannot redefine existing table '" + raw + "'";
-    }
-    return "cannot redefine existing " + TypeName(p->type) + " '" + raw + "' as " +
-           (list ? "array-of-tables" : "table");
-}
-
-// key = value under `table`; "" or the parser's complaint.
-std::string TakeKeyValue(Shape* table, const std::vector<std::string>& path,
-                         const toml::node& value, const std::string& raw) {
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        Shape* p = table->Find(path[i]);
-        if (p == nullptr) {
-            table = table->Add(path[i]);
-            table->dotted = true;
-        } else if (p->IsTable() && !p->inlineTable && (p->dotted || p->implicit)) {
-            table = p;
-        } else {
-            return "cannot redefine existing " + TypeName(p->type) + " as dotted key-value pair";
-        }
-    }
-    if (Shape* p = table->Find(path.back()); p != nullptr) {
-        return "cannot redefine existing " + TypeName(p->type) + " '" + raw + "'";
-    }
-    Shape* leaf = table->Add(path.back());
-    leaf->type = value.type();
-    leaf->inlineTable = value.is_table();
-    leaf->listOfTables = value.is_array_of_tables();
-    return "";
-}
-
-// The raw key of a statement as the parser names it: the text of a header between its
-// brackets, or before a key's '='.
-std::string RawKey(std::string_view line, bool header) {
-    line = TrimStart(line);
-    if (header) {
-        const std::size_t open = line.find_first_not_of("[ \t");
-        std::size_t close = line.find(']', open);
-        return Trim(line.substr(open, close == std::string_view::npos ? close : close - open));
-    }
-    return Trim(line.substr(0, line.find('=')));
-}
-
-constexpr int kMostDepth = 64;
-// When the parser still refuses the text put together from the statements it read on their
-// own, it is asked again without each line it stops at, this many times at most.
-constexpr int kMostRetries = 16;
-
-std::string Join(const std::vector<std::string_view>& lines, std::size_t first, std::size_t last) {
-    std::string joined;
-    for (std::size_t i = first; i <= last; ++i) {
-        joined.append(lines[i]);
-        joined += '\n';
-    }
-    return joined;
+bool IsHeader(std::string_view line) {
+    return LooksLikeStatement(line) && TrimStart(line)[0] == '[';
 }
 
 // The parser's table of Unicode whitespace has holes: for some characters outside ASCII
@@ -434,105 +119,250 @@ std::string WithoutParserTraps(const std::string& text) {
     return out;
 }
 
+// Where the parser stopped: a line (from 1) and its words.
+struct Stop {
+    std::size_t line = 0;
+    std::string why;
+};
+
+// toml++ reports a failure by exception on the desktop and by its result in the web build.
+bool Parse(const std::string& text, const std::string& name, toml::table* table, Stop* stop) {
+#if TOML_EXCEPTIONS
+    try {
+        *table = toml::parse(std::string_view(text), std::string_view(name));
+        return true;
+    } catch (const toml::parse_error& e) {
+        stop->line = e.source().begin.line;
+        stop->why = std::string(e.description());
+        return false;
+    }
+#else
+    toml::parse_result result = toml::parse(std::string_view(text), std::string_view(name));
+    if (result) {
+        *table = std::move(result).table();
+        return true;
+    }
+    stop->line = result.error().source().begin.line;
+    stop->why = std::string(result.error().description());
+    return false;
+#endif
+}
+
+// The lines left out (1..last), and why, for the warning.
+struct LeftOut {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::string why;
+};
+
+// The text as lines, parsed again and again with the lines it stops at left out: blank, or a
+// broken table header as a header of kLeftOutTable, which takes the entries under it along.
+class LenientReader {
+  public:
+    LenientReader(const std::string& text, const std::string& name,
+                  std::vector<std::string>* warnings)
+        : text_(WithoutParserTraps(text)), name_(name), warnings_(warnings) {
+        std::size_t start = 0;
+        while (start < text_.size()) {
+            const std::size_t end = std::min(text_.find('\n', start), text_.size());
+            lines_.emplace_back(text_.data() + start, end - start);
+            start = end + 1;
+        }
+        kept_.assign(lines_.size(), true);
+    }
+
+    toml::table Read();
+
+  private:
+    std::string Text(std::size_t lines) const;
+    bool Kept(std::size_t line) const { return kept_[line - 1]; }
+    std::string_view Line(std::size_t line) const { return lines_[line - 1]; }
+    bool FindDeepLine(LeftOut* out) const;
+    bool Locate(const Stop& stop, LeftOut* out) const;
+    void Leave(const LeftOut& out);
+    toml::table Cut(const LeftOut& at);
+    void Prune(toml::table& table) const;
+    toml::table Finish(toml::table table) const {
+        table.erase(kLeftOutTable);
+        Prune(table);
+        return table;
+    }
+    bool CoversLeftOut(const toml::source_region& region) const;
+    std::string Warning(const LeftOut& at, const std::string& what) const {
+        return name_ + ":" + std::to_string(at.first) + ": " + at.why + "; " + what;
+    }
+
+    std::string text_;
+    const std::string& name_;
+    std::vector<std::string>* warnings_;
+    std::vector<std::string_view> lines_;
+    std::vector<bool> kept_;
+    std::vector<std::size_t> standIns_; // lines holding kLeftOutTable's header
+    int leftOut_ = 0;
+};
+
+// The first `lines` lines, those left out blank or a stand-in header, every line number kept.
+std::string LenientReader::Text(std::size_t lines) const {
+    std::string out;
+    out.reserve(text_.size() + 1);
+    const std::string standIn = std::string("[[\"") + kLeftOutTable + "\"]]";
+    for (std::size_t line = 1; line <= lines; ++line) {
+        if (Kept(line)) {
+            out.append(Line(line));
+        } else if (std::binary_search(standIns_.begin(), standIns_.end(), line)) {
+            out += standIn;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+bool LenientReader::FindDeepLine(LeftOut* out) const {
+    for (std::size_t line = 1; line <= lines_.size(); ++line) {
+        const std::string_view text = Line(line);
+        if (Kept(line) && !IsBlankOrComment(text) &&
+            std::count(text.begin(), text.end(), '.') > kMostDots) {
+            *out = {line, line, "nested more than " + std::to_string(kMostDots) + " deep"};
+            return true;
+        }
+    }
+    return false;
+}
+
+// The lines to leave out for a stop. The parser stops at the line in fault, but for a value
+// left open (a list, a string) it stops further down, at the end of the text or at the next
+// entry, and for a header in conflict at the line after it: there the text before the stop does
+// not parse either, and the lines from the entry above the stop are left out.
+bool LenientReader::Locate(const Stop& stop, LeftOut* out) const {
+    std::size_t line = std::min(std::max<std::size_t>(stop.line, 1), lines_.size());
+    while (line >= 1 && (!Kept(line) || TrimStart(Line(line)).empty())) {
+        --line; // the end of the text, or a line already left out: what came before it
+    }
+    if (line < 1) {
+        return false;
+    }
+    *out = {line, line, stop.why};
+    const bool end = stop.why.find("end-of-file") != std::string::npos;
+    const auto entryAbove = [this](std::size_t from) {
+        while (from >= 1 && !(Kept(from) && LooksLikeStatement(Line(from)))) {
+            --from;
+        }
+        return from;
+    };
+    if (end) {
+        // Open at the end of the text: from the entry it began with.
+        const std::size_t first = entryAbove(line);
+        *out = {first < 1 ? line : first, line, "not closed by the end of the file"};
+        return true;
+    }
+    toml::table before;
+    Stop above;
+    if (line == 1 || !(LooksLikeStatement(Line(line)) || IsBlankOrComment(Line(line))) ||
+        Parse(Text(line - 1), name_, &before, &above)) {
+        return true;
+    }
+    const std::size_t first = entryAbove(line - 1);
+    if (first >= 1) {
+        const bool open = above.why.find("end-of-file") != std::string::npos;
+        *out = {first, line - 1,
+                open ? "not closed before line " + std::to_string(line) : above.why};
+    }
+    return true;
+}
+
+void LenientReader::Leave(const LeftOut& out) {
+    const bool header = IsHeader(Line(out.first));
+    std::string what = header ? "the table is left out" : "the line is left out";
+    if (out.last > out.first) {
+        what = "lines " + std::to_string(out.first) + " to " + std::to_string(out.last) +
+               " are left out";
+    }
+    warnings_->push_back(Warning(out, what));
+    std::fill(kept_.begin() + static_cast<std::ptrdiff_t>(out.first - 1),
+              kept_.begin() + static_cast<std::ptrdiff_t>(out.last), false);
+    if (header) {
+        standIns_.insert(std::upper_bound(standIns_.begin(), standIns_.end(), out.first),
+                         out.first);
+    }
+    ++leftOut_;
+}
+
+// Too many stops: what comes before this one is read, the rest of the file is not.
+toml::table LenientReader::Cut(const LeftOut& at) {
+    toml::table table;
+    Stop stop;
+    if (!Parse(Text(at.first - 1), name_, &table, &stop)) {
+        warnings_->push_back(Warning(at, "nothing is read, every entry keeps its default"));
+        return {};
+    }
+    warnings_->push_back(Warning(at, "this line and the rest of the file are not read, their "
+                                     "entries keep their defaults"));
+    return Finish(std::move(table));
+}
+
+bool LenientReader::CoversLeftOut(const toml::source_region& region) const {
+    for (std::size_t line = region.begin.line; line <= region.end.line && line <= lines_.size();
+         ++line) {
+        if (line >= 1 && !Kept(line)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Drops the entries under a broken header, and every value the parser read across a line left
+// out (a list that lost an element keeps its default as a whole).
+void LenientReader::Prune(toml::table& table) const {
+    for (auto it = table.begin(); it != table.end();) {
+        toml::node& value = it->second;
+        toml::table* inner = value.as_table();
+        toml::array* list = value.as_array();
+        if (inner != nullptr && !inner->is_inline()) {
+            Prune(*inner); // a [header] table, or one made by a dotted key
+        } else if (list != nullptr && value.is_array_of_tables() &&
+                   !list->front().as_table()->is_inline()) {
+            for (toml::node& element : *list) {
+                Prune(*element.as_table()); // a [[header]] table
+            }
+        } else if (CoversLeftOut(value.source())) {
+            it = table.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
+
+toml::table LenientReader::Read() {
+    for (;;) {
+        LeftOut at;
+        toml::table table;
+        Stop stop;
+        if (!FindDeepLine(&at)) {
+            if (Parse(Text(lines_.size()), name_, &table, &stop)) {
+                return Finish(std::move(table));
+            }
+            if (!Locate(stop, &at)) {
+                warnings_->push_back(name_ + ":" + std::to_string(stop.line) + ": " + stop.why +
+                                     "; nothing is read, every entry keeps its default");
+                return {};
+            }
+        }
+        if (leftOut_ == kMostLeftOut) {
+            return Cut(at);
+        }
+        Leave(at);
+    }
+}
+
 } // namespace
 
-toml::table ParseLeniently(const std::string& original, const std::string& name,
+toml::table ParseLeniently(const std::string& text, const std::string& name,
                            std::vector<std::string>* warnings) {
-    const std::string text = WithoutParserTraps(original);
-    const std::vector<std::string_view> lines = SplitLines(text);
-    const std::vector<Statement> statements = Splitter(lines).Split();
-    // Deep nesting is refused before the parser sees it: tables inside tables thousands deep
-    // overflow the stack of a parser that recurses.
-    for (const Statement& s : statements) {
-        if (s.depth > kMostDepth) {
-            warnings->push_back(name + ":" + std::to_string(s.first + 1) +
-                                ": tables nested more than " + std::to_string(kMostDepth) +
-                                " deep; nothing is read, every entry keeps its default");
-            return {};
-        }
-    }
-    try {
-        return toml::parse(text, name);
-    } catch (const toml::parse_error&) {
-    }
-
-    // Each statement is parsed on its own, and checked against those before it, once: a
-    // broken one is left out (a broken header with the entries under it), and the rest is
-    // parsed as a whole, with the lines left out blank so the line numbers stay.
-    std::vector<bool> kept(lines.size(), true);
-    Shape shape;
-    Shape* current = &shape;
-    bool underBrokenHeader = false;
-    for (const Statement& s : statements) {
-        if (underBrokenHeader && !s.header) {
-            std::fill(kept.begin() + static_cast<std::ptrdiff_t>(s.first),
-                      kept.begin() + static_cast<std::ptrdiff_t>(s.last) + 1, false);
-            continue;
-        }
-        underBrokenHeader = false;
-        std::size_t line = s.first + 1;
-        std::string why;
-        toml::table alone;
-        std::size_t at = 0;
-        if (!TryParse(Join(lines, s.first, s.last), name, &alone, &at, &why)) {
-            line = std::min<std::size_t>(s.first + std::max<std::size_t>(at, 1), s.last + 1);
-        } else {
-            const toml::node* leaf = nullptr;
-            const std::vector<std::string> path = KeyPath(alone, &leaf);
-            const std::string raw = RawKey(lines[s.first], s.header);
-            if (path.empty() || leaf == nullptr) {
-                why = "expected a key or a table";
-            } else if (s.header) {
-                why = TakeHeader(shape, path, leaf->is_array(), raw, &current);
-                why = why.empty() ? why : "Error while parsing table header: " + why;
-            } else {
-                why = TakeKeyValue(current, path, *leaf, raw);
-                why = why.empty() ? why : "Error while parsing key-value pair: " + why;
-            }
-        }
-        if (why.empty()) {
-            continue;
-        }
-        warnings->push_back(name + ":" + std::to_string(line) + ": " + why +
-                            (s.header ? "; the table is left out" : "; the line is left out"));
-        std::fill(kept.begin() + static_cast<std::ptrdiff_t>(s.first),
-                  kept.begin() + static_cast<std::ptrdiff_t>(s.last) + 1, false);
-        underBrokenHeader = s.header;
-    }
-
-    std::vector<std::string_view> rest = lines;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (!kept[i]) {
-            rest[i] = {};
-        }
-    }
-    for (int attempt = 0; attempt <= kMostRetries; ++attempt) {
-        try {
-            return toml::parse(rest.empty() ? std::string() : Join(rest, 0, rest.size() - 1), name);
-        } catch (const toml::parse_error& e) {
-            const auto line = static_cast<std::size_t>(e.source().begin.line);
-            if (line < 1 || line > rest.size() || rest[line - 1].empty()) {
-                warnings->push_back(name + ":" + std::to_string(line) + ": " +
-                                    std::string(e.description()));
-                break;
-            }
-            warnings->push_back(name + ":" + std::to_string(line) + ": " +
-                                std::string(e.description()) + "; the line is left out");
-            rest[line - 1] = {};
-        }
-    }
-    warnings->push_back(name + ": nothing could be read; every entry keeps its default");
-    return {};
+    return LenientReader(text, name, warnings).Read();
 }
 
 std::string Where(const std::string& name, const toml::node& node) {
     return name + ":" + std::to_string(node.source().begin.line) + ": ";
-}
-
-std::string Hex(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(value) & 0xFFFFu);
-    return text;
 }
 
 } // namespace shell::toml_text

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/session/GameSession.h"
 #include "objects/Bullet.h"
 #include "objects/Player.h"
 #include "platform/Platform.h"
 #include "scene/FrameSnapshot.h"
 #include "scene/GameMain.h"
-#include "scene/SceneTestAccess.h"
 
 namespace fs = std::filesystem;
 
@@ -98,9 +98,9 @@ class PlatformOn {
     bool started_ = false;
 };
 
-std::size_t CountBullets(const CGameMain& scene) {
+std::size_t CountBullets(const GameState& game) {
     std::size_t count = 0;
-    for (const std::unique_ptr<CGMainObject>& object : scene.Objects()) {
+    for (const std::unique_ptr<CGMainObject>& object : game.objects) {
         count += object->GetKind() == ObjectKind::Bullet ? 1 : 0;
     }
     return count;
@@ -108,26 +108,39 @@ std::size_t CountBullets(const CGameMain& scene) {
 
 // Half the shots are the player's (power 0: they vanish on an enemy but hurt nobody), half the
 // enemies' (they fly through the player); both walk the whole list every frame.
-void TopUpBullets(CGameMain& scene, std::uint32_t& seed) {
-    for (std::size_t n = CountBullets(scene); n < kBullets; ++n) {
+void TopUpBullets(GameState& game, std::uint32_t& seed) {
+    for (std::size_t n = CountBullets(game); n < kBullets; ++n) {
         seed = seed * 1664525u + 1013904223u;
         const float x = static_cast<float>(seed % 1900u) + 10.0f;
         const float y = static_cast<float>((seed >> 12) % 380u) + 50.0f;
         const float vx = (seed & 0x100u) != 0 ? 4.0f : -4.0f;
         const std::int32_t owner = static_cast<std::int32_t>(n % 2);
-        GameState& game = scene.State();
         game.Add(std::make_unique<CBullet>(game, x, y, vx, 0.0f, 8.0f, 8.0f, owner, 0));
     }
 }
 
 // Keeps the scene in play: full health, time left, the player on the map.
-void KeepPlaying(CGameMain& scene) {
-    CGMainObject* player = scene.State().Player();
+void KeepPlaying(GameState& game) {
+    CGMainObject* player = game.Player();
     player->hp = 20;
     if (player->GetY() > 400.0f || player->GetX() < 0.0f || player->GetX() > 1900.0f) {
         player->SetPos(300.0f, 300.0f);
     }
-    scene.State().timeCount = 10000;
+    game.timeCount = 10000;
+}
+
+// A whole frame as the game is run, with the key counts as they stand: the rules, what they asked
+// for passed on to the platform, the picture shown.
+void WholeFrame(const CGameMain& scene, GameState& game, DrawList& picture) {
+    scene.Rules(game, &picture);
+    PassGameEvents(scene, game.events);
+    game.events.Clear();
+    ShowPicture(picture);
+}
+
+void SetPhase(GameState& game, GamePhase phase, std::int32_t phaseFrames) {
+    game.phase = phase;
+    game.phaseFrames = phaseFrames;
 }
 
 enum class Measure { WholeFrame, StillFrame, UpdatePass, Snapshot };
@@ -141,52 +154,54 @@ void RunFrames(benchmark::State& state, Measure measure) {
             return;
         }
         CGameMain scene;
-        scene.LoadAssets(1);
+        scene.LoadAssets();
         if (!scene.FatalDataError().empty()) {
             state.SkipWithError(scene.FatalDataError().c_str());
             return;
         }
-        scene.Init();
-        scene.SetMap(0, 300, 300);
-        SceneTestAccess::SetPhase(scene, CGameMain::Play, scene.PhaseFrames());
+        GameState game = scene.NewState(1);
+        scene.SetMap(game, 0, 300, 300);
+        PassGameEvents(scene, game.events);
+        game.events.Clear();
+        SetPhase(game, GamePhase::Play, game.phaseFrames);
+        DrawList picture;
         std::uint32_t seed = 12345;
         for (int warm = 0; warm < 120; ++warm) { // let enemies settle and start shooting
-            TopUpBullets(scene, seed);
-            KeepPlaying(scene);
-            scene.Update();
+            TopUpBullets(game, seed);
+            KeepPlaying(game);
+            WholeFrame(scene, game, picture);
         }
         std::size_t objects = 0;
         FrameSnapshot snapshot;
         for (auto _ : state) {
             state.PauseTiming();
-            TopUpBullets(scene, seed);
-            KeepPlaying(scene);
+            TopUpBullets(game, seed);
+            KeepPlaying(game);
             if (measure == Measure::StillFrame) {
-                SceneTestAccess::SetPhase(scene, CGameMain::VictoryPause, 0);
+                SetPhase(game, GamePhase::VictoryPause, 0);
             }
-            objects += scene.Objects().size();
+            objects += game.objects.size();
             if (measure == Measure::Snapshot) {
-                scene.Update();
+                WholeFrame(scene, game, picture);
                 state.ResumeTiming();
-                scene.FillSnapshot(snapshot);
+                scene.FillSnapshot(game, snapshot);
                 benchmark::DoNotOptimize(snapshot.objects.data());
                 continue;
             }
             state.ResumeTiming();
             if (measure != Measure::UpdatePass) {
-                scene.Update();
+                WholeFrame(scene, game, picture);
                 continue;
             }
             // The scene's update pass alone (objects appended during it are reached), then the
             // rest of the frame untimed, as a still frame, to draw and sweep.
-            GameObjectList& list = SceneTestAccess::Objects(scene);
-            for (auto it = list.begin(); it != list.end(); ++it) {
+            for (auto it = game.objects.begin(); it != game.objects.end(); ++it) {
                 (*it)->Update();
             }
             state.PauseTiming();
-            SceneTestAccess::SetPhase(scene, CGameMain::VictoryPause, 0);
-            scene.Update();
-            SceneTestAccess::SetPhase(scene, CGameMain::Play, scene.PhaseFrames());
+            SetPhase(game, GamePhase::VictoryPause, 0);
+            WholeFrame(scene, game, picture);
+            SetPhase(game, GamePhase::Play, game.phaseFrames);
             state.ResumeTiming();
         }
         state.counters["objects"] =

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/session/FrameFeature.h"
+#include "app/session/GameSession.h"
 #include "bench/latency/Latency.h"
 #include "input/Input.h"
 #include "platform/tools/PlatformProbe.h"
@@ -44,27 +46,27 @@ GameRunOptions Options(PlatformHost host) {
 }
 
 // The live run: the devices read as the frame loop reads them, kept frame by frame.
-class LiveRun : public FrameHooks {
+class LiveRun : public FrameFeature {
   public:
     LiveRun(int presses, std::uint32_t seed) : presses_(presses), seed_(seed) {}
 
-    bool BeforeFrame(int frame) override {
+    Verdict Begin(int frame, GameSession& /*session*/) override {
         frame_ = frame;
         if (frame == 1) {
             vsync_ = platform_probe::VsyncInUse();
         }
         if (frame == kFirstPressFrame && !presser_.Start(presses_, seed_)) {
             failed_ = true;
-            return false;
+            return GoOn(false);
         }
         if (framesAfter_ < 0 && presser_.Done()) {
             framesAfter_ = 0;
         }
         if (framesAfter_ >= 0 && ++framesAfter_ > kFramesAfterLastPress) {
             lastPicture_ = PictureHash(); // of frame - 1, the last one presented
-            return false;
+            return GoOn(false);
         }
-        return true;
+        return GoOn(true);
     }
     bool GameInput(InputFrame& input) override {
         input = ReadInputFrame();
@@ -74,7 +76,8 @@ class LiveRun : public FrameHooks {
         inputs_.push_back(input);
         return true;
     }
-    void AfterUpdate(int, const FrameSnapshot& snapshot) override {
+    void AfterGame(int, const GameSession& session) override {
+        const FrameSnapshot& snapshot = session.Snapshot();
         playing_.push_back(snapshot.phase == GamePhase::Play);
     }
 
@@ -100,13 +103,13 @@ class LiveRun : public FrameHooks {
 
 // A run played again offscreen from kept input; the hash of each picture from frame `from` on.
 // With a reference, it stops at the first frame whose picture differs from it.
-class Replay : public FrameHooks {
+class Replay : public FrameFeature {
   public:
     Replay(std::vector<InputFrame> inputs, int from, int until,
            const std::vector<std::uint64_t>* reference)
         : inputs_(std::move(inputs)), from_(from), until_(until), reference_(reference) {}
 
-    bool BeforeFrame(int frame) override {
+    Verdict Begin(int frame, GameSession& /*session*/) override {
         frame_ = frame;
         const int shown = frame - 1;
         if (shown >= from_) {
@@ -114,16 +117,15 @@ class Replay : public FrameHooks {
             if (reference_ != nullptr &&
                 hashes_.back() != (*reference_)[static_cast<std::size_t>(shown)]) {
                 differs_ = shown;
-                return false;
+                return GoOn(false);
             }
         }
-        return frame < until_ && frame < static_cast<int>(inputs_.size());
+        return GoOn(frame < until_ && frame < static_cast<int>(inputs_.size()));
     }
     bool GameInput(InputFrame& input) override {
         input = inputs_[static_cast<std::size_t>(frame_)];
         return true;
     }
-    void AfterUpdate(int, const FrameSnapshot&) override {}
 
     const std::vector<std::uint64_t>& Hashes() const { return hashes_; }
     int Differs() const { return differs_; } // -1: no frame differed
@@ -152,7 +154,7 @@ LoopResult RunGameLoop(int presses, std::uint32_t seed, std::vector<int>& readTo
     std::vector<std::int64_t> presentNs;
     LiveRun live(presses, seed);
     RecordPresentTimes(&presentNs);
-    const int code = RunGame(Options(PlatformHost::Window), &live);
+    const int code = RunGame(Options(PlatformHost::Window), {&live});
     RecordPresentTimes(nullptr);
     live.Presser().Join();
     const std::vector<InputFrame>& inputs = live.Inputs();
@@ -185,7 +187,7 @@ LoopResult RunGameLoop(int presses, std::uint32_t seed, std::vector<int>& readTo
 
     const int lastFrame = static_cast<int>(inputs.size()) - 1;
     Replay whole(inputs, spans.front().first, lastFrame + 1, nullptr);
-    RunGame(Options(PlatformHost::Offscreen), &whole);
+    RunGame(Options(PlatformHost::Offscreen), {&whole});
     std::vector<std::uint64_t> reference(static_cast<std::size_t>(spans.front().first), 0);
     reference.insert(reference.end(), whole.Hashes().begin(), whole.Hashes().end());
     if (reference.size() < inputs.size()) {
@@ -204,7 +206,7 @@ LoopResult RunGameLoop(int presses, std::uint32_t seed, std::vector<int>& readTo
         }
         Replay trial(std::move(without), span.first, span.first + kLongestLookFrames + 1,
                      &reference);
-        RunGame(Options(PlatformHost::Offscreen), &trial);
+        RunGame(Options(PlatformHost::Offscreen), {&trial});
         if (trial.Differs() < 0) {
             ++result.unseen;
             continue;

@@ -11,6 +11,8 @@
 #include "app/Game.h"
 #include "app/PlayerShell.h"
 #include "app/RunPlayback.h"
+#include "app/session/FrameFeature.h"
+#include "app/session/GameSession.h"
 #include "bench/pacing/LoopTimes.h"
 #include "platform/tools/PlatformProbe.h"
 
@@ -21,11 +23,11 @@ constexpr int kHeight = 480;
 constexpr std::int64_t kPeriodNs = 16666667;
 
 // Records the time each frame starts (one frame after the previous present).
-class FrameTimes : public FrameHooks {
+class FrameTimes : public FrameFeature {
   public:
     FrameTimes(LoopTimes& times, int warmUp, int frames)
         : times_(times), warmUp_(warmUp), frames_(frames) {}
-    bool BeforeFrame(int frame) override {
+    Verdict Begin(int frame, GameSession& /*session*/) override {
         if (frame == 0) {
             platform_probe::MoveWindow(0, 0);
         }
@@ -40,11 +42,10 @@ class FrameTimes : public FrameHooks {
             times_.cpuSeconds = CpuSecondsUsed() - cpuStart_;
             times_.wallSeconds = static_cast<double>(now - times_.firstPresentNs) / 1e9;
             times_.ok = true;
-            return false;
+            return GoOn(false);
         }
-        return true;
+        return GoOn(true);
     }
-    void AfterUpdate(int, const FrameSnapshot&) override {}
 
   private:
     LoopTimes& times_;
@@ -85,7 +86,7 @@ LoopTimes RunScaledGame(int warmUp, int frames, int scale) {
         return times;
     }
     FrameTimes hooks(times, warmUp, frames);
-    RunGame(options, &hooks, &shell);
+    RunGame(options, {&hooks, &shell});
     return times;
 }
 

@@ -16,6 +16,8 @@
 
 #include "app/Game.h"
 #include "app/PlayerShell.h"
+#include "app/session/FrameFeature.h"
+#include "app/session/GameSession.h"
 #include "platform/tools/PlatformProbe.h"
 
 namespace {
@@ -48,7 +50,7 @@ struct Part {
     double wall = 0.0;
 };
 
-class Driver : public FrameHooks {
+class Driver : public FrameFeature {
   public:
     explicit Driver(int frames) {
         // The title after its logo; play from a little after the start; the pause.
@@ -60,7 +62,7 @@ class Driver : public FrameHooks {
         end_ = parts_[2].to;
     }
 
-    bool BeforeFrame(int frame) override {
+    Verdict Begin(int frame, GameSession& /*session*/) override {
         if (frame == 5) {
             for (int i = 0; i < 500 && !platform_probe::ControllersReady(); ++i) {
                 PumpMessages();
@@ -79,7 +81,7 @@ class Driver : public FrameHooks {
             }
         }
         if (frame >= end_) {
-            return false;
+            return GoOn(false);
         }
         const bool playing = frame >= startPlay_ + 10 && frame < pause_;
         const bool right = playing && (frame / 60) % 2 == 0;
@@ -88,9 +90,8 @@ class Driver : public FrameHooks {
         platform_probe::SetVirtualPadButton(kDpadRight, right);
         platform_probe::SetVirtualPadButton(kDpadLeft, playing && !right);
         PumpMessages();
-        return true;
+        return GoOn(true);
     }
-    void AfterUpdate(int, const FrameSnapshot&) override {}
 
     bool Plugged() const { return plugged_; }
     const std::string& Problem() const { return problem_; }
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Driver driver(seconds * 60);
-    const int code = RunGame(run, &driver, &shell);
+    const int code = RunGame(run, {&driver, &shell});
     platform_probe::UnplugVirtualPad();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -14,53 +14,52 @@ namespace {
 
 constexpr int kBossFightFrame = 8000;
 
-class Keep : public FrameHooks {
+class Keep : public FrameFeature {
   public:
     explicit Keep(const InputScript& script) : script_(script) {}
-    bool BeforeFrame(int frame) override {
+    Verdict Begin(int frame, GameSession& session) override {
+        session_ = &session;
         unsigned char keys[256];
         int pad = 0;
         script_.StateAt(frame, keys, pad);
         input_ = InputFrameFromState(keys, pad);
-        return true;
+        return {};
     }
     bool GameInput(InputFrame& input) override {
         input = input_;
         return true;
     }
-    void BeforeTick(int /*frame*/, CGameMain& game) override { game_ = &game; }
-    void AfterUpdate(int /*frame*/, const FrameSnapshot& /*snapshot*/) override {}
 
-    CGameMain* game_ = nullptr;
+    const GameSession* session_ = nullptr;
 
   private:
     const InputScript& script_;
     InputFrame input_;
 };
 
-CGameMain* gGame = nullptr;
+const GameSession* gSession = nullptr;
 
 void BM_SaveAndRestore(benchmark::State& state) {
     GameState restored;
     std::string error;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::vector<unsigned char> saved = gGame->SaveState(gGame->State());
+        const std::vector<unsigned char> saved = gSession->Game().SaveState(gSession->State());
         bytes = saved.size();
-        if (!gGame->RestoreState(saved, restored, error)) {
+        if (!gSession->Game().RestoreState(saved, restored, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
         benchmark::DoNotOptimize(restored.objects.size());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["objects"] = static_cast<double>(gGame->State().objects.size());
+    state.counters["objects"] = static_cast<double>(gSession->State().objects.size());
 }
 BENCHMARK(BM_SaveAndRestore)->Unit(benchmark::kMicrosecond);
 
 void BM_CopyByValue(benchmark::State& state) {
     for (auto _ : state) {
-        GameState copy = gGame->State();
+        GameState copy = gSession->State();
         benchmark::DoNotOptimize(copy.objects.size());
     }
 }
@@ -92,18 +91,18 @@ int main(int argc, char** argv) {
     options.seed = 1;
     options.draw = false;
     options.dataDir = VELK_SOURCE_DIR;
-    GameLoop loop(options, &hooks);
+    GameLoop loop(options, {&hooks});
     if (loop.Start() != 0) {
         return 1;
     }
     while (loop.GameFrames() < kBossFightFrame && loop.Step()) {
     }
-    gGame = hooks.game_;
-    if (gGame == nullptr) {
+    gSession = hooks.session_;
+    if (gSession == nullptr) {
         return 1;
     }
-    std::printf("frame %d, map %d, %zu objects\n", loop.GameFrames(), gGame->MapNumber(),
-                gGame->Objects().size());
+    std::printf("frame %d, map %d, %zu objects\n", loop.GameFrames(), gSession->State().mapNumber,
+                gSession->State().objects.size());
     benchmark::RunSpecifiedBenchmarks();
     loop.Finish();
     return 0;

@@ -252,6 +252,14 @@ int DirectInputScanCode(int sdlScancode) {
     return KeyTable().code[sdlScancode];
 }
 
+int EventScanCode(const SDL_KeyboardEvent& key) {
+    return DirectInputScanCode(key.keysym.scancode);
+}
+
+bool AltHeld(const SDL_KeyboardEvent& key) {
+    return (key.keysym.mod & KMOD_ALT) != 0;
+}
+
 SDL_GameController* OpenFirstController(SDL_JoystickID& id) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         if (SDL_IsGameController(i) == SDL_TRUE) {

@@ -8,6 +8,13 @@ namespace sdl_keys {
 
 // The DirectInput scan code of an SDL scan code; 0 for a key without one.
 int DirectInputScanCode(int sdlScancode);
+// A key event's key in the same numbering, and whether an Alt key was held with it.
+int EventScanCode(const SDL_KeyboardEvent& key);
+bool AltHeld(const SDL_KeyboardEvent& key);
+// A few keys the hosts themselves answer, in that numbering.
+constexpr int kEnter = 0x1C;
+constexpr int kF11 = 0x57;
+constexpr int kKeypadEnter = 0x9C;
 // Marks every key SDL holds down (0x80) in a 256-byte table indexed by DirectInput scan code.
 void ReadKeyboard(unsigned char buffer[256]);
 // Joypad 1's mask from a controller: the d-pad or left stick, and the buttons.

@@ -61,10 +61,8 @@ class WindowInput : public sdl_host::SdlInput {
         case SDL_QUIT:
             return false;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0 && (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
-                                          ((event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
-                                            event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
-                                           (event.key.keysym.mod & KMOD_ALT) != 0))) {
+            if (event.key.repeat == 0 && TogglesFullscreen(sdl_keys::EventScanCode(event.key),
+                                                           sdl_keys::AltHeld(event.key))) {
                 video_.ToggleFullscreen();
             }
             return true;
@@ -82,6 +80,12 @@ class WindowInput : public sdl_host::SdlInput {
     }
 
   private:
+    // F11, or Alt with either Enter.
+    static bool TogglesFullscreen(int scanCode, bool alt) {
+        return scanCode == sdl_keys::kF11 ||
+               (alt && (scanCode == sdl_keys::kEnter || scanCode == sdl_keys::kKeypadEnter));
+    }
+
     void StartControllersInBackground() {
         if (starter_.joinable() || PadsReady()) {
             return;

@@ -14,6 +14,8 @@
 
 #include "ShellRun.h"
 #include "app/Feedback.h"
+#include "app/session/FrameFeature.h"
+#include "app/session/GameSession.h"
 #include "platform/tools/PlatformTools.h"
 #include "shell/KeyNames.h"
 
@@ -250,10 +252,10 @@ TEST(Feedback, APlaythroughKeepsItsTraceWithTheShellAround) {
 
 // A run of the given frames through the shell, or without one as --classic runs, with the
 // presented pixel at (x, y) read after frame `at`.
-struct PixelRun : FrameHooks {
+struct PixelRun : FrameFeature {
     PixelRun(int frames, int at, int x, int y, std::function<std::set<int>(int)> keys)
         : frames_(frames), at_(at), x_(x), y_(y), keys_(std::move(keys)) {}
-    bool BeforeFrame(int frame) override {
+    Verdict Begin(int frame, GameSession& /*session*/) override {
         if (frame == at_ + 1) {
             pixel = ReadPresentedPixel(x_, y_);
             for (int y = 0; y < areaHeight; ++y) {
@@ -266,12 +268,11 @@ struct PixelRun : FrameHooks {
             }
         }
         if (frame >= frames_) {
-            return false;
+            return GoOn(false);
         }
         Keys(keys_)(frame);
-        return true;
+        return GoOn(true);
     }
-    void AfterUpdate(int, const FrameSnapshot&) override {}
     Color pixel = 0;
     int areaWidth = 0; // the pixels of this area from (x, y) on go into `area`
     int areaHeight = 0;
@@ -293,14 +294,14 @@ Color PixelAfter(int frames, int at, int x, int y, bool withShell,
     run.dataDir = dataDir;
     run.seed = 1;
     if (!withShell) {
-        EXPECT_EQ(RunGame(run, &hooks), 0);
+        EXPECT_EQ(RunGame(run, {&hooks}), 0);
         return hooks.pixel;
     }
     PlayerShellOptions options; // no folders: the defaults
     PlayerShell shell(options);
     std::string problem;
     EXPECT_TRUE(shell.Prepare(run, problem)) << problem;
-    EXPECT_EQ(RunGame(run, &hooks, &shell), 0);
+    EXPECT_EQ(RunGame(run, {&hooks, &shell}), 0);
     return hooks.pixel;
 }
 
@@ -364,7 +365,7 @@ struct SettingsRun {
         EXPECT_TRUE(shell.Prepare(run, problem)) << problem;
         hooks.areaWidth = width;
         hooks.areaHeight = height;
-        EXPECT_EQ(RunGame(run, &hooks, &shell), 0);
+        EXPECT_EQ(RunGame(run, {&hooks, &shell}), 0);
         area = hooks.area;
         return hooks.pixel;
     }

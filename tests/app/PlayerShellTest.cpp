@@ -217,7 +217,7 @@ TEST(PlayerShell, ARecordThatCannotBeWrittenIsReportedAtOnce) {
     ScriptedPlayer player(30, Keys([](int) { return std::set<int>{kRight}; }),
                           home.Path() + "/trace.jsonl");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunGame(run, &player, &shell), 0);
+    EXPECT_EQ(RunGame(run, {&player, &shell}), 0);
     shell.End();
     // Said once, not again at the end.
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("record"), std::string::npos);

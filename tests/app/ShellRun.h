@@ -16,6 +16,8 @@
 #include "../shell/TempFolder.h"
 #include "app/Game.h"
 #include "app/PlayerShell.h"
+#include "app/session/FrameFeature.h"
+#include "app/session/GameSession.h"
 #include "scene/FrameSnapshot.h"
 #include "tools/replay/TraceRecorder.h"
 
@@ -26,7 +28,7 @@ struct Frame {
 
 // Drives the game through the shell with raw keys chosen per loop frame, and keeps each game
 // frame's snapshot and trace line.
-class ScriptedPlayer : public FrameHooks {
+class ScriptedPlayer : public FrameFeature {
   public:
     // `act` runs before each loop frame (it sets the input).
     ScriptedPlayer(int loopFrames, std::function<void(int)> act, const std::string& tracePath)
@@ -39,9 +41,9 @@ class ScriptedPlayer : public FrameHooks {
         }
     }
 
-    bool BeforeFrame(int frame) override {
+    Verdict Begin(int frame, GameSession& /*session*/) override {
         if (frame >= loopFrames_) {
-            return false;
+            return GoOn(false);
         }
         if (frame == 0) {
             recorder_.StartFrames();
@@ -49,9 +51,10 @@ class ScriptedPlayer : public FrameHooks {
         }
         act_(frame);
         loopFrame_ = frame;
-        return true;
+        return GoOn(true);
     }
-    void AfterUpdate(int frame, const FrameSnapshot& snapshot) override {
+    void AfterGame(int frame, const GameSession& session) override {
+        const FrameSnapshot& snapshot = session.Snapshot();
         recorder_.WriteFrame(frame, snapshot);
         frames.push_back({frame, snapshot});
         loopOfGameFrame.push_back(loopFrame_);
@@ -112,7 +115,7 @@ struct ShellRun {
         std::string problem;
         EXPECT_TRUE(shell.Prepare(run, problem)) << problem;
         live = &shell;
-        const int code = RunGame(run, &player, &shell);
+        const int code = RunGame(run, {&player, &shell});
         live = nullptr;
         shell.End(); // the run file is complete before anyone reads it
         player.Close();

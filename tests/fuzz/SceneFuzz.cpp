@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "FuzzSupport.h"
+#include "app/session/GameSession.h"
 #include "input/Input.h"
 #include "platform/Platform.h"
 #include "scene/GameMain.h"
@@ -24,6 +25,14 @@ const Button kButtons[6] = {Button::Left, Button::Right, Button::Up,
                             Button::Down, Button::Jump,  Button::Shoot};
 
 CGameMain* gScene = nullptr;
+GameState* gState = nullptr; // played as the game's session plays its own
+DrawList* gPicture = nullptr;
+
+// What the rules asked for, passed on to the platform as the game does.
+void PassEvents() {
+    PassGameEvents(*gScene, gState->events);
+    gState->events.Clear();
+}
 
 } // namespace
 
@@ -34,6 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!gScene->FatalDataError().empty() || gScene->Maps().size() < 2) {
         FuzzFailure("the scene fixture does not load: " + gScene->FatalDataError());
     }
+    gState = new GameState(gScene->NewState(0));
+    gPicture = new DrawList;
+    PassEvents();
     return 0;
 }
 
@@ -49,11 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Map 0's blocks leave the list (map 1 is shown) before the new map takes its place.
-    gScene->SetMap(1, 64, 64);
+    GameState& state = *gState;
+    gScene->SetMap(state, 1, 64, 64);
     SceneTestAccess::Maps(*gScene)[0] = std::move(map);
-    gScene->State().input = InputCounts{};
-    gScene->Init();
-    SceneTestAccess::SetPhase(*gScene, CGameMain::Play, 0);
+    state.input = InputCounts{};
+    gScene->Init(state);
+    PassEvents();
+    state.phase = GamePhase::Play;
+    state.phaseFrames = 0;
 
     const std::uint8_t* keys = zero != nullptr ? zero + 1 : data + size;
     const std::size_t frames =
@@ -64,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             input.SetKey(kButtons[bit], ((keys[frame] >> bit) & 1) != 0);
         }
         ClearScreen();
-        gScene->Tick(input);
-        gScene->PassEvents();
-        gScene->Draw();
+        gScene->Tick(state, input, gPicture);
+        PassEvents();
+        ShowPicture(*gPicture);
         PresentFrame();
     }
     return 0;

@@ -55,7 +55,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!gGame->FatalDataError().empty() || gGame->Maps().empty()) {
         FuzzFailure("the scene fixture does not load: " + gGame->FatalDataError());
     }
-    gGame->SetDrawing(false);
     for (const CMapData& map : gGame->Maps()) {
         gMostMapDraws =
             std::max(gMostMapDraws, static_cast<std::size_t>(FirstFrameCost(map).draws));

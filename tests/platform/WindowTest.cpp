@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "TestSupport.h"
 #include "platform/tools/PlatformProbe.h"
@@ -168,6 +170,22 @@ TEST(WindowHost, OpensPacesAndCloses) {
     EXPECT_EQ(keys[0xCB], 0);
     platform_probe::ToggleFullscreen();
     PumpMessages();
+    // Alt with either Enter switches too; Enter alone does not.
+    for (const auto& [press, fullscreen] : {std::pair<const char*, bool>{"Return", false},
+                                            {"alt+Return", true},
+                                            {"alt+KP_Enter", false},
+                                            {"KP_Enter", false}}) {
+        ASSERT_EQ(std::system((std::string("xdotool key ") + press).c_str()), 0);
+        for (int i = 0; i < 50 && platform_probe::IsFullscreen() != fullscreen; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            PumpMessages();
+        }
+        for (int i = 0; i < 10; ++i) { // and nothing more comes of it
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            PumpMessages();
+        }
+        EXPECT_EQ(platform_probe::IsFullscreen(), fullscreen) << press;
+    }
 
     platform_probe::ToggleFullscreen();
     PumpMessages();

@@ -16,7 +16,6 @@
 #include "objects/Player.h"
 #include "scene/FrameSnapshot.h"
 #include "scene/GameMain.h"
-#include "scene/SceneTestAccess.h"
 #include "stage/Block.h"
 #include "tools/replay/TraceRecorder.h"
 #include <nlohmann/json.hpp>
@@ -63,10 +62,12 @@ void ExpectMarked(const Json& json, const CGMainObject& object) {
 }
 
 TEST(TraceRecorder, FrameLineCarriesEveryField) {
-    CGameMain scene;
-    SceneTestAccess::SetPhase(scene, CGameMain::VictoryPause, 61);
-    SceneTestAccess::SetShownMap(scene, 24, 1920);
-    GameState& state = scene.State();
+    const CGameMain scene;
+    GameState state;
+    state.phase = GamePhase::VictoryPause;
+    state.phaseFrames = 61;
+    state.mapNumber = 24;
+    state.mapWidth = 1920;
     state.timeCount = -1;
     state.scrollX = 1280;
     for (int i = 0; i < kButtonCount; ++i) {
@@ -87,7 +88,7 @@ TEST(TraceRecorder, FrameLineCarriesEveryField) {
     }
 
     FrameSnapshot snapshot;
-    scene.FillSnapshot(snapshot);
+    scene.FillSnapshot(state, snapshot);
     TraceRecorder recorder(nullptr, false);
     const std::string line = recorder.FrameLine(42, snapshot);
 
@@ -173,14 +174,14 @@ TEST(TraceRecorder, EventsBelongToTheFrameTheyHappenIn) {
 }
 
 TEST(TraceRecorder, ASnapshotFilledAgainKeepsNothingOfTheLastFrame) {
-    CGameMain scene;
-    GameState& state = scene.State();
+    const CGameMain scene;
+    GameState state;
     auto* player = static_cast<CPlayer*>(state.Add(std::make_unique<CPlayer>(nullptr)));
     player->stunTimer = 59;
     state.Add(std::make_unique<CEnemy>(5.0f, 6.0f, "boss", nullptr));
     state.Add(std::make_unique<CBullet>(state, 1, 2, 3, 4, 5, 6, 1, 7));
     FrameSnapshot snapshot;
-    scene.FillSnapshot(snapshot);
+    scene.FillSnapshot(state, snapshot);
     ASSERT_EQ(snapshot.objects.size(), 3u);
     EXPECT_EQ(snapshot.objects[1].name, "boss");
 
@@ -191,7 +192,7 @@ TEST(TraceRecorder, ASnapshotFilledAgainKeepsNothingOfTheLastFrame) {
     state.Add(std::make_unique<CItem>(state, 1, 2, 3, 4, 1));
     state.Add(std::make_unique<CItem>(state, 1, 2, 3, 4, 0));
     player->stunTimer = 0;
-    scene.FillSnapshot(snapshot);
+    scene.FillSnapshot(state, snapshot);
     ASSERT_EQ(snapshot.objects.size(), 3u);
     EXPECT_EQ(snapshot.objects[0].stunTimer, 0);
     EXPECT_EQ(snapshot.objects[1].kind, ObjectKind::Item);

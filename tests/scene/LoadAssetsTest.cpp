@@ -3,6 +3,8 @@
 
 #include "SceneSupport.h"
 #include "app/Game.h"
+#include "app/session/FrameFeature.h"
+#include "app/session/GameSession.h"
 #include "input/Input.h"
 #include "objects/GameState.h"
 #include "objects/Sprite.h"
@@ -19,24 +21,27 @@ class LoadAssets : public ScratchPlatformTest {
 TEST_F(LoadAssets, FillsEveryHolderAndStartsAtTheLogoOnMap0) {
     // A 26th map beside the others is never read, broken as it is.
     WriteDataFile("file/mapdata/map25.csv", "broken");
-    CGameMain scene;
-    scene.LoadAssets();
-    ASSERT_EQ(scene.FatalDataError(), "");
+    std::string problem;
+    std::unique_ptr<const CGameMain> rules = LoadRules(problem);
+    ASSERT_NE(rules, nullptr) << problem;
+    const CGameMain& scene = *rules;
+    const GameSession session(std::move(rules), 7);
+    const GameState& state = session.State();
 
-    ASSERT_FALSE(SceneTestAccess::Objects(scene).empty());
-    EXPECT_EQ(SceneTestAccess::Objects(scene).front()->GetKind(), ObjectKind::Player);
-    EXPECT_EQ(scene.Phase(), CGameMain::Title);
-    EXPECT_TRUE(scene.ShowingLogo());
-    EXPECT_EQ(scene.MapNumber(), 0);
-    EXPECT_TRUE(scene.State().events.Empty()) << "what loading asked was passed on";
+    ASSERT_FALSE(state.objects.empty());
+    EXPECT_EQ(state.objects.front()->GetKind(), ObjectKind::Player);
+    EXPECT_EQ(state.phase, GamePhase::Title);
+    EXPECT_TRUE(session.ShowingLogo());
+    EXPECT_EQ(state.mapNumber, 0);
+    EXPECT_TRUE(state.events.Empty()) << "what starting asked was passed on";
 
-    const GameArt& art = *scene.State().art;
+    const GameArt& art = *state.art;
     ASSERT_EQ(art.items.size(), 4u);
     ASSERT_EQ(art.bullets.size(), 6u);
     ASSERT_NE(art.block, nullptr);
     ASSERT_NE(art.effect, nullptr);
     EXPECT_EQ(art.effect->cellCount, 3);
-    EXPECT_EQ(SceneTestAccess::Objects(scene).front()->sprite->cellCount, 54);
+    EXPECT_EQ(state.objects.front()->sprite->cellCount, 54);
     EXPECT_EQ(ImageName(art.block->handles[0]), "file/graph/block.png#0");
     EXPECT_EQ(ImageName(scene.ScreenImage(0)), "file/graph/haikei64.png#0");
     EXPECT_EQ(ImageName(scene.ScreenImage(1)), "file/graph/logo.png#0");
@@ -48,7 +53,7 @@ TEST_F(LoadAssets, FillsEveryHolderAndStartsAtTheLogoOnMap0) {
                                    "file/audio/gameover.ogg"};
     for (int slot = 0; slot < 5; ++slot) {
         EXPECT_EQ(SoundPath(scene.TrackHandle(slot)), sounds[slot]) << "slot " << slot;
-        EXPECT_TRUE(scene.State().tracks[static_cast<std::size_t>(slot)].loaded) << slot;
+        EXPECT_TRUE(state.tracks[static_cast<std::size_t>(slot)].loaded) << slot;
     }
     EXPECT_EQ(scene.TrackHandle(5).Value(), -1) << "no sixth track";
 
@@ -63,15 +68,15 @@ TEST_F(LoadAssets, FillsEveryHolderAndStartsAtTheLogoOnMap0) {
 TEST_F(LoadAssets, MissingImagesAndSoundsLeaveInvalidHandlesAndTheGameGoesOn) {
     std::filesystem::remove("file/graph/logo.png");
     std::filesystem::remove("file/audio/OPENING.ogg");
-    CGameMain scene;
-    scene.LoadAssets();
-    ASSERT_EQ(scene.FatalDataError(), "");
-    EXPECT_EQ(scene.ScreenImage(1).Value(), -1);
-    EXPECT_EQ(scene.TrackHandle(2).Value(), -1);
-    EXPECT_EQ(scene.State().TrackPlaying(2), -1) << "a track that did not load reads as -1";
-    scene.Init();
-    scene.Update(); // the logo frame draws its white rectangle and an invalid image
-    EXPECT_EQ(scene.PhaseFrames(), 1);
+    std::string problem;
+    std::unique_ptr<const CGameMain> rules = LoadRules(problem);
+    ASSERT_NE(rules, nullptr) << problem;
+    EXPECT_EQ(rules->ScreenImage(1).Value(), -1);
+    EXPECT_EQ(rules->TrackHandle(2).Value(), -1);
+    GameSession session(std::move(rules), 7);
+    EXPECT_EQ(session.State().TrackPlaying(2), -1) << "a track that did not load reads as -1";
+    session.Frame(InputFrame()); // the logo frame draws its white rectangle and an invalid image
+    EXPECT_EQ(session.State().phaseFrames, 1);
 }
 
 // A map whose frames would not fit in a 60th of a second loads with one warning naming it, the
@@ -137,19 +142,18 @@ TEST(LoadAssetsBadData, StopsWithOneLineAndExitCode1) {
         } else {
             WriteDataFile(c.file, c.text);
         }
-        class NoFrames : public FrameHooks {
+        class NoFrames : public FrameFeature {
           public:
-            bool BeforeFrame(int) override {
+            Verdict Begin(int, GameSession& /*session*/) override {
                 ++frames;
-                return false;
+                return GoOn(false);
             }
-            void AfterUpdate(int, const FrameSnapshot&) override {}
             int frames = 0;
         } hooks;
         GameRunOptions options;
         options.host = PlatformHost::Offscreen;
         testing::internal::CaptureStderr();
-        const int code = RunGame(options, &hooks);
+        const int code = RunGame(options, {&hooks});
         const std::string err = testing::internal::GetCapturedStderr();
         LeaveScratchFolder();
         EXPECT_EQ(code, 1);

@@ -15,7 +15,7 @@ class SceneFlow : public SceneTest {
         for (;;) {
             Frame();
             if (ShowedLogo()) {
-                EXPECT_EQ(scene->Phase(), CGameMain::Title);
+                EXPECT_EQ(state.phase, GamePhase::Title);
                 ++logo;
             } else {
                 EXPECT_TRUE(ShowedImage(2)) << "after " << logo << " logo frames";
@@ -25,7 +25,7 @@ class SceneFlow : public SceneTest {
     }
     bool ShowedStatus() const { return !recorder.Of(SDrawCall::Text).empty(); }
     CEnemy* ShowBoss() {
-        scene->SetMap(4, 100, 300);
+        SetMap(4, 100, 300);
         const std::vector<CEnemy*> enemies = All<CEnemy>(ObjectKind::Enemy);
         EXPECT_EQ(enemies.size(), 1u);
         return enemies.empty() ? nullptr : enemies[0];
@@ -37,24 +37,24 @@ TEST_F(SceneFlow, LogoFor120FramesAtStartAnd119AfterEachReturn) {
 
     // Back from the ending screen.
     StartPlay();
-    SceneTestAccess::SetPhase(*scene, CGameMain::Ending, 61);
+    SetPhase(GamePhase::Ending, 61);
     Frame({Button::Shoot});
-    ASSERT_EQ(scene->Phase(), CGameMain::Title);
+    ASSERT_EQ(state.phase, GamePhase::Title);
     EXPECT_EQ(LogoFrames(), 119);
 
     // Back from a game over.
     StartPlay();
-    scene->State().Add(std::make_unique<CEffect>(scene->State(), 100, 100));
-    SceneTestAccess::Objects(*scene).back()->Kill();
+    state.Add(std::make_unique<CEffect>(state, 100, 100));
+    state.objects.back()->Kill();
     Frame();
-    ASSERT_EQ(scene->Phase(), CGameMain::Title);
+    ASSERT_EQ(state.phase, GamePhase::Title);
     EXPECT_EQ(LogoFrames(), 119);
 }
 
 TEST_F(SceneFlow, TheFrameThatLeavesTheTitleAlreadyPlays) {
     for (int frame = 0; frame < 120; ++frame) {
         Frame({Button::Jump, Button::Shoot}); // the logo ignores every key
-        ASSERT_EQ(scene->Phase(), CGameMain::Title);
+        ASSERT_EQ(state.phase, GamePhase::Title);
     }
     Frame();
     // The first title frame starts the title music, looped.
@@ -63,12 +63,12 @@ TEST_F(SceneFlow, TheFrameThatLeavesTheTitleAlreadyPlays) {
                         std::make_pair(scene->TrackHandle(2), kPlayLoop)),
               recorder.starts.end());
     Frames(10);
-    EXPECT_EQ(scene->Phase(), CGameMain::Title);
+    EXPECT_EQ(state.phase, GamePhase::Title);
 
     Frame({Button::Jump});
-    EXPECT_EQ(scene->Phase(), CGameMain::Play);
-    EXPECT_EQ(scene->State().timeCount, 14449);
-    EXPECT_EQ(scene->PhaseFrames(), 1);
+    EXPECT_EQ(state.phase, GamePhase::Play);
+    EXPECT_EQ(state.timeCount, 14449);
+    EXPECT_EQ(state.phaseFrames, 1);
     EXPECT_EQ(Player()->counter, 1); // updated in this frame
     EXPECT_TRUE(ShowedStatus());
     EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), scene->TrackHandle(2)),
@@ -82,24 +82,24 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
     ASSERT_NE(boss, nullptr);
     boss->Kill();
     Frame(); // frame F: the boss is swept
-    EXPECT_EQ(scene->Phase(), CGameMain::VictoryPause);
+    EXPECT_EQ(state.phase, GamePhase::VictoryPause);
     EXPECT_TRUE(All(ObjectKind::Enemy).empty());
 
     const float x = Player()->GetX();
     const float y = Player()->GetY();
-    const std::int32_t time = scene->State().timeCount;
+    const std::int32_t time = state.timeCount;
     for (int frame = 1; frame <= 60; ++frame) {
         Frame({Button::Jump, Button::Shoot});
-        ASSERT_EQ(scene->Phase(), CGameMain::VictoryPause) << "F+" << frame;
+        ASSERT_EQ(state.phase, GamePhase::VictoryPause) << "F+" << frame;
         EXPECT_TRUE(ShowedStatus());
     }
     // Nothing moved, the clock ran.
     EXPECT_EQ(Player()->GetX(), x);
     EXPECT_EQ(Player()->GetY(), y);
-    EXPECT_EQ(scene->State().timeCount, time - 60);
+    EXPECT_EQ(state.timeCount, time - 60);
 
     Frame(); // F+61: the phase changes, the still scene shows once more
-    EXPECT_EQ(scene->Phase(), CGameMain::Ending);
+    EXPECT_EQ(state.phase, GamePhase::Ending);
     EXPECT_FALSE(ShowedImage(3));
     EXPECT_TRUE(ShowedStatus());
     EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), scene->TrackHandle(0)),
@@ -112,12 +112,12 @@ TEST_F(SceneFlow, VictoryPauseEndsInFrameF61AndTheEndingShowsFromF62) {
     // F+62 on: the ending, which ignores Z and X for its first 60 frames.
     for (int frame = 62; frame < 122; ++frame) {
         Frame({Button::Jump, Button::Shoot});
-        ASSERT_EQ(scene->Phase(), CGameMain::Ending) << "F+" << frame;
+        ASSERT_EQ(state.phase, GamePhase::Ending) << "F+" << frame;
         EXPECT_TRUE(ShowedImage(3));
         EXPECT_FALSE(ShowedStatus());
     }
     Frame({Button::Jump});
-    EXPECT_EQ(scene->Phase(), CGameMain::Title);
+    EXPECT_EQ(state.phase, GamePhase::Title);
     EXPECT_NE(std::find(recorder.stops.begin(), recorder.stops.end(), scene->TrackHandle(3)),
               recorder.stops.end());
 }
@@ -128,23 +128,22 @@ TEST_F(SceneFlow, DeadEffectWinsOverDeadBossInEitherOrder) {
         StartPlay();
         CEnemy* boss = ShowBoss();
         ASSERT_NE(boss, nullptr);
-        auto made = std::make_unique<CEffect>(scene->State(), 100, 100);
+        auto made = std::make_unique<CEffect>(state, 100, 100);
         CEffect* effect = made.get();
-        made->state = &scene->State();
+        made->state = &state;
         if (effectFirst) {
-            SceneTestAccess::Objects(*scene).insert(
-                std::prev(SceneTestAccess::Objects(*scene).end()), std::move(made));
+            state.objects.insert(std::prev(state.objects.end()), std::move(made));
         } else {
-            scene->State().Add(std::move(made));
+            state.Add(std::move(made));
         }
         boss->Kill();
         effect->Kill();
         Frame();
-        EXPECT_EQ(scene->Phase(), CGameMain::Title);
-        EXPECT_EQ(scene->PhaseFrames(), 1);
+        EXPECT_EQ(state.phase, GamePhase::Title);
+        EXPECT_EQ(state.phaseFrames, 1);
         // The new game is already built, and the timer step ran on it.
-        EXPECT_EQ(scene->MapNumber(), 0);
-        EXPECT_EQ(scene->State().timeCount, 14449);
+        EXPECT_EQ(state.mapNumber, 0);
+        EXPECT_EQ(state.timeCount, 14449);
         EXPECT_TRUE(All(ObjectKind::Effect).empty());
         EXPECT_EQ(All(ObjectKind::Enemy).size(), 2u);
     }
@@ -161,7 +160,7 @@ TEST_F(SceneFlow, DeadObjectIsDrawnInItsLastFrameThenSwept) {
         drawn = drawn || call.image == image;
     }
     EXPECT_TRUE(drawn);
-    for (const std::unique_ptr<CGMainObject>& object : SceneTestAccess::Objects(*scene)) {
+    for (const std::unique_ptr<CGMainObject>& object : state.objects) {
         EXPECT_TRUE(object->IsAlive());
     }
     EXPECT_EQ(All(ObjectKind::Enemy).size(), 2u); // map 0's two, not the dead one
@@ -170,24 +169,24 @@ TEST_F(SceneFlow, DeadObjectIsDrawnInItsLastFrameThenSwept) {
 TEST_F(SceneFlow, TimeOutKillsOnceAndTheEffectEndsTheGame) {
     StartPlay();
     Player()->SetPos(200, 300);
-    scene->State().timeCount = 0;
+    state.timeCount = 0;
     Frame();
     std::vector<CGMainObject*> effects = All(ObjectKind::Effect);
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0]->GetY(), 300.0f);
     EXPECT_EQ(Player()->GetHp(), 20 - 100);
-    EXPECT_EQ(scene->State().timeCount, -1);
+    EXPECT_EQ(state.timeCount, -1);
     int frames = 1;
-    while (scene->Phase() == CGameMain::Play && frames < 300) {
+    while (state.phase == GamePhase::Play && frames < 300) {
         Frame();
         ++frames;
-        if (scene->Phase() == CGameMain::Play) {
-            ASSERT_EQ(scene->State().timeCount, -1);
+        if (state.phase == GamePhase::Play) {
+            ASSERT_EQ(state.timeCount, -1);
             ASSERT_EQ(All(ObjectKind::Effect).size(), 1u);
         }
     }
     // The game-over tune of the fixture lasts one second: the effect ends with it.
-    EXPECT_EQ(scene->Phase(), CGameMain::Title);
+    EXPECT_EQ(state.phase, GamePhase::Title);
     EXPECT_LE(frames, 62);
     EXPECT_EQ(Player()->GetHp(), 20);
 }
@@ -197,13 +196,13 @@ TEST_F(SceneFlow, TimeOutDuringTheVictoryPauseDoesNotStopTheEnding) {
     CEnemy* boss = ShowBoss();
     ASSERT_NE(boss, nullptr);
     boss->Kill();
-    scene->State().timeCount = 1;
+    state.timeCount = 1;
     Frame(); // F: swept; the clock reaches 0
-    ASSERT_EQ(scene->Phase(), CGameMain::VictoryPause);
+    ASSERT_EQ(state.phase, GamePhase::VictoryPause);
     Frame(); // the time-out: an effect that never updates
     EXPECT_EQ(All(ObjectKind::Effect).size(), 1u);
     Frames(60);
-    EXPECT_EQ(scene->Phase(), CGameMain::Ending);
+    EXPECT_EQ(state.phase, GamePhase::Ending);
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 #include "SceneSupport.h"
 
+#include "app/session/GameSession.h"
 #include "input/Input.h"
 #include "objects/GameState.h"
 
 void SceneTest::SetUp() {
     ScratchPlatformTest::SetUp();
     scene = std::make_unique<CGameMain>();
-    scene->LoadAssets(7);
+    scene->LoadAssets();
     ASSERT_EQ(scene->FatalDataError(), "");
-    scene->Init();
+    state = scene->NewState(7);
+    PassEvents();
+    Init();
 }
 
 void SceneTest::TearDown() {
@@ -16,8 +19,23 @@ void SceneTest::TearDown() {
     ScratchPlatformTest::TearDown();
 }
 
+void SceneTest::Init() {
+    scene->Init(state);
+    PassEvents();
+}
+
+void SceneTest::SetMap(std::int32_t mapNumber, std::int32_t x, std::int32_t y) {
+    scene->SetMap(state, mapNumber, x, y);
+    PassEvents();
+}
+
+void SceneTest::PassEvents() {
+    PassGameEvents(*scene, state.events);
+    state.events.Clear();
+}
+
 void SceneTest::Frame(const std::vector<Button>& pressed) {
-    InputCounts& input = scene->State().input;
+    InputCounts& input = state.input;
     for (int b = 0; b < kButtonCount; ++b) {
         input.Set(static_cast<Button>(b), 0);
     }
@@ -25,7 +43,9 @@ void SceneTest::Frame(const std::vector<Button>& pressed) {
         input.Set(button, 1);
     }
     recorder.Clear();
-    scene->Update();
+    scene->Rules(state, &picture);
+    PassEvents();
+    ShowPicture(picture);
     PresentFrame();
 }
 
@@ -36,20 +56,20 @@ void SceneTest::Frames(int count) {
 }
 
 void SceneTest::StartPlay() {
-    while (scene->Phase() == CGameMain::Title && scene->PhaseFrames() < 120) {
+    while (state.phase == GamePhase::Title && state.phaseFrames < 120) {
         Frame();
     }
     Frame({Button::Jump});
-    ASSERT_EQ(scene->Phase(), CGameMain::Play);
+    ASSERT_EQ(state.phase, GamePhase::Play);
 }
 
 CPlayer* SceneTest::Player() const {
-    return dynamic_cast<CPlayer*>(scene->State().Player());
+    return dynamic_cast<CPlayer*>(state.Player());
 }
 
 CEnemy* SceneTest::AddEnemy(float x, float y, const std::string& name) {
     return static_cast<CEnemy*>(
-        scene->State().Add(std::make_unique<CEnemy>(x, y, name, &scene->EnemyKinds())));
+        state.Add(std::make_unique<CEnemy>(x, y, name, &scene->EnemyKinds())));
 }
 
 bool SceneTest::ShowedImage(int slot) const {

@@ -1,5 +1,6 @@
-// A loaded game-main scene on a scratch copy of the plain fixture data folder, driven frame by
-// frame with the offscreen platform.
+// A loaded game-main scene on a scratch copy of the plain fixture data folder, and a state of the
+// test's own that it runs frame by frame with the offscreen platform, as the game's session runs
+// its state: the rules, then what they asked for passed on, then the picture shown.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include "StageSupport.h"
 #include "enemies/Enemy.h"
 #include "input/Input.h"
+#include "objects/DrawList.h"
+#include "objects/GameState.h"
 #include "objects/Player.h"
 #include "scene/GameMain.h"
 #include "scene/SceneTestAccess.h"
@@ -25,11 +28,19 @@ class SceneTest : public ScratchPlatformTest {
     void Frames(int count);
     // From the title's first frame: press Z and play the frame that starts the game.
     void StartPlay();
+    // The rules' own steps on the state, what they ask for passed on as a frame's is.
+    void Init();
+    void SetMap(std::int32_t mapNumber, std::int32_t x, std::int32_t y);
+    void PassEvents();
+    void SetPhase(GamePhase phase, std::int32_t phaseFrames) {
+        state.phase = phase;
+        state.phaseFrames = phaseFrames;
+    }
 
     CPlayer* Player() const;
     template <class T = CGMainObject> std::vector<T*> All(ObjectKind kind) const {
         std::vector<T*> found;
-        for (const std::unique_ptr<CGMainObject>& object : SceneTestAccess::Objects(*scene)) {
+        for (const std::unique_ptr<CGMainObject>& object : state.objects) {
             if (object->GetKind() == kind) {
                 found.push_back(dynamic_cast<T*>(object.get()));
             }
@@ -43,4 +54,6 @@ class SceneTest : public ScratchPlatformTest {
     bool ShowedLogo() const;
 
     std::unique_ptr<CGameMain> scene;
+    GameState state;
+    DrawList picture;
 };

@@ -14,7 +14,7 @@ class StageBuilding : public SceneTest {
     // Puts the player's centre at (x, y) and runs one victory-pause frame: nothing moves, but the
     // sweep and the exits run as in play.
     void ExitFrom(float x, float y) {
-        SceneTestAccess::SetPhase(*scene, CGameMain::VictoryPause, 0);
+        SetPhase(GamePhase::VictoryPause, 0);
         Player()->SetPos(x, y);
         Frame();
     }
@@ -23,7 +23,7 @@ class StageBuilding : public SceneTest {
 TEST_F(StageBuilding, GameStartsOnMap0WithPlayerBlocksThenEnemies) {
     const CMapData& map = scene->Maps()[0];
     std::vector<const CGMainObject*> list;
-    for (const std::unique_ptr<CGMainObject>& object : SceneTestAccess::Objects(*scene)) {
+    for (const std::unique_ptr<CGMainObject>& object : state.objects) {
         list.push_back(object.get());
     }
     ASSERT_EQ(list.size(), 1 + map.blocks.size() + map.edata.size());
@@ -46,10 +46,10 @@ TEST_F(StageBuilding, GameStartsOnMap0WithPlayerBlocksThenEnemies) {
     }
     EXPECT_EQ(Player()->GetX(), 64.0f);
     EXPECT_EQ(Player()->GetY(), 64.0f);
-    EXPECT_EQ(scene->MapNumber(), 0);
-    EXPECT_EQ(scene->MapWidth(), 960);
-    EXPECT_EQ(scene->State().stageWidth, 960);
-    EXPECT_EQ(scene->State().timeCount, 14450);
+    EXPECT_EQ(state.mapNumber, 0);
+    EXPECT_EQ(state.mapWidth, 960);
+    EXPECT_EQ(state.stageWidth, 960);
+    EXPECT_EQ(state.timeCount, 14450);
 }
 
 TEST_F(StageBuilding, ShowingAMapAgainBringsBackItsBlocksAndMakesFreshEnemies) {
@@ -58,7 +58,7 @@ TEST_F(StageBuilding, ShowingAMapAgainBringsBackItsBlocksAndMakesFreshEnemies) {
     ASSERT_EQ(enemies.size(), 2u);
     enemies[0]->Damage(100); // defeated on the first visit
     enemies[1]->counter = 500;
-    scene->State().Add(std::make_unique<CItem>(scene->State(), 10, 10, 32, 32, 0));
+    state.Add(std::make_unique<CItem>(state, 10, 10, 32, 32, 0));
     auto Boxes = [this] {
         std::vector<std::vector<float>> boxes;
         for (const CBlock* block : All<CBlock>(ObjectKind::Block)) {
@@ -69,10 +69,10 @@ TEST_F(StageBuilding, ShowingAMapAgainBringsBackItsBlocksAndMakesFreshEnemies) {
     const std::vector<std::vector<float>> blocks = Boxes();
     ASSERT_EQ(blocks.size(), scene->Maps()[0].blocks.size());
 
-    scene->SetMap(2, 100, 200);
+    SetMap(2, 100, 200);
     EXPECT_EQ(All(ObjectKind::Item).size(), 0u);
     EXPECT_EQ(All(ObjectKind::Enemy).size(), 0u);
-    scene->SetMap(0, 100, 200);
+    SetMap(0, 100, 200);
 
     EXPECT_EQ(Boxes(), blocks);
     enemies = All<CEnemy>(ObjectKind::Enemy);
@@ -82,7 +82,7 @@ TEST_F(StageBuilding, ShowingAMapAgainBringsBackItsBlocksAndMakesFreshEnemies) {
         EXPECT_EQ(enemy->GetHp(), 3);
         EXPECT_EQ(enemy->counter, 0);
     }
-    EXPECT_EQ(SceneTestAccess::Objects(*scene).front().get(), Player());
+    EXPECT_EQ(state.objects.front().get(), Player());
 }
 
 TEST_F(StageBuilding, SetMapMovesOnlyThePlayersCentre) {
@@ -93,7 +93,7 @@ TEST_F(StageBuilding, SetMapMovesOnlyThePlayersCentre) {
     player->hp = 7;
     player->direction = 0;
     const float left = player->left;
-    scene->SetMap(1, 33, 44);
+    SetMap(1, 33, 44);
     EXPECT_EQ(player->GetX(), 33.0f);
     EXPECT_EQ(player->GetY(), 44.0f);
     EXPECT_EQ(player->vx, 2.5f);
@@ -101,8 +101,8 @@ TEST_F(StageBuilding, SetMapMovesOnlyThePlayersCentre) {
     EXPECT_EQ(player->GetHp(), 7);
     EXPECT_EQ(player->direction, 0);
     EXPECT_EQ(player->left, left); // the box follows at the next Update
-    EXPECT_EQ(scene->MapWidth(), 320);
-    EXPECT_EQ(scene->State().stageWidth, 320);
+    EXPECT_EQ(state.mapWidth, 320);
+    EXPECT_EQ(state.stageWidth, 320);
 }
 
 TEST_F(StageBuilding, ExitsAreStrictAndLandOnTheLinkedMap) {
@@ -124,9 +124,9 @@ TEST_F(StageBuilding, ExitsAreStrictAndLandOnTheLinkedMap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.x << "," << c.y);
-        scene->SetMap(0, 64, 64);
+        SetMap(0, 64, 64);
         ExitFrom(c.x, c.y);
-        EXPECT_EQ(scene->MapNumber(), c.map);
+        EXPECT_EQ(state.mapNumber, c.map);
         EXPECT_EQ(Player()->GetX(), c.arrivalX);
         EXPECT_EQ(Player()->GetY(), c.arrivalY);
     }
@@ -136,13 +136,13 @@ TEST_F(StageBuilding, LeftExitBeyondTheNextMapsWidthChainsInTheSameFrame) {
     // Map 0's left exit arrives at x 640 on map 1, which is 320 wide: its right exit follows at
     // once, to map 2 at x 64, still at the truncated height.
     ExitFrom(-0.5f, 250.9f);
-    EXPECT_EQ(scene->MapNumber(), 2);
+    EXPECT_EQ(state.mapNumber, 2);
     EXPECT_EQ(Player()->GetX(), 64.0f);
     EXPECT_EQ(Player()->GetY(), 250.0f);
 }
 
 TEST_F(StageBuilding, ExitToAMissingMapIsAClosedEdgeWithOneWarning) {
-    scene->SetMap(3, 100, 100);
+    SetMap(3, 100, 100);
     testing::internal::CaptureStderr();
     struct Case {
         float x, y, heldX, heldY;
@@ -154,7 +154,7 @@ TEST_F(StageBuilding, ExitToAMissingMapIsAClosedEdgeWithOneWarning) {
     for (int round = 0; round < 2; ++round) {
         for (const Case& c : cases) {
             ExitFrom(c.x, c.y);
-            EXPECT_EQ(scene->MapNumber(), 3);
+            EXPECT_EQ(state.mapNumber, 3);
             EXPECT_EQ(Player()->GetX(), c.heldX);
             EXPECT_EQ(Player()->GetY(), c.heldY);
         }
@@ -171,16 +171,16 @@ TEST_F(StageBuilding, ExitToAMissingMapIsAClosedEdgeWithOneWarning) {
         EXPECT_EQ(err.find(line, first + 1), std::string::npos) << "warned twice: " << line;
     }
     // SetMap itself never reads outside the map list.
-    scene->SetMap(25, 1, 1);
-    scene->SetMap(-1, 1, 1);
-    EXPECT_EQ(scene->MapNumber(), 3);
+    SetMap(25, 1, 1);
+    SetMap(-1, 1, 1);
+    EXPECT_EQ(state.mapNumber, 3);
 }
 
 TEST_F(StageBuilding, EnemyWithoutATableRowIsBlankAndWarnedOncePerMap) {
     testing::internal::CaptureStderr();
-    scene->SetMap(5, 100, 100);
-    scene->SetMap(0, 100, 100);
-    scene->SetMap(5, 100, 100);
+    SetMap(5, 100, 100);
+    SetMap(0, 100, 100);
+    SetMap(5, 100, 100);
     const std::string err = testing::internal::GetCapturedStderr();
 
     const std::vector<CEnemy*> enemies = All<CEnemy>(ObjectKind::Enemy);
@@ -203,7 +203,7 @@ TEST_F(StageBuilding, EnemyWithoutATableRowIsBlankAndWarnedOncePerMap) {
 
     // Not drawn, and harmless to update: only the enemy with a row draws its sheet.
     StartPlay();
-    scene->SetMap(5, 100, 100);
+    SetMap(5, 100, 100);
     Frame();
     int enemyDraws = 0;
     for (const SDrawCall& call : recorder.Of(SDrawCall::Rotated)) {
@@ -216,15 +216,15 @@ TEST_F(StageBuilding, LeavingAMapIsNoDefeat) {
     // The boss and a death effect taken out by a map change start neither the victory pause
     // nor a new game.
     StartPlay();
-    scene->SetMap(4, 100, 300);
+    SetMap(4, 100, 300);
     const std::vector<CEnemy*> bosses = All<CEnemy>(ObjectKind::Enemy);
     ASSERT_EQ(bosses.size(), 1u);
     ASSERT_EQ(bosses[0]->name, "boss");
-    scene->State().Add(std::make_unique<CEffect>(scene->State(), 100, 300));
+    state.Add(std::make_unique<CEffect>(state, 100, 300));
     Player()->SetPos(-1.0f, 300.0f);
     Frame(); // the player leaves through the left edge
-    EXPECT_EQ(scene->MapNumber(), 0);
-    EXPECT_EQ(scene->Phase(), CGameMain::Play);
+    EXPECT_EQ(state.mapNumber, 0);
+    EXPECT_EQ(state.phase, GamePhase::Play);
     EXPECT_EQ(All(ObjectKind::Enemy).size(), 2u);
 }
 

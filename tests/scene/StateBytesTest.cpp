@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 
 #include "SceneSupport.h"
 #include "input/InputScript.h"
@@ -18,6 +19,7 @@
 #include "objects/Effect.h"
 #include "objects/Item.h"
 #include "scene/FrameSnapshot.h"
+#include "scene/ObjectFields.h"
 
 namespace fs = std::filesystem;
 
@@ -57,26 +59,26 @@ class StateBytes : public SceneTest {
             Frame(i % 10 == 0 ? std::vector<Button>{Button::Shoot} : std::vector<Button>{});
         }
         AddEnemy(300.0f, 100.0f, "teki1");
-        scene->State().Add(std::make_unique<CItem>(scene->State(), 200, 200, 32, 32, 1));
+        state.Add(std::make_unique<CItem>(state, 200, 200, 32, 32, 1));
     }
     // Plays on the first map, whose two blocks and two enemies stay in place, with two shots on
     // their way; an enemy from the behaviours and an item are put in by hand.
     void PlayOnMapZero() {
         StartPlay();
-        scene->SetMap(0, 100, 400);
+        SetMap(0, 100, 400);
         for (int i = 0; i < 60; ++i) {
             Frame(i == 0 || i == 10 ? std::vector<Button>{Button::Shoot} : std::vector<Button>{});
         }
         AddEnemy(300.0f, 100.0f, "teki1");
-        scene->State().Add(std::make_unique<CItem>(scene->State(), 200, 200, 32, 32, 1));
-        ASSERT_EQ(scene->MapNumber(), 0);
+        state.Add(std::make_unique<CItem>(state, 200, 200, 32, 32, 1));
+        ASSERT_EQ(state.mapNumber, 0);
     }
-    std::vector<unsigned char> Save() const { return scene->SaveState(scene->State()); }
+    std::vector<unsigned char> Save() const { return scene->SaveState(state); }
 
     // Whether `bytes` are refused with a reason holding `reason`, leaving the target alone.
     ::testing::AssertionResult Refused(const std::vector<unsigned char>& bytes,
                                        const std::string& reason) const {
-        GameState target = scene->State();
+        GameState target = state;
         const std::vector<unsigned char> before = scene->SaveState(target);
         std::string error;
         if (scene->RestoreState(bytes, target, error)) {
@@ -92,7 +94,7 @@ class StateBytes : public SceneTest {
     }
     ::testing::AssertionResult Refused(const std::function<void(GameState&)>& change,
                                        const std::string& reason) const {
-        GameState changed = scene->State();
+        GameState changed = state;
         change(changed);
         return Refused(scene->SaveState(changed), reason);
     }
@@ -106,12 +108,12 @@ TEST_F(StateBytes, RestoredStateGoesOnAsTheOriginal) {
     ASSERT_TRUE(scene->RestoreState(saved, restored, error)) << error;
     EXPECT_EQ(scene->SaveState(restored), saved) << "the bytes read back write the same bytes";
 
-    GameState copy = scene->State(); // a copy by value goes on on its own too
+    GameState copy = state; // a copy by value goes on on its own too
     InputFrame walk;
     walk.SetKey(Button::Right);
     walk.SetKey(Button::Shoot, true);
     for (int i = 0; i < 200; ++i) {
-        scene->Tick(scene->State(), walk, nullptr);
+        scene->Tick(state, walk, nullptr);
         scene->Tick(restored, walk, nullptr);
         scene->Tick(copy, walk, nullptr);
         ASSERT_EQ(scene->SaveState(restored), Save()) << "frame " << i;
@@ -119,7 +121,7 @@ TEST_F(StateBytes, RestoredStateGoesOnAsTheOriginal) {
     }
     FrameSnapshot a;
     FrameSnapshot b;
-    scene->FillSnapshot(scene->State(), a);
+    scene->FillSnapshot(state, a);
     scene->FillSnapshot(restored, b);
     ASSERT_EQ(a.objects.size(), b.objects.size());
     for (std::size_t i = 0; i < a.objects.size(); ++i) {
@@ -145,12 +147,12 @@ TEST_F(StateBytes, BytesThatAreNotAStateAreRefusedAndChangeNothing) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const std::vector<unsigned char> before = Save();
         std::string error;
-        EXPECT_FALSE(scene->RestoreState(cases[i], scene->State(), error)) << "case " << i;
+        EXPECT_FALSE(scene->RestoreState(cases[i], state, error)) << "case " << i;
         EXPECT_FALSE(error.empty()) << "case " << i;
         EXPECT_EQ(Save(), before) << "case " << i;
     }
     std::string error;
-    EXPECT_TRUE(scene->RestoreState(saved, scene->State(), error)) << error;
+    EXPECT_TRUE(scene->RestoreState(saved, state, error)) << error;
 }
 
 // A block of the size the fuzzer gave drew (size / 32)^2 tiles in the next frame, more than 2 GB
@@ -201,8 +203,8 @@ TEST_F(StateBytes, NoMoreObjectsThanTheMapHolds) {
 TEST_F(StateBytes, PhaseAndMapNumberAreOnesTheGameHas) {
     PlayOnMapZero();
     const std::vector<std::pair<std::function<void(GameState&)>, std::string>> cases = {
-        {[](GameState& s) { s.phase = 4; }, "phase is 4, must be 0 to 3"},
-        {[](GameState& s) { s.phase = -1; }, "phase is -1, must be 0 to 3"},
+        {[](GameState& s) { s.phase = static_cast<GamePhase>(4); }, "phase is 4, must be 0 to 3"},
+        {[](GameState& s) { s.phase = static_cast<GamePhase>(-1); }, "phase is -1, must be 0 to 3"},
         {[](GameState& s) { s.mapNumber = 25; }, "mapNumber is 25, must be 0 to 24"},
         {[](GameState& s) { s.mapNumber = -1; }, "mapNumber is -1, must be 0 to 24"},
         // Another map's number with this map's objects: its width is the shown map's no more.
@@ -211,9 +213,8 @@ TEST_F(StateBytes, PhaseAndMapNumberAreOnesTheGameHas) {
     for (const auto& c : cases) {
         EXPECT_TRUE(Refused(c.first, c.second)) << c.second;
     }
-    for (const std::int32_t phase :
-         {CGameMain::Title, CGameMain::Ending, CGameMain::VictoryPause}) {
-        GameState other = scene->State();
+    for (const GamePhase phase : {GamePhase::Title, GamePhase::Ending, GamePhase::VictoryPause}) {
+        GameState other = state;
         other.phase = phase;
         GameState restored;
         std::string error;
@@ -225,13 +226,13 @@ TEST_F(StateBytes, PhaseAndMapNumberAreOnesTheGameHas) {
 // bytes saved back differed from those taken.
 TEST_F(StateBytes, WarningSetsAreTakenOnlyInIncreasingOrder) {
     PlayOnMapZero();
-    GameState s = scene->State();
+    GameState s = state;
     s.warnedExits = {{3, 0}, {3, 2}};
     s.warnedMaps = {0, 3, 4};
     const std::vector<unsigned char> saved = scene->SaveState(s);
     ASSERT_EQ(ReadAt<std::uint32_t>(saved, kWarnedExitsAt), 2u);
     const std::size_t firstExit = kWarnedExitsAt + 4;
-    const std::size_t firstMap = firstExit + 2 * 12 + 4;
+    const std::size_t firstMap = firstExit + std::size_t{2 * 12} + 4;
     ASSERT_EQ(ReadAt<std::int32_t>(saved, firstMap + 4), 3);
     {
         GameState restored;
@@ -255,7 +256,7 @@ TEST_F(StateBytes, WarningSetsAreTakenOnlyInIncreasingOrder) {
 // Whatever single byte is changed, the bytes are refused or they save back to themselves.
 TEST_F(StateBytes, EveryByteChangedIsRefusedOrSavesBackTheSame) {
     PlayOnMapZero();
-    GameState s = scene->State();
+    GameState s = state;
     s.warnedExits = {{3, 1}, {3, 3}};
     s.warnedMaps = {0, 1, 2, 3};
     const std::vector<unsigned char> saved = scene->SaveState(s);
@@ -277,9 +278,122 @@ TEST_F(StateBytes, EveryByteChangedIsRefusedOrSavesBackTheSame) {
     EXPECT_GT(taken, 0u) << "some changes are states too (a position, a counter)";
 }
 
+// Another value of the same type.
+template <class T> void Nudge(T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        value = !value;
+    } else if constexpr (std::is_enum_v<T>) {
+        value = value == T{} ? static_cast<T>(1) : T{};
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        value += "x";
+    } else {
+        value = static_cast<T>(value + 1);
+    }
+}
+template <class T, std::size_t N> void Nudge(std::array<T, N>& value) {
+    Nudge(value[N - 1]);
+}
+
+// Each field of the state and of its objects changed alone, in turn, as its table lists it: a copy
+// and a moved state have the new value, the saved bytes change and read back to the same bytes
+// (unless the value is one play cannot reach), and the snapshot shows it where it shows the field.
+class FieldRows : public StateBytes {
+  protected:
+    template <class Table, class Reach, class Shows>
+    void ChangeEach(const Table& table, Reach reach, Shows shows) {
+        const std::vector<unsigned char> bytes = scene->SaveState(base);
+        fields::ForEach(table, [&](const auto& row) {
+            SCOPED_TRACE(row.name);
+            ++rows;
+            GameState changed = base;
+            auto& field = row.at(reach(changed));
+            Nudge(field);
+            const auto value = field;
+            ASSERT_FALSE(row.at(reach(changed)) == row.at(reach(base)));
+
+            const GameState copy = changed;
+            GameState from = changed;
+            const GameState moved = std::move(from);
+            EXPECT_EQ(row.at(reach(copy)), value);
+            EXPECT_EQ(row.at(reach(moved)), value);
+
+            const std::vector<unsigned char> saved = scene->SaveState(changed);
+            EXPECT_NE(saved, bytes);
+            GameState restored;
+            std::string error;
+            if (scene->RestoreState(saved, restored, error)) {
+                EXPECT_EQ(row.at(reach(restored)), value);
+                EXPECT_EQ(scene->SaveState(restored), saved);
+            } else {
+                EXPECT_FALSE(error.empty()); // a value play cannot reach here (a map's width)
+            }
+
+            if constexpr (fields::kShown<std::decay_t<decltype(row)>>) {
+                FrameSnapshot before;
+                FrameSnapshot after;
+                scene->FillSnapshot(base, before);
+                scene->FillSnapshot(changed, after);
+                EXPECT_EQ(row.shown(shows(after)), value);
+                EXPECT_FALSE(row.shown(shows(before)) == value);
+            }
+        });
+    }
+    // The object at `index` of a state, as its class; its entry in a snapshot.
+    template <class T> static auto Object(std::size_t index) {
+        return [index](auto& s) -> auto& {
+            using Class = std::conditional_t<std::is_const_v<std::remove_reference_t<decltype(s)>>,
+                                             const T, T>;
+            return static_cast<Class&>(**std::next(s.objects.begin(), index));
+        };
+    }
+    static auto Entry(std::size_t index) {
+        return [index](FrameSnapshot& f) -> ObjectSnapshot& { return f.objects[index]; };
+    }
+    std::size_t IndexOf(ObjectKind kind) const {
+        std::size_t index = 0;
+        for (const std::unique_ptr<CGMainObject>& object : base.objects) {
+            if (object->kind == kind) {
+                return index;
+            }
+            ++index;
+        }
+        ADD_FAILURE() << "no object of kind " << static_cast<int>(kind);
+        return 0;
+    }
+
+    GameState base;
+    int rows = 0;
+};
+
+TEST_F(FieldRows, EachFieldIsInTheCopyTheBytesAndTheSnapshot) {
+    PlayOnMapZero();
+    base = state;
+    base.events.Clear();
+    const auto whole = [](auto& s) -> auto& {
+        return s;
+    };
+    ChangeEach(kStateFields, whole, whole);
+    ChangeEach(
+        kTrackFields, [](auto& s) -> auto& { return s.tracks[2]; }, whole);
+    ChangeEach(kClockFields, whole, whole);
+    EXPECT_EQ(rows, 18);
+
+    const std::size_t player = IndexOf(ObjectKind::Player);
+    ChangeEach(kCommonFields, Object<CGMainObject>(player), Entry(player));
+    ChangeEach(kPlayerFields, Object<CPlayer>(player), Entry(player));
+    const std::size_t enemy = IndexOf(ObjectKind::Enemy);
+    ChangeEach(kCommonFields, Object<CGMainObject>(enemy), Entry(enemy));
+    ChangeEach(kEnemyFields, Object<CEnemy>(enemy), Entry(enemy));
+    const std::size_t bullet = IndexOf(ObjectKind::Bullet);
+    ChangeEach(kBulletFields, Object<CBullet>(bullet), Entry(bullet));
+    const std::size_t item = IndexOf(ObjectKind::Item);
+    ChangeEach(kItemFields, Object<CItem>(item), Entry(item));
+    EXPECT_EQ(rows, 18 + 14 + 3 + 14 + 1 + 3 + 1);
+}
+
 TEST_F(StateBytes, EachFieldIsHeldToItsLimit) {
     PlayOnMapZero();
-    GameState& own = scene->State();
+    GameState& own = state;
     own.Add(std::make_unique<CEffect>(own, 200.0f, 200.0f));
     own.events.Clear();
     ASSERT_NE(First<CBullet>(own, ObjectKind::Bullet), nullptr);
@@ -367,7 +481,7 @@ TEST_F(StateBytes, EachFieldIsHeldToItsLimit) {
     WriteAt<std::uint32_t>(otherData, 8, 24);
     std::vector<unsigned char> flag = saved;
     // The first track's `loaded`, just after the random words.
-    flag[kPhaseAt + 7 * 4 + 18 * 4 + 4 * 8] = 2;
+    flag[kPhaseAt + std::size_t{7 * 4 + 18 * 4 + 4 * 8}] = 2;
     std::vector<unsigned char> longer = saved;
     longer.insert(longer.end(), {1, 2, 3});
     EXPECT_TRUE(Refused(std::vector<unsigned char>(saved.begin(), saved.begin() + 2),
@@ -410,7 +524,7 @@ TEST_F(StateBytes, StatesPlayReachesAreTaken) {
         },
     };
     for (std::size_t i = 0; i < reachable.size(); ++i) {
-        GameState s = scene->State();
+        GameState s = state;
         reachable[i](s);
         const std::vector<unsigned char> saved = scene->SaveState(s);
         GameState restored;
@@ -440,9 +554,9 @@ TEST_F(ShippedStateBytes, EveryStateOfThePlaythroughRoundTrips) {
     ASSERT_TRUE(script.Parse(text.str(), scriptError)) << scriptError.message;
 
     CGameMain game;
-    game.LoadAssets(1);
+    game.LoadAssets();
     ASSERT_EQ(game.FatalDataError(), "");
-    game.SetDrawing(false);
+    GameState state = game.NewState(1);
     bool seen[4] = {};
     std::size_t mostObjects = 0;
     const std::int64_t frames = script.FrameCount() + 600; // the ending, then the title again
@@ -450,21 +564,23 @@ TEST_F(ShippedStateBytes, EveryStateOfThePlaythroughRoundTrips) {
         unsigned char keys[256];
         int pad = 0;
         script.StateAt(frame, keys, pad);
-        game.Tick(InputFrameFromState(keys, pad));
-        game.PassEvents();
+        game.Tick(state, InputFrameFromState(keys, pad), nullptr);
+        state.events.Clear();
 
-        const std::vector<unsigned char> saved = game.SaveState(game.State());
+        const std::vector<unsigned char> saved = game.SaveState(state);
         GameState restored;
         std::string error;
         ASSERT_TRUE(game.RestoreState(saved, restored, error))
             << "frame " << frame << ": " << error;
         ASSERT_EQ(game.SaveState(restored), saved) << "frame " << frame;
-        seen[static_cast<std::size_t>(game.Phase())] = true;
-        mostObjects = std::max(mostObjects, game.Objects().size());
+        seen[static_cast<std::size_t>(state.phase)] = true;
+        mostObjects = std::max(mostObjects, state.objects.size());
     }
-    EXPECT_TRUE(seen[CGameMain::Title] && seen[CGameMain::Play] && seen[CGameMain::VictoryPause] &&
-                seen[CGameMain::Ending]);
-    EXPECT_EQ(game.Phase(), CGameMain::Title);
+    for (const GamePhase phase :
+         {GamePhase::Title, GamePhase::Play, GamePhase::VictoryPause, GamePhase::Ending}) {
+        EXPECT_TRUE(seen[static_cast<std::size_t>(phase)]) << static_cast<int>(phase);
+    }
+    EXPECT_EQ(state.phase, GamePhase::Title);
     EXPECT_GT(mostObjects, 20u) << "shots, enemies and blocks in the list at once";
 }
 

@@ -10,7 +10,7 @@ class StatusDisplay : public SceneTest {
     // The status display alone, drawn on the platform.
     void DrawStatus() {
         DrawList picture;
-        scene->DrawStatus(scene->State(), picture);
+        scene->DrawStatus(state, picture);
         ShowPicture(picture);
     }
 };
@@ -61,12 +61,12 @@ TEST_F(StatusDisplay, TimeAsMinutesAndSpacePaddedSeconds) {
                                                           {545, "0. 9"},   {59, "0. 0"},
                                                           {-1, "0. 0"},    {-3661, "-1.-1"}};
     for (const auto& [time, text] : cases) {
-        scene->State().timeCount = time;
+        state.timeCount = time;
         recorder.Clear();
         DrawStatus();
         const std::vector<SDrawCall> texts = recorder.Of(SDrawCall::Text);
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0].text, text) << "scene->State().timeCount " << time;
+        EXPECT_EQ(texts[0].text, text) << "state.timeCount " << time;
         EXPECT_EQ(texts[0].x1, 540);
         EXPECT_EQ(texts[0].y1, 10);
         EXPECT_EQ(texts[0].color, MakeColor(200, 0, 0));
@@ -92,28 +92,24 @@ class Music : public SceneTest {
         StartPlay();
     }
     bool Started(int slot, int mode) const {
-        return std::find(recorder.starts.begin(), recorder.starts.end(),
-                         std::make_pair(scene->TrackHandle(slot), mode)) != recorder.starts.end();
+        return recorder.Started(scene->TrackHandle(slot), mode);
     }
-    bool Stopped(int slot) const {
-        return std::find(recorder.stops.begin(), recorder.stops.end(), scene->TrackHandle(slot)) !=
-               recorder.stops.end();
-    }
+    bool Stopped(int slot) const { return recorder.Stopped(scene->TrackHandle(slot)); }
 };
 
 TEST_F(Music, HurryUpAt960AndBackOnceAfterATimeBonus) {
-    scene->State().timeCount = 961;
+    state.timeCount = 961;
     Frame(); // sees 961
     EXPECT_FALSE(Stopped(0));
-    EXPECT_EQ(scene->State().timeCount, 960);
+    EXPECT_EQ(state.timeCount, 960);
     Frame(); // sees 960
     EXPECT_TRUE(Stopped(0));
     EXPECT_TRUE(Started(1, kPlayOnce));
-    EXPECT_EQ(scene->State().TrackPlaying(0), 0);
+    EXPECT_EQ(state.TrackPlaying(0), 0);
     Frame();
     EXPECT_TRUE(recorder.starts.empty()); // once
 
-    scene->State().timeCount += 2400; // a time bonus while the hurry-up music plays
+    state.timeCount += 2400; // a time bonus while the hurry-up music plays
     Frame();
     EXPECT_TRUE(Stopped(1));
     EXPECT_TRUE(Started(0, kPlayOnce)); // not looped
@@ -123,80 +119,33 @@ TEST_F(Music, HurryUpAt960AndBackOnceAfterATimeBonus) {
 
 TEST_F(Music, EachSwitchNeedsTheOtherMusicPlaying) {
     // The stage music stopped (as the death effect does): falling to 960 starts nothing.
-    scene->State().StopTrack(0);
-    scene->PassEvents();
-    scene->State().timeCount = 960;
+    state.StopTrack(0);
+    PassEvents();
+    state.timeCount = 960;
     Frame();
     EXPECT_TRUE(recorder.starts.empty());
 
     // The hurry-up music ended by itself (the fixture's lasts one second): a bonus starts nothing.
-    scene->State().StartTrack(0, kPlayLoop);
-    scene->PassEvents();
-    scene->State().timeCount = 900;
+    state.StartTrack(0, kPlayLoop);
+    PassEvents();
+    state.timeCount = 900;
     Frame();
     ASSERT_TRUE(Started(1, kPlayOnce));
     Frames(61);
-    ASSERT_EQ(scene->State().TrackPlaying(1), 0);
-    scene->State().timeCount = 5000;
+    ASSERT_EQ(state.TrackPlaying(1), 0);
+    state.timeCount = 5000;
     Frame();
     EXPECT_TRUE(recorder.starts.empty());
-    EXPECT_EQ(scene->State().TrackPlaying(0), 0);
+    EXPECT_EQ(state.TrackPlaying(0), 0);
 }
 
 TEST_F(Music, NewGameStopsEverySlot) {
     recorder.Clear();
-    scene->Init();
+    Init();
     for (int slot = 0; slot < 5; ++slot) {
         EXPECT_TRUE(Stopped(slot)) << "slot " << slot;
     }
-    EXPECT_EQ(scene->State().TrackPlaying(0), 0);
-}
-
-// A state put back in the game's place (practice's load): the platform plays what the state's
-// own clock says plays, from where it says, and nothing else.
-TEST_F(Music, ResyncPlaysWhatTheRestoredStateHasWhereItHasIt) {
-    const GameState stagePlaying = scene->State(); // the stage music looped, no hurry-up
-    ASSERT_EQ(stagePlaying.TrackPlaying(0), 1);
-    scene->State().timeCount = 960;
-    Frame(); // the hurry-up music (one second, once) starts
-    ASSERT_TRUE(Started(1, kPlayOnce));
-    Frames(20);
-    const GameState hurrying = scene->State(); // 20 frames into it
-    Frames(50);                                // over on both clocks
-    ASSERT_EQ(scene->State().TrackPlaying(1), 0);
-    ASSERT_EQ(IsSoundPlaying(scene->TrackHandle(1)), 0);
-
-    recorder.Clear();
-    scene->State() = hurrying;
-    scene->ResyncMusic();
-    for (int slot = 0; slot < kTrackCount; ++slot) {
-        EXPECT_TRUE(Stopped(slot)) << "slot " << slot;
-    }
-    EXPECT_TRUE(Started(1, kPlayOnce));
-    EXPECT_FALSE(Started(0, kPlayLoop));
-    // The platform's frame clock and the state's agree frame by frame: the tune ends when the
-    // state says it does, forty frames on, not a whole second.
-    int playing = 0;
-    for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(IsSoundPlaying(scene->TrackHandle(1)), scene->State().TrackPlaying(1)) << i;
-        playing += scene->State().TrackPlaying(1);
-        Frame();
-    }
-    EXPECT_GE(playing, 39);
-    EXPECT_LE(playing, 41);
-
-    // Back to before the hurry-up while it plays: only the stage music, looped.
-    scene->State() = stagePlaying;
-    scene->ResyncMusic();
-    scene->State().timeCount = 960;
-    Frame();
-    ASSERT_EQ(IsSoundPlaying(scene->TrackHandle(1)), 1);
-    recorder.Clear();
-    scene->State() = stagePlaying;
-    scene->ResyncMusic();
-    EXPECT_TRUE(Started(0, kPlayLoop));
-    EXPECT_EQ(IsSoundPlaying(scene->TrackHandle(0)), 1);
-    EXPECT_EQ(IsSoundPlaying(scene->TrackHandle(1)), 0);
+    EXPECT_EQ(state.TrackPlaying(0), 0);
 }
 
 } // namespace

@@ -107,6 +107,9 @@ TEST(Records, BadSplitsOrRunNameLeaveTheBestTime) {
                   "r.toml:4: best.splits"},
              Case{"splits = [{ map = 0, frames = 10 }]\n", "r.toml:4: best.splits: one for each"},
              Case{"run = \"../../etc/passwd\"\n", "r.toml:4: best.run"},
+             // a broken element of a list written over several lines takes the whole list
+             Case{"splits = [\n  { map = 0, frames = 10 },\n  { map = 1, frames = ten },\n]\n",
+                  "r.toml:6: "},
          }) {
         std::vector<std::string> warnings;
         const Records r = ParseRecords(head + c.text, "r.toml", &warnings);

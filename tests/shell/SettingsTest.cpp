@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -57,9 +58,16 @@ TEST(SettingsFile, WrittenTextReadsBackWithoutWarnings) {
         EXPECT_EQ(ParseSettings(SettingsText(s), "settings.toml", &warnings), s);
         EXPECT_TRUE(warnings.empty()) << warnings.front();
     }
-    // The default file names today's keys in its comments and holds no secrets of layout.
+    // The file names keys as the Settings menu does, never by scan code, and holds no secrets
+    // of layout.
+    for (const Settings& s : {Settings{}, Changed()}) {
+        const std::string text = SettingsText(s);
+        EXPECT_EQ(text.find("0x"), std::string::npos) << text;
+    }
     const std::string text = SettingsText(Settings{});
-    EXPECT_NE(text.find("jump = [0x2C]  # Z\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nleft = [\"Left\"]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\njump = [\"Z\"]\n"), std::string::npos) << text;
+    EXPECT_NE(SettingsText(Changed()).find("\njump = [\"Space\", \"W\"]\n"), std::string::npos);
     EXPECT_NE(text.find("shoot = [\"west\", \"east\"]\n"), std::string::npos) << text;
     EXPECT_NE(text.find("save_state = [\"left_shoulder\"]\n"), std::string::npos) << text;
     EXPECT_NE(text.find("load_state = [\"right_shoulder\"]\n"), std::string::npos) << text;
@@ -109,24 +117,38 @@ TEST(SettingsFile, ABrokenLineWarnsOnceAndTheRestIsRead) {
          [](Settings& s) { s.musicVolume = 10; }},
         {"scale = \"fit\"", "scale = 5", "\"fit\"", [](Settings& s) { s.scale = 1; }},
         {"scale = \"fit\"", "scale = \"huge\"", "\"fit\"", [](Settings& s) { s.scale = 1; }},
-        {"jump = [0x39, 0x11]", "jump = [0x01]", "Esc is kept",
+        {"jump = [\"Space\", \"W\"]", "jump = [0x01]", "Esc is kept",
          [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
-        {"jump = [0x39, 0x11]", "jump = [0x19]", "P is kept",
+        {"jump = [\"Space\", \"W\"]", "jump = [0x19]", "P is kept",
          [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
-        {"jump = [0x39, 0x11]", "jump = [0x39, 0x3F]", "F5 is kept for saving a state",
+        {"jump = [\"Space\", \"W\"]", "jump = [0x39, 0x3F]", "F5 is kept for saving a state",
          [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
-        {"shoot = [0x1D]", "shoot = [0x42]", "F8 is kept for loading a state",
+        {"shoot = [\"Left Ctrl\"]", "shoot = [0x42]", "F8 is kept for loading a state",
          [&](Settings& s) { s.bindings.keys[3] = defaults.bindings.keys[3]; }},
-        {"jump = [0x39, 0x11]", "jump = [0x39, 0x11, 0x2C]", "one or two",
+        {"jump = [\"Space\", \"W\"]", "jump = [0x39, 0x11, 0x2C]", "one or two",
          [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
-        {"jump = [0x39, 0x11]", "jump = []", "one or two",
+        {"jump = [\"Space\", \"W\"]", "jump = []", "one or two",
          [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
-        {"jump = [0x39, 0x11]", "jump = 0x39", "a list",
+        {"jump = [\"Space\", \"W\"]", "jump = 0x39", "a list",
          [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
-        {"jump = [0x39, 0x11]", "jump = [0x7E]", "no key",
+        {"jump = [\"Space\", \"W\"]", "jump = [0x7E]", "no key",
          [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
         // shoot takes Space, which jump holds: shoot (the later one) goes back to X
-        {"shoot = [0x1D]", "shoot = [0x39]", "shares a key with keys.jump",
+        {"shoot = [\"Left Ctrl\"]", "shoot = [0x39]", "shares a key with keys.jump",
+         [&](Settings& s) { s.bindings.keys[3] = defaults.bindings.keys[3]; }},
+        // by name, as the game writes them
+        {"jump = [\"Space\", \"W\"]", "jump = [\"Space\", \"Hop\"]", "no key is named \"Hop\"",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"jump = [\"Space\", \"W\"]", "jump = [\"esc\"]", "Esc is kept",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"jump = [\"Space\", \"W\"]", "jump = [\"Space\", \"space\"]", "the same one twice",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"jump = [\"Space\", \"W\"]", "jump = [true]", "a key is a name such as",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"jump = [\"Space\", \"W\"]", "jump = \"Space\"", "expected a list such as [\"Z\"]",
+         [&](Settings& s) { s.bindings.keys[2] = defaults.bindings.keys[2]; }},
+        {"shoot = [\"Left Ctrl\"]", "shoot = [\"W\"]",
+         "shares a key with keys.jump; using shoot = [\"X\"]",
          [&](Settings& s) { s.bindings.keys[3] = defaults.bindings.keys[3]; }},
         {"jump = [\"north\"]", "jump = [\"start\"]", "south, east",
          [&](Settings& s) { s.bindings.pad[0] = defaults.bindings.pad[0]; }},
@@ -221,6 +243,86 @@ TEST(SettingsFile, AFileWithoutThePracticeButtonsKeepsItsOwnPadButtons) {
         const Settings read = ParseSettings(std::string("[pad]\n") + c.pad, "s.toml", &warnings);
         EXPECT_EQ(read.bindings.pad, c.expected);
         EXPECT_TRUE(warnings.empty()) << warnings.front();
+    }
+}
+
+// Names are read in any case, and the scan codes of files written before keys had names read as
+// the same keys; such a file is written with names at the next save.
+TEST(SettingsFile, KeysReadByNameInAnyCaseOrByAnOlderFilesScanCode) {
+    const std::string byName = "[keys]\nleft = [\"a\"]\nright = [\"D\"]\njump = [\"SPACE\", "
+                               "\"w\"]\nshoot = [\"left ctrl\"]\n[sound]\nmute = true\n";
+    // settings.toml as the game wrote it before.
+    const std::string older = "[keys]\n"
+                              "left = [0x1E]  # A\n"
+                              "right = [0x20]  # D\n"
+                              "jump = [0x39, 0x11]  # Space, W\n"
+                              "shoot = [0x1D]  # Left Ctrl\n"
+                              "[sound]\n"
+                              "mute = true\n";
+    for (const std::string& text : {byName, older}) {
+        SCOPED_TRACE(text);
+        std::vector<std::string> warnings;
+        const Settings read = ParseSettings(text, "s.toml", &warnings);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        EXPECT_EQ(read.bindings.keys, Changed().bindings.keys);
+        EXPECT_TRUE(read.mute);
+    }
+    // The next save writes the keys by name, whatever it changed.
+    TempFolder tmp;
+    const std::string path = SettingsPath(tmp.Path());
+    std::ofstream(path) << older;
+    SettingsFile file(path);
+    Settings now = file.Load().settings;
+    now.musicVolume = 4;
+    ASSERT_TRUE(file.Save(now, nullptr));
+    const std::string saved = Slurp(path);
+    EXPECT_EQ(saved.find("0x"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\njump = [\"Space\", \"W\"]\n"), std::string::npos) << saved;
+    EXPECT_EQ(LoadSettings(path).settings, now);
+}
+
+// Every key the menu can bind has a name that reads back as that key alone, in any case; names
+// in the file are TOML strings ("\\" for the backslash key).
+TEST(KeyNames, EveryKeysNameReadsBackAsThatKey) {
+    int named = 0;
+    for (int code = 0; code < 0x100; ++code) {
+        if (!IsKnownKey(code)) {
+            continue;
+        }
+        ++named;
+        const std::string name = KeyName(code);
+        std::string upper = name;
+        std::string lower = name;
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        for (char& c : lower) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        for (const std::string& spelling : {name, upper, lower}) {
+            int read = -1;
+            EXPECT_TRUE(KeyFromName(spelling, &read)) << spelling;
+            EXPECT_EQ(read, code) << spelling;
+        }
+        if (IsReservedKey(code)) {
+            continue;
+        }
+        // Written and read back as shoot's key, where no other action holds it already.
+        Settings s;
+        const auto& held = s.bindings.keys;
+        if (std::none_of(held.begin(), held.end(), [code](const std::vector<int>& keys) {
+                return std::find(keys.begin(), keys.end(), code) != keys.end();
+            })) {
+            s.bindings.keys[3] = {code};
+        }
+        std::vector<std::string> warnings;
+        EXPECT_EQ(ParseSettings(SettingsText(s), "s.toml", &warnings), s) << name;
+        EXPECT_TRUE(warnings.empty()) << name << ": " << warnings.front();
+    }
+    EXPECT_GT(named, 90);
+    int read = -1;
+    for (const char* unknown : {"", "Lefty", "key 0x7E", " Z", "Z "}) {
+        EXPECT_FALSE(KeyFromName(unknown, &read)) << unknown;
     }
 }
 

@@ -1,6 +1,7 @@
-// Reading the player's TOML files leniently: every broken statement is named once with its
-// line, the rest is read, in time that grows with the file and not with its square, and
-// nesting that would overflow the parser's stack is refused before it is parsed.
+// Reading the player's TOML files leniently: each line the parser stops at is named once and
+// left out, the rest is read, in time that grows with the file and not with its square (at most
+// eight lines are left out, then the rest of the file is not read), and nesting that would
+// overflow the parser's stack never reaches it.
 #include "shell/TomlText.h"
 
 #include <gtest/gtest.h>
@@ -24,24 +25,34 @@ std::string Repeat(const std::string& part, int times) {
 
 } // namespace
 
-TEST(TomlText, DeepNestingIsRefusedWithOneWarning) {
+// A line nested thousands deep is left out with one warning (a broken header with its entries);
+// the rest of the file is read.
+TEST(TomlText, DeepNestingIsLeftOutWithOneWarning) {
     const std::string deep = Repeat("a.", 49999) + "a";
-    const std::string cases[] = {
-        "[" + deep + "]\nx = 1\n",                                       // tables in tables
-        "[sound]\nmute = true\n" + deep + " = 1\n",                      // a dotted key
-        "[[" + deep + "]]\n",                                            // a list of tables
-        "x = " + Repeat("[", 50000) + Repeat("]", 50000) + "\n",         // lists in lists
-        "x = " + Repeat("{a = ", 5000) + "1" + Repeat("}", 5000) + "\n", // inline tables
-        "[" + Repeat("0.", 100) + "0]\n",                                // keys of digits
+    const struct {
+        std::string text;
+        int line;
+        bool soundRead; // the [sound] table before it is still read
+    } cases[] = {
+        {"[" + deep + "]\nx = 1\n", 1, false},                                       // tables
+        {"[sound]\nmute = true\n" + deep + " = 1\n", 3, true},                       // a dotted key
+        {"[[" + deep + "]]\n", 1, false},                                            // table lists
+        {"x = " + Repeat("[", 50000) + Repeat("]", 50000) + "\n", 1, false},         // lists
+        {"x = " + Repeat("{a = ", 5000) + "1" + Repeat("}", 5000) + "\n", 1, false}, // inline
+        {"[" + Repeat("0.", 100) + "0]\n", 1, false},                                // digit keys
+        {"[sound]\nmute = true\nx = {" + deep + " = 1}\n", 3, true}, // inside an inline table
     };
-    for (const std::string& text : cases) {
-        SCOPED_TRACE(text.substr(0, 40));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
         std::vector<std::string> warnings;
-        const toml::table table = ParseLeniently(text, "/cfg/settings.toml", &warnings);
-        EXPECT_TRUE(table.empty());
+        const toml::table table = ParseLeniently(c.text, "/cfg/settings.toml", &warnings);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0].rfind("/cfg/settings.toml:", 0), 0u) << warnings[0];
-        EXPECT_NE(warnings[0].find("nested more than 64 deep"), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].rfind("/cfg/settings.toml:" + std::to_string(c.line) + ": ", 0), 0u)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find("nested"), std::string::npos) << warnings[0];
+        EXPECT_EQ(table["sound"]["mute"].value<bool>(),
+                  c.soundRead ? std::optional<bool>(true) : std::nullopt);
+        EXPECT_EQ(table.size(), c.soundRead ? 1u : 0u);
     }
     // A sane depth is read as it is.
     std::vector<std::string> warnings;
@@ -52,10 +63,11 @@ TEST(TomlText, DeepNestingIsRefusedWithOneWarning) {
     EXPECT_FALSE(table.empty());
 }
 
-// 10,000 good lines and 10,000 broken ones: each broken line named once, every good one read,
-// in well under a second (reparsing the whole text once per broken line took a minute). The
-// bound is loose, for the sanitized build on a busy machine (2.3 s seen there): a parse that
-// grows with the square of the lines takes minutes either way.
+// 10,000 good lines and 10,000 broken ones: the first eight broken lines are named and left out,
+// the ninth ends the reading with one warning, and the good lines before it are read, in well
+// under a second (reparsing the whole text once per broken line took a minute). The bound is
+// loose, for the sanitized build on a busy machine: a parse that grows with the square of the
+// lines takes minutes either way.
 TEST(TomlText, ManyBrokenLinesCostTimeInProportion) {
     std::string text = "[sound]\n";
     for (int i = 0; i < 10000; ++i) {
@@ -68,20 +80,33 @@ TEST(TomlText, ManyBrokenLinesCostTimeInProportion) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(10))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-    ASSERT_EQ(warnings.size(), 10000u);
-    EXPECT_EQ(warnings[0].rfind("s.toml:3: ", 0), 0u) << warnings[0];
-    EXPECT_EQ(warnings[9999].rfind("s.toml:20001: ", 0), 0u) << warnings[9999];
+    ASSERT_EQ(warnings.size(), 9u);
+    for (int i = 0; i < 8; ++i) {
+        const std::string at = "s.toml:" + std::to_string(3 + 2 * i) + ": ";
+        EXPECT_EQ(warnings[i].rfind(at, 0), 0u) << warnings[i];
+        EXPECT_NE(warnings[i].find("; the line is left out"), std::string::npos) << warnings[i];
+    }
+    EXPECT_EQ(warnings[8].rfind("s.toml:19: ", 0), 0u) << warnings[8];
+    EXPECT_NE(warnings[8].find("the rest of the file are not read"), std::string::npos)
+        << warnings[8];
     const toml::table* sound = table["sound"].as_table();
     ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(sound->size(), 10000u);
-    EXPECT_EQ((*sound)["k9999"].value<int>(), 9999);
-    // The same key ten thousand times over: as quick.
-    const std::string same = "[sound]\n" + Repeat("mute = true\n", 10000);
-    warnings.clear();
-    const auto again = std::chrono::steady_clock::now();
-    ParseLeniently(same, "s.toml", &warnings);
-    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(10));
-    EXPECT_EQ(warnings.size(), 9999u);
+    EXPECT_EQ(sound->size(), 9u);
+    EXPECT_EQ((*sound)["k8"].value<int>(), 8);
+    EXPECT_FALSE(sound->contains("k9"));
+
+    // The same key ten thousand times over, and a file of broken lines as large as the game
+    // reads: as quick.
+    for (const std::string& more :
+         {"[sound]\n" + Repeat("mute = true\n", 10000), Repeat("mute = maybe\n", 80000)}) {
+        warnings.clear();
+        const auto again = std::chrono::steady_clock::now();
+        const toml::table read = ParseLeniently(more, "s.toml", &warnings);
+        EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(10));
+        EXPECT_EQ(warnings.size(), 9u);
+        EXPECT_EQ(read["sound"]["mute"].value<bool>(),
+                  more[0] == '[' ? std::optional<bool>(true) : std::nullopt);
+    }
 }
 
 // A file with one entry the parser refuses only in the company of the others (a key or table
@@ -104,6 +129,8 @@ TEST(TomlText, ConflictsAreNamedInTheParsersOwnWords) {
         {"a.b = 1\na = 2\n", 2},
         {"a = [1]\n[[a]]\n", 2},
         {"[a.b]\nc = 1\n[a]\nb = 2\n", 4},
+        {"a = 1\n[a.b]\n# a note\n\nc = 2\n", 2},
+        {"[a]\n[b]\n[a]\n", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -157,6 +184,34 @@ TEST(TomlText, ABrokenStatementGoesWholeAndABrokenHeaderTakesItsEntries) {
     // The unclosed list ends where the next entry begins.
     EXPECT_EQ(table["sound"]["music"].value<int>(), 3);
     EXPECT_EQ(table["sound"]["music"].node()->source().begin.line, 15u);
+}
+
+// A list left open is left out from the entry it began with, whether the parser stops at the
+// next entry or at the end of the file: one warning, and the entries around it are read.
+TEST(TomlText, AListLeftOpenIsLeftOutFromItsEntry) {
+    const struct {
+        const char* text;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"[keys]\njump = [\"Z\"\nshoot = [\"X\"]\n", 2, "not closed before line 3; the line"},
+        {"[keys]\njump = [\"Z\",\n  \"A\",\n\nshoot = [\"X\"]\n", 2,
+         "not closed before line 5; lines 2 to 4 are left out"},
+        {"[keys]\nshoot = [\"X\"]\njump = [\"Z\",\n", 3, "not closed by the end of the file"},
+        {"[keys]\nshoot = [\"X\"]\njump = [\n  \"Z\",\n  \"A\",\n", 3,
+         "not closed by the end of the file; lines 3 to 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> warnings;
+        const toml::table table = ParseLeniently(c.text, "k.toml", &warnings);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("k.toml:" + std::to_string(c.line) + ": ", 0), 0u)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+        EXPECT_EQ(table["keys"]["shoot"][0].value<std::string>(), "X");
+        EXPECT_FALSE(table["keys"]["jump"]);
+    }
 }
 
 TEST(TomlText, CharactersInTheParsersWhitespaceHolesNeverReachIt) {

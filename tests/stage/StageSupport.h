@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/tools/PlatformTools.h"
@@ -43,6 +45,12 @@ class PlatformRecorder : public PlatformObserver {
     }
     void OnDrawText(int x, int y, Color color, const std::string& text) override {
         draws.push_back({SDrawCall::Text, x, y, 0, 0, color, false, ImageHandle(), text});
+    }
+    bool Started(SoundHandle sound, int mode) const {
+        return std::find(starts.begin(), starts.end(), std::make_pair(sound, mode)) != starts.end();
+    }
+    bool Stopped(SoundHandle sound) const {
+        return std::find(stops.begin(), stops.end(), sound) != stops.end();
     }
     void Clear() {
         starts.clear();

@@ -17,12 +17,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
+#include "app/session/GameSession.h"
 #include "objects/AssetCatalogue.h"
 #include "platform/Platform.h"
 #include "platform/tools/DataProbe.h"
@@ -85,7 +87,7 @@ std::string ExitLabel(int side, const CMapData::SNextMap& exit, int self) {
 
 class CAtlas {
   public:
-    explicit CAtlas(CGameMain& main) : main_(main) {
+    explicit CAtlas(const CGameMain& main) : main_(main) {
         font_ = MakeFont(kFontFamily, 14, 1, 3, -1, 0);
     }
 
@@ -180,7 +182,7 @@ class CAtlas {
         return labels;
     }
 
-    CGameMain& main_;
+    const CGameMain& main_;
     FontHandle font_;
 };
 
@@ -388,13 +390,13 @@ int main(int argc, char** argv) {
     }
     int code = 0;
     {
-        CGameMain main;
-        main.LoadAssets();
-        if (!main.FatalDataError().empty()) {
-            std::fprintf(stderr, "%s\n", main.FatalDataError().c_str());
+        std::string problem;
+        const std::unique_ptr<const CGameMain> main = LoadRules(problem);
+        if (main == nullptr) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
             code = 1;
         } else {
-            CAtlas atlas(main);
+            CAtlas atlas(*main);
             std::vector<CMapData> maps(kMapCount);
             std::vector<SPicture> pictures;
             for (int n = 0; n < kMapCount && code == 0; ++n) {

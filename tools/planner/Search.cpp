@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "app/Game.h"
+#include "app/session/FrameFeature.h"
+#include "app/session/GameSession.h"
 #include "input/Input.h"
 #include "input/InputScript.h"
 #include "platform/Platform.h"
@@ -56,12 +58,22 @@ struct SOutcome {
     int died;
 };
 
-class CPlanner : public FrameHooks {
+class CPlanner : public FrameFeature {
   public:
     CPlanner(const SRoute& route, const InputScript* prefix, std::string out)
         : route_(route), prefix_(prefix), out_path_(std::move(out)) {}
 
-    bool BeforeFrame(int frame) override {
+    Verdict Begin(int frame, GameSession& session) override {
+        session_ = &session;
+        return GoOn(NextFrame(frame));
+    }
+
+    void AfterGame(int frame, const GameSession& session) override {
+        Watch(frame, session.Snapshot());
+    }
+
+    // Sets the input of loop frame `frame`; false once the run is over.
+    bool NextFrame(int frame) {
         frame_ = frame;
         if (prefix_ != nullptr && frame < prefix_->FrameCount()) {
             unsigned char state[256];
@@ -85,9 +97,7 @@ class CPlanner : public FrameHooks {
         return true;
     }
 
-    void BeforeTick(int /*frame*/, CGameMain& game) override { game_ = &game; }
-
-    void AfterUpdate(int frame, const FrameSnapshot& snapshot) override {
+    void Watch(int frame, const FrameSnapshot& snapshot) {
         view_ = Look(snapshot);
         if (view_.phase != lastPhase_ ||
             (view_.phase == GamePhase::Play && view_.map != lastMap_)) {
@@ -163,7 +173,7 @@ class CPlanner : public FrameHooks {
             return false;
         }
         if (movesLeft_ == 0) {
-            if (Calm(view_) || game_ == nullptr) {
+            if (Calm(view_)) {
                 chosen_ = 0; // nothing near: the policy alone will do
                 movesLeft_ = kCommitFrames;
             } else {
@@ -210,8 +220,9 @@ class CPlanner : public FrameHooks {
         int bestIndex = 0;
         std::vector<double> scores;
         FrameSnapshot snapshot;
+        const CGameMain& game = session_->Game();
         for (int i = 0; i < kCandidateCount; ++i) {
-            GameState trial = game_->State();
+            GameState trial = session_->State();
             chosen_ = i;
             movesLeft_ = kCommitFrames;
             childFrames_ = 0;
@@ -224,9 +235,9 @@ class CPlanner : public FrameHooks {
             do {
                 unsigned char state[256];
                 KeyStateOf(keys_.Next(ChildIntent()), state);
-                game_->Tick(trial, InputFrameFromState(state, 0), nullptr);
+                game.Tick(trial, InputFrameFromState(state, 0), nullptr);
                 trial.events.Clear(); // a trial is neither heard nor traced
-                game_->FillSnapshot(trial, snapshot);
+                game.FillSnapshot(trial, snapshot);
                 view_ = Look(snapshot);
             } while (!ChildDone(outcome));
             scores.push_back(outcome.score);
@@ -352,7 +363,7 @@ class CPlanner : public FrameHooks {
     int bossDownFrame_ = -1;
     int bossDownTime_ = 0;
 
-    CGameMain* game_ = nullptr; // known from the first frame on
+    const GameSession* session_ = nullptr; // known from the first frame on
     int childFrames_ = 0;
     SView start_;
     int minHp_ = 0;
@@ -370,7 +381,7 @@ SPlan Plan(const SRoute& route, const InputScript* prefix, std::uint64_t seed,
     options.host = PlatformHost::Offscreen;
     options.seed = seed;
     SPlan plan;
-    plan.exitCode = RunGame(options, &planner);
+    plan.exitCode = RunGame(options, {&planner});
     plan.keys = planner.Recorded();
     plan.notes = planner.Notes();
     plan.finished = planner.Finished();

@@ -13,6 +13,8 @@
 #include "app/PlayerShell.h"
 #include "app/RunVerify.h"
 #include "app/Version.h"
+#include "app/session/FrameFeature.h"
+#include "app/session/GameSession.h"
 #include "input/Input.h"
 #include "input/InputScript.h"
 #include "platform/formats/Printable.h"
@@ -40,19 +42,19 @@ int BadUse(const std::string& problem) {
     return kReplayBadUse;
 }
 
-class ReplayHooks : public FrameHooks {
+class ReplayHooks : public FrameFeature {
   public:
     ReplayHooks(const ReplayArgs& args, const InputScript& script, TraceRecorder* recorder,
                 const InputScript* twin, std::uint64_t twinSeed)
         : args_(args), script_(script), recorder_(recorder), twin_(twin), twinSeed_(twinSeed) {}
 
-    bool BeforeFrame(int frame) override {
+    Verdict Begin(int frame, GameSession& /*session*/) override {
         // The previous frame has been presented by now: its pictures can be taken.
         if (frame > 0 && !SaveScreenshots(frame - 1)) {
-            return false;
+            return GoOn(false);
         }
         if (frame >= args_.frames) {
-            return false;
+            return GoOn(false);
         }
         if (frame == 0 && recorder_ != nullptr) {
             recorder_->StartFrames();
@@ -64,7 +66,7 @@ class ReplayHooks : public FrameHooks {
         // The game takes the script's buttons; a player's shell (--shell) reads the devices.
         input_ = InputFrameFromState(keys, padMask);
         SetScriptedInput(keys, padMask);
-        return true;
+        return GoOn(true);
     }
 
     bool GameInput(InputFrame& input) override {
@@ -72,11 +74,12 @@ class ReplayHooks : public FrameHooks {
         return true;
     }
 
-    void BeforeTick(int frame, CGameMain& game) override {
+    void BeforeTick(int frame, GameSession& session) override {
         if (args_.rewindEvery > 0 && frame % args_.rewindEvery == 0) {
-            Rewind(frame, game);
+            Rewind(frame, session);
         }
         if (twin_ != nullptr) {
+            const CGameMain& game = session.Game();
             if (frame == 0) {
                 twinState_ = game.NewState(twinSeed_);
             }
@@ -85,9 +88,9 @@ class ReplayHooks : public FrameHooks {
         }
     }
 
-    void AfterUpdate(int frame, const FrameSnapshot& snapshot) override {
+    void AfterGame(int frame, const GameSession& session) override {
         if (recorder_ != nullptr) {
-            recorder_->WriteFrame(frame, snapshot);
+            recorder_->WriteFrame(frame, session.Snapshot());
         }
     }
 
@@ -101,17 +104,24 @@ class ReplayHooks : public FrameHooks {
         return InputFrameFromState(keys, padMask);
     }
 
-    // Saves the game as bytes, plays half a period ahead without showing or hearing anything,
-    // then puts the saved bytes back.
-    void Rewind(int frame, CGameMain& game) {
-        const std::vector<unsigned char> saved = game.SaveState(game.State());
+    // Saves the game as bytes, plays a copy half a period ahead without showing or hearing
+    // anything, then reads the saved bytes back into that copy and puts it in the session's
+    // place: the run goes on from the state read back (whose music is the session's already).
+    void Rewind(int frame, GameSession& session) {
+        const CGameMain& game = session.Game();
+        const std::vector<unsigned char> saved = game.SaveState(session.State());
+        GameState ahead = session.State();
         for (int k = 0; k < args_.rewindEvery / 2; ++k) {
-            game.Tick(game.State(), ScriptFrame(script_, frame + k), nullptr);
+            game.Tick(ahead, ScriptFrame(script_, frame + k), nullptr);
         }
         std::string error;
-        if (!game.RestoreState(saved, game.State(), error) && problem_.empty()) {
-            problem_ = "--rewind-check: frame " + std::to_string(frame) + ": " + error;
+        if (!game.RestoreState(saved, ahead, error)) {
+            if (problem_.empty()) {
+                problem_ = "--rewind-check: frame " + std::to_string(frame) + ": " + error;
+            }
+            return;
         }
+        session.ReplaceState(ahead);
     }
 
     bool SaveScreenshots(int frame) {
@@ -238,9 +248,9 @@ int main(int argc, char** argv) {
         std::string shellProblem;
         shell.Prepare(options, shellProblem);
         options.host = PlatformHost::Offscreen;
-        exitCode = RunGame(options, &hooks, &shell);
+        exitCode = RunGame(options, {&hooks, &shell});
     } else {
-        exitCode = RunGame(options, &hooks);
+        exitCode = RunGame(options, {&hooks});
     }
     SetPlatformObserver(nullptr);
 
