@@ -91,90 +91,111 @@ std::string FormatTimeLeft(int frames) {
     return text;
 }
 
-Records ParseRecords(const std::string& text, const std::string& name,
-                     std::vector<std::string>* warnings) {
-    Records records;
-    const toml::table root = toml_text::ParseLeniently(text, name, warnings);
-    const toml::node* best = nullptr;
+namespace {
+
+// What the [best] table holds, entry by entry, each warned about by itself when broken.
+struct BestEntries {
     std::optional<std::int64_t> time;
     std::optional<std::int64_t> maps;
     std::vector<Split> splits;
     const toml::node* splitsNode = nullptr;
     std::string run;
+    bool broken = false; // time or maps was there and broken (already warned about)
+};
+
+void ReadBest(const toml::table& table, const std::string& name, BestEntries& best,
+              std::vector<std::string>* warnings) {
+    for (const auto& [entry, value] : table) {
+        const auto number = value.value_exact<std::int64_t>();
+        if (entry.str() == "time_left_frames") {
+            best.time = number && *number >= 0 && *number <= kMostFrames ? number : std::nullopt;
+            if (!best.time) {
+                best.broken = true;
+                warnings->push_back(toml_text::Where(name, value) +
+                                    "best.time_left_frames: expected a number of frames; "
+                                    "the best run is left out");
+            }
+        } else if (entry.str() == "maps") {
+            best.maps = number && *number >= 1 && *number <= kMostMaps ? number : std::nullopt;
+            if (!best.maps) {
+                best.broken = true;
+                warnings->push_back(toml_text::Where(name, value) +
+                                    "best.maps: expected a number of maps; the best run "
+                                    "is left out");
+            }
+        } else if (entry.str() == "run") {
+            // Only the name the game writes: the records never point elsewhere.
+            if (value.value_exact<std::string>().value_or("") == kBestRunName) {
+                best.run = kBestRunName;
+            } else {
+                warnings->push_back(toml_text::Where(name, value) + "best.run: expected \"" +
+                                    kBestRunName + "\"; left out");
+            }
+        } else if (entry.str() == "splits") {
+            best.splitsNode = &value;
+            if (!ReadSplits(value, &best.splits)) {
+                best.splits.clear();
+                warnings->push_back(toml_text::Where(name, value) +
+                                    "best.splits: expected { map = M, frames = N } for each "
+                                    "map of the route, each map once; left out");
+            }
+        } else {
+            warnings->push_back(toml_text::Where(name, value) + "unknown entry best." +
+                                std::string(entry.str()) + "; left out");
+        }
+    }
+}
+
+void ReadSegments(const toml::table& table, const std::string& name, std::vector<Split>& segments,
+                  std::vector<std::string>* warnings) {
+    for (const auto& [entry, value] : table) {
+        if (entry.str() != "fewest") {
+            warnings->push_back(toml_text::Where(name, value) + "unknown entry segments." +
+                                std::string(entry.str()) + "; left out");
+        } else if (!ReadSplits(value, &segments)) {
+            segments.clear();
+            warnings->push_back(toml_text::Where(name, value) +
+                                "segments.fewest: expected { map = M, frames = N } for "
+                                "each map, each map once; left out");
+        }
+    }
+}
+
+} // namespace
+
+Records ParseRecords(const std::string& text, const std::string& name,
+                     std::vector<std::string>* warnings) {
+    Records records;
+    const toml::table root = toml_text::ParseLeniently(text, name, warnings);
+    const toml::node* bestNode = nullptr;
+    BestEntries best;
     std::vector<Split> segments;
-    bool broken = false;
     for (const auto& [key, node] : root) {
         const toml::table* table = node.as_table();
         if (key.str() == "segments" && table != nullptr) {
-            for (const auto& [entry, value] : *table) {
-                if (entry.str() != "fewest") {
-                    warnings->push_back(toml_text::Where(name, value) + "unknown entry segments." +
-                                        std::string(entry.str()) + "; left out");
-                } else if (!ReadSplits(value, &segments)) {
-                    segments.clear();
-                    warnings->push_back(toml_text::Where(name, value) +
-                                        "segments.fewest: expected { map = M, frames = N } for "
-                                        "each map, each map once; left out");
-                }
-            }
-            continue;
-        }
-        if (key.str() != "best" || table == nullptr) {
+            ReadSegments(*table, name, segments, warnings);
+        } else if (key.str() == "best" && table != nullptr) {
+            bestNode = &node;
+            ReadBest(*table, name, best, warnings);
+        } else {
             warnings->push_back(toml_text::Where(name, node) + "unknown entry " +
                                 std::string(key.str()) + "; left out");
-            continue;
-        }
-        best = &node;
-        for (const auto& [entry, value] : *table) {
-            const auto number = value.value_exact<std::int64_t>();
-            if (entry.str() == "time_left_frames") {
-                time = number && *number >= 0 && *number <= kMostFrames ? number : std::nullopt;
-                if (!time) {
-                    broken = true;
-                    warnings->push_back(toml_text::Where(name, value) +
-                                        "best.time_left_frames: expected a number of frames; "
-                                        "the best run is left out");
-                }
-            } else if (entry.str() == "maps") {
-                maps = number && *number >= 1 && *number <= kMostMaps ? number : std::nullopt;
-                if (!maps) {
-                    broken = true;
-                    warnings->push_back(toml_text::Where(name, value) +
-                                        "best.maps: expected a number of maps; the best run "
-                                        "is left out");
-                }
-            } else if (entry.str() == "run") {
-                // Only the name the game writes: the records never point elsewhere.
-                if (value.value_exact<std::string>().value_or("") == kBestRunName) {
-                    run = kBestRunName;
-                } else {
-                    warnings->push_back(toml_text::Where(name, value) + "best.run: expected \"" +
-                                        kBestRunName + "\"; left out");
-                }
-            } else if (entry.str() == "splits") {
-                splitsNode = &value;
-                if (!ReadSplits(value, &splits)) {
-                    splits.clear();
-                    warnings->push_back(toml_text::Where(name, value) +
-                                        "best.splits: expected { map = M, frames = N } for each "
-                                        "map of the route, each map once; left out");
-                }
-            } else {
-                warnings->push_back(toml_text::Where(name, value) + "unknown entry best." +
-                                    std::string(entry.str()) + "; left out");
-            }
         }
     }
-    if (time && maps) {
-        if (!splits.empty() && static_cast<std::int64_t>(splits.size()) != *maps) {
-            warnings->push_back(toml_text::Where(name, *splitsNode) +
+    if (best.time && best.maps) {
+        if (!best.splits.empty() && static_cast<std::int64_t>(best.splits.size()) != *best.maps) {
+            warnings->push_back(toml_text::Where(name, *best.splitsNode) +
                                 "best.splits: one for each of the route's maps; left out");
-            splits.clear();
+            best.splits.clear();
         }
-        records = {true, static_cast<int>(*time), static_cast<int>(*maps), std::move(splits), run,
+        records = {true,
+                   static_cast<int>(*best.time),
+                   static_cast<int>(*best.maps),
+                   std::move(best.splits),
+                   best.run,
                    {}};
-    } else if (best != nullptr && !broken) {
-        warnings->push_back(toml_text::Where(name, *best) +
+    } else if (bestNode != nullptr && !best.broken) {
+        warnings->push_back(toml_text::Where(name, *bestNode) +
                             "best: needs time_left_frames and maps; left out");
     }
     records.bestSegments = std::move(segments);

@@ -8,6 +8,7 @@ Plays the first frames of the full playthrough with --play through SDL's disk au
 writes the mixed sound (signed 16-bit samples) to a file, with a settings file of its own.
 """
 import array
+import concurrent.futures
 import os
 import re
 import shutil
@@ -56,7 +57,7 @@ def loudest(game, source_dir, run_file, work, effects_volume):
     result = subprocess.run([game, "--seed", "1", "--data", source_dir, "--play", run_file],
                             env=env, capture_output=True, text=True, timeout=90, check=False)
     if result.returncode != 0:
-        sys.exit("the game ended with %d: %s" % (result.returncode, result.stderr))
+        raise SystemExit("the game ended with %d: %s" % (result.returncode, result.stderr))
     with open(sound, "rb") as written:
         data = written.read()
     samples = array.array("h")
@@ -85,8 +86,12 @@ def main():
 
 def check(game, source_dir, run_file, work):
     failures = []
-    for volume, should_sound in ((10, True), (0, False)):
-        peak, size = loudest(game, source_dir, run_file, work, volume)
+    cases = ((10, True), (0, False))
+    # The two games play at the mixer's pace side by side: a run takes its 15 s once.
+    with concurrent.futures.ThreadPoolExecutor(len(cases)) as pool:
+        results = list(pool.map(lambda case: loudest(game, source_dir, run_file, work, case[0]),
+                                cases))
+    for (volume, should_sound), (peak, size) in zip(cases, results):
         print("effects_volume = %d: %d bytes, loudest sample %d" % (volume, size, peak))
         if size < MIN_BYTES:
             failures.append("effects_volume = %d: only %d bytes of sound were written"

@@ -129,8 +129,10 @@ def run_case(game, fixture, display, work, case):
             problems.append("exit code %d, not %d" % (code, expected))
         if took > LIMIT_S:
             problems.append("took %.2f s, more than %.1f s" % (took, LIMIT_S))
-        time.sleep(max(0.0, sent + LEFT_S - time.monotonic()))
         left = [pid for pid in family if not gone(pid)]
+        while left and time.monotonic() < sent + LEFT_S:
+            time.sleep(0.05)
+            left = [pid for pid in left if not gone(pid)]
         if left:
             problems.append("%.0f s after %s, processes of the game are still there: %s" % (
                 LEFT_S, sig.name, ", ".join(

@@ -3,8 +3,6 @@
 // ending, back to the title, with time left when the boss falls. full_playthrough.txt takes the
 // main road; the others take the side ways, so that every way through the world is played.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -61,17 +59,19 @@ SScript ReadHeader(const std::string& path) {
     return script;
 }
 
-std::vector<SFrame> Replay(const std::string& script, long frames, const fs::path& trace) {
-    const std::string command = "cd '" + std::string(VELK_SOURCE_DIR) + "' && '" + VELK_REPLAY_EXE +
-                                "' --seed 1 --input '" + script + "' --frames " +
-                                std::to_string(frames) + " --trace '" + trace.string() +
-                                "' 2>/dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+// The first `frames` lines of the run's plain trace, as the suite's plain replay wrote it.
+std::vector<SFrame> ReadTrace(const fs::path& trace, long frames) {
     std::vector<SFrame> out;
     std::ifstream in(trace);
+    EXPECT_TRUE(in.good()) << "no trace " << trace << ": its replay_plain test did not run";
     std::string line;
-    while (std::getline(in, line)) {
+    while (static_cast<long>(out.size()) < frames && std::getline(in, line)) {
+        // A frame's own fields come before its objects and draws, which are most of the line and
+        // are not read here.
+        const std::size_t objects = line.find(",\"objs\":");
+        if (objects != std::string::npos) {
+            line.replace(objects, std::string::npos, "}");
+        }
         const Json json = Json::parse(line, nullptr, false);
         if (json.is_discarded()) {
             ADD_FAILURE() << "trace line " << out.size() << " is not JSON: " << line;
@@ -100,10 +100,9 @@ TEST_P(Playthrough, PlaysTheRouteToTheEndingAndBackToTheTitle) {
     ASSERT_GT(script.frames, 0) << "no '# N frames in all.' line in " << path;
     ASSERT_GE(script.route.size(), 2u) << "no '# Route:' line in " << path;
 
-    const fs::path trace =
-        fs::temp_directory_path() / ("velk-playthrough-" + std::to_string(getpid()) + ".jsonl");
-    const std::vector<SFrame> frames = Replay(path, script.frames, trace);
-    fs::remove(trace);
+    const std::string name = GetParam();
+    const fs::path trace = fs::path(VELK_TRACE_DIR) / (name.substr(0, name.find('.')) + ".jsonl");
+    const std::vector<SFrame> frames = ReadTrace(trace, script.frames);
     ASSERT_EQ(static_cast<long>(frames.size()), script.frames);
 
     std::vector<GamePhase> phases;
