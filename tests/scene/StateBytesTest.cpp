@@ -232,7 +232,7 @@ TEST_F(StateBytes, WarningSetsAreTakenOnlyInIncreasingOrder) {
     const std::vector<unsigned char> saved = scene->SaveState(s);
     ASSERT_EQ(ReadAt<std::uint32_t>(saved, kWarnedExitsAt), 2u);
     const std::size_t firstExit = kWarnedExitsAt + 4;
-    const std::size_t firstMap = firstExit + std::size_t{2 * 12} + 4;
+    const std::size_t firstMap = firstExit + 2 * std::size_t{12} + 4;
     ASSERT_EQ(ReadAt<std::int32_t>(saved, firstMap + 4), 3);
     {
         GameState restored;
@@ -481,7 +481,7 @@ TEST_F(StateBytes, EachFieldIsHeldToItsLimit) {
     WriteAt<std::uint32_t>(otherData, 8, 24);
     std::vector<unsigned char> flag = saved;
     // The first track's `loaded`, just after the random words.
-    flag[kPhaseAt + std::size_t{7 * 4 + 18 * 4 + 4 * 8}] = 2;
+    flag[kPhaseAt + 7 * std::size_t{4} + 18 * std::size_t{4} + 4 * std::size_t{8}] = 2;
     std::vector<unsigned char> longer = saved;
     longer.insert(longer.end(), {1, 2, 3});
     EXPECT_TRUE(Refused(std::vector<unsigned char>(saved.begin(), saved.begin() + 2),
