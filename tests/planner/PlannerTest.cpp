@@ -37,10 +37,7 @@ std::vector<std::uint8_t> FramesOf(const std::string& text) {
     EXPECT_TRUE(script.Parse(text, error)) << error.line << ": " << error.message;
     std::vector<std::uint8_t> frames;
     for (std::int64_t f = 0; f < script.FrameCount(); ++f) {
-        unsigned char state[256];
-        int pad = 0;
-        script.StateAt(f, state, pad);
-        frames.push_back(planner::BitsOf(state));
+        frames.push_back(planner::BitsOf(script.FrameAt(f)));
     }
     return frames;
 }

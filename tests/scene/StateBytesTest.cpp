@@ -561,10 +561,7 @@ TEST_F(ShippedStateBytes, EveryStateOfThePlaythroughRoundTrips) {
     std::size_t mostObjects = 0;
     const std::int64_t frames = script.FrameCount() + 600; // the ending, then the title again
     for (std::int64_t frame = 0; frame < frames; ++frame) {
-        unsigned char keys[256];
-        int pad = 0;
-        script.StateAt(frame, keys, pad);
-        game.Tick(state, InputFrameFromState(keys, pad), nullptr);
+        game.Tick(state, script.FrameAt(frame), nullptr);
         state.events.Clear();
 
         const std::vector<unsigned char> saved = game.SaveState(state);

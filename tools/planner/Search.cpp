@@ -76,13 +76,10 @@ class CPlanner : public FrameFeature {
     bool NextFrame(int frame) {
         frame_ = frame;
         if (prefix_ != nullptr && frame < prefix_->FrameCount()) {
-            unsigned char state[256];
-            int pad = 0;
-            prefix_->StateAt(frame, state, pad);
-            const std::uint8_t bits = BitsOf(state);
+            input_ = prefix_->FrameAt(frame);
+            const std::uint8_t bits = BitsOf(input_);
             keys_.Observe(bits);
             recorded_.push_back(bits);
-            SetScriptedInput(state, pad);
             return true;
         }
         SIntent in;
@@ -91,9 +88,12 @@ class CPlanner : public FrameFeature {
         }
         const std::uint8_t bits = keys_.Next(in);
         recorded_.push_back(bits);
-        unsigned char state[256];
-        KeyStateOf(bits, state);
-        SetScriptedInput(state, 0);
+        input_ = FrameOf(bits);
+        return true;
+    }
+
+    bool GameInput(InputFrame& input) override {
+        input = input_;
         return true;
     }
 
@@ -233,9 +233,7 @@ class CPlanner : public FrameFeature {
             mapChangeAt_ = -1;
             SOutcome outcome{0.0, 0};
             do {
-                unsigned char state[256];
-                KeyStateOf(keys_.Next(ChildIntent()), state);
-                game.Tick(trial, InputFrameFromState(state, 0), nullptr);
+                game.Tick(trial, FrameOf(keys_.Next(ChildIntent())), nullptr);
                 trial.events.Clear(); // a trial is neither heard nor traced
                 game.FillSnapshot(trial, snapshot);
                 view_ = Look(snapshot);
@@ -349,6 +347,7 @@ class CPlanner : public FrameFeature {
 
     SView view_;
     CKeys keys_;
+    InputFrame input_; // what the game sees down in this frame
     int frame_ = 0;
     int chosen_ = 0;
     int movesLeft_ = 0;
