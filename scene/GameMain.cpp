@@ -90,11 +90,13 @@ CSprite* CGameMain::Keep(std::unique_ptr<CSprite> sprite) {
 // out); a dead boss starts the victory pause, unless an effect found later in the same sweep
 // overrides it.
 void CGameMain::Sweep(GameState& state) const {
+    std::int32_t place = 0;
     for (auto it = state.objects.begin(); it != state.objects.end();) {
         const CGMainObject* object = it->get();
         // The player is never taken out, whatever its flag: everything relies on it being first.
         if (object->IsAlive() || object->GetKind() == ObjectKind::Player) {
             ++it;
+            ++place;
             continue;
         }
         if (object->GetKind() == ObjectKind::Effect) {
@@ -111,6 +113,7 @@ void CGameMain::Sweep(GameState& state) const {
             }
         }
         it = state.objects.erase(it);
+        state.Happen(Happening::Removed, place);
     }
 }
 
@@ -161,6 +164,7 @@ void CGameMain::CheckExits(GameState& state) const {
             // top and bottom exits give the arrival's height in tiles.
             const std::int32_t arrivalY = edge < 2 ? ScreenPosition(y) : TilesToPixels(exit.y);
             SetMap(state, exit.mapnum, TilesToPixels(exit.x), arrivalY);
+            state.Happen(Happening::MapChange);
         } else {
             const float held[4][2] = {{0.0f, y}, {width, y}, {x, 0.0f}, {x, 480.0f}};
             player->SetPos(held[edge][0], held[edge][1]);
@@ -316,8 +320,13 @@ void CGameMain::Rules(GameState& state, DrawList* picture) const {
         // Time-out: once, since the time then stays below 0 until a time bonus.
         if (state.timeCount == 0) {
             state.Add(std::make_unique<CEffect>(state, player->GetX(), player->GetY()));
+            const bool standing = player->GetHp() > 0;
             player->SubHp(100);
             state.timeCount = -1;
+            state.Happen(Happening::TimeUp, 0);
+            if (standing && player->GetHp() <= 0) {
+                state.Happen(Happening::Died, 0);
+            }
         }
 
         // The update pass reaches objects appended during it.
@@ -399,6 +408,7 @@ void CGameMain::SetMap(GameState& state, std::int32_t mapNumber, std::int32_t x,
     state.stageWidth = map.width;
     state.mapWidth = map.width;
     state.mapNumber = mapNumber;
+    state.Happen(Happening::MapShown);
 
     // Only the player's centre moves; its box follows at its next Update, so a chain of exits in
     // one frame tests the centre alone.
@@ -412,6 +422,7 @@ void CGameMain::UpdateMusic(GameState& state) const {
     if (state.timeCount <= kHurryUpTime && state.TrackPlaying(kStageMusic) != 0) {
         state.StopTrack(kStageMusic);
         state.StartTrack(kHurryUpMusic, kPlayOnce);
+        state.Happen(Happening::HurryUp);
     }
     if (state.timeCount > kHurryUpTime && state.TrackPlaying(kHurryUpMusic) != 0) {
         state.StopTrack(kHurryUpMusic);

@@ -19,8 +19,8 @@
 namespace {
 
 const char* const kEffectNames[feedback::kEffectCount] = {
-    "Shot",    "EnemyHit", "EnemyDown", "Pickup",    "Hurt",     "Death",
-    "BossHit", "BossDown", "MapChange", "Pause",     "MenuMove", "MenuChoose",
+    "Shot",    "EnemyHit", "EnemyDown", "Pickup", "Hurt",     "Death",
+    "BossHit", "BossDown", "MapChange", "Pause",  "MenuMove", "MenuChoose",
 };
 
 class EffectList : public FrameFeature {
@@ -39,7 +39,7 @@ class EffectList : public FrameFeature {
 
     void AfterGame(int frame, const GameSession& session) override {
         ++frame_;
-        const feedback::Changes& changes = watch_.Step(session.Snapshot());
+        const feedback::Changes& changes = watch_.Step(session.Snapshot(), session.Events());
         for (feedback::Effect effect : changes.effects) {
             std::printf("%d %s\n", frame, kEffectNames[static_cast<int>(effect)]);
         }
