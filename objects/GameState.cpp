@@ -55,6 +55,10 @@ CGMainObject* GameState::Add(std::unique_ptr<CGMainObject> object) {
     return objects.back().get();
 }
 
+void GameState::Happen(Happening what, std::int32_t place) {
+    events.happened.push_back({what, place});
+}
+
 std::int32_t GameState::PlaceOf(const CGMainObject& object) const {
     std::int32_t place = 0;
     for (const std::unique_ptr<CGMainObject>& each : objects) {

@@ -122,9 +122,8 @@ class GameState {
     // 1 playing, 0 not, -1 a track that did not load (or no track by that number).
     int TrackPlaying(int track) const;
     void Warn(std::string line) { events.warnings.push_back(std::move(line)); }
-    void Happen(Happening what, std::int32_t place = -1) {
-        events.happened.push_back({what, place});
-    }
+    // Out of line: the loops that seldom call it stay as lean as they were.
+    void Happen(Happening what, std::int32_t place = -1);
     // Where `object` stands in the list now; -1 when it is in none. A walk of the list, for what
     // happens seldom.
     std::int32_t PlaceOf(const CGMainObject& object) const;

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -90,13 +91,11 @@ CSprite* CGameMain::Keep(std::unique_ptr<CSprite> sprite) {
 // out); a dead boss starts the victory pause, unless an effect found later in the same sweep
 // overrides it.
 void CGameMain::Sweep(GameState& state) const {
-    std::int32_t place = 0;
     for (auto it = state.objects.begin(); it != state.objects.end();) {
         const CGMainObject* object = it->get();
         // The player is never taken out, whatever its flag: everything relies on it being first.
         if (object->IsAlive() || object->GetKind() == ObjectKind::Player) {
             ++it;
-            ++place;
             continue;
         }
         if (object->GetKind() == ObjectKind::Effect) {
@@ -112,8 +111,10 @@ void CGameMain::Sweep(GameState& state) const {
                 state.phaseFrames = 0;
             }
         }
+        // Its place is counted only now: most frames take nothing out.
+        state.Happen(Happening::Removed,
+                     static_cast<std::int32_t>(std::distance(state.objects.begin(), it)));
         it = state.objects.erase(it);
-        state.Happen(Happening::Removed, place);
     }
 }
 
