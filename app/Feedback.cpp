@@ -1,7 +1,6 @@
 #include "app/Feedback.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "objects/AssetCatalogue.h"
@@ -15,8 +14,6 @@ namespace {
 constexpr int kHurtFrames = 14;   // the red edge fades over this many frames
 constexpr int kHurryFrames = 150; // "HURRY UP" stays two and a half seconds
 constexpr int kBlinkFrames = 15;  // the clock's blink, on and off
-// An enemy this far from where it was one frame earlier is another one.
-constexpr float kSameEnemyReach = 40.0f;
 // The game's clock, as the status display draws it.
 constexpr int kClockLeft = 536;
 constexpr int kClockTop = 6;
@@ -37,10 +34,6 @@ const char* const kPaths[kEffectCount] = {
     "file/effects/pause.ogg",    "file/effects/menu_move.ogg", "file/effects/menu_choose.ogg",
 };
 
-bool Playing(GamePhase phase) {
-    return phase == GamePhase::Play;
-}
-
 void Panel(int x1, int y1, int x2, int y2) {
     DrawRect(x1 - 1, y1 - 1, x2 + 1, y2 + 1, kFrame, false);
     DrawShade(x1, y1, x2, y2, kPanel, 220);
@@ -60,92 +53,71 @@ void FrameWatch::Add(Effect effect) {
     }
 }
 
-const Changes& FrameWatch::Step(const FrameSnapshot& now) {
+const Changes& FrameWatch::Step(const FrameSnapshot& now, const GameEvents& events) {
     changes_ = Changes{};
-    const ObjectSnapshot* player =
-        !now.objects.empty() && now.objects.front().kind == ObjectKind::Player
-            ? &now.objects.front()
-            : nullptr;
-    const bool compare = haveLast_ && Playing(phase_) &&
-                         (Playing(now.phase) || now.phase == GamePhase::VictoryPause);
-    const bool sameMap = compare && now.mapNumber == map_;
-
-    if (compare && Playing(now.phase) && !sameMap) {
-        Add(Effect::MapChange);
+    for (int& frames : flash_) {
+        frames = std::max(frames - 1, 0);
     }
-    if (compare && Playing(now.phase) && player != nullptr && havePlayer_) {
-        if (player->shotTimer > std::max(shotTimer_ - 1, 0)) {
+    bool timeUp = false;
+    for (const GameEvents::Happened& happened : events.happened) {
+        const auto place = static_cast<std::size_t>(happened.place);
+        switch (happened.what) {
+        case Happening::Shot:
             Add(Effect::Shot);
-        }
-        if (player->hp < playerHp_) {
-            if (player->hp <= 0) {
-                changes_.died = true;
-                changes_.timeUp = timeCount_ == 0 && now.timeCount < 0;
-                Add(Effect::Death);
-            } else {
-                changes_.hurt = true;
-                Add(Effect::Hurt);
+            break;
+        case Happening::EnemyHit:
+        case Happening::BossHit:
+            Add(happened.what == Happening::BossHit ? Effect::BossHit : Effect::EnemyHit);
+            if (happened.place >= 0) {
+                if (place >= flash_.size()) {
+                    flash_.resize(place + 1, 0);
+                }
+                flash_[place] = kEnemyFlashFrames;
             }
-        }
-        if (player->hp > playerHp_ || now.timeCount > timeCount_) {
+            break;
+        case Happening::EnemyDown:
+            Add(Effect::EnemyDown);
+            break;
+        case Happening::BossDown:
+            Add(Effect::BossDown);
+            break;
+        case Happening::Hurt:
+            changes_.hurt = true;
+            Add(Effect::Hurt);
+            break;
+        case Happening::Died:
+            changes_.died = true;
+            Add(Effect::Death);
+            break;
+        case Happening::TimeUp:
+            timeUp = true;
+            break;
+        case Happening::Pickup:
             Add(Effect::Pickup);
-        }
-    }
-    if (compare && Playing(now.phase) && now.hurryUp && !hurryUp_) {
-        changes_.hurryUp = true;
-    }
-
-    // Follow the enemies: each of the last frame is found again in order, or is gone.
-    next_.clear();
-    flash_.assign(now.objects.size(), 0);
-    std::size_t from = 0; // the next of enemies_ to look for
-    for (std::size_t i = 0; i < now.objects.size(); ++i) {
-        const ObjectSnapshot& object = now.objects[i];
-        if (object.kind != ObjectKind::Enemy) {
-            continue;
-        }
-        Enemy enemy{object.name, object.x, object.y, object.hp, 0};
-        if (sameMap) {
-            // The last frame's enemies before the one that matches are gone.
-            std::size_t match = from;
-            while (match < enemies_.size() &&
-                   !(enemies_[match].name == object.name &&
-                     std::fabs(enemies_[match].x - object.x) <= kSameEnemyReach &&
-                     std::fabs(enemies_[match].y - object.y) <= kSameEnemyReach)) {
-                ++match;
+            break;
+        case Happening::MapChange:
+            Add(Effect::MapChange);
+            break;
+        case Happening::MapShown:
+            flash_.clear();
+            break;
+        case Happening::Removed:
+            if (happened.place >= 0 && place < flash_.size()) {
+                flash_.erase(flash_.begin() + happened.place);
             }
-            if (match < enemies_.size()) {
-                for (std::size_t gone = from; gone < match; ++gone) {
-                    Add(enemies_[gone].name == "boss" ? Effect::BossDown : Effect::EnemyDown);
-                }
-                const Enemy& last = enemies_[match];
-                enemy.flash = std::max(last.flash - 1, 0);
-                if (object.hp < last.hp) {
-                    enemy.flash = kEnemyFlashFrames;
-                    Add(object.name == "boss" ? Effect::BossHit : Effect::EnemyHit);
-                }
-                from = match + 1;
-            }
-        }
-        flash_[i] = enemy.flash;
-        next_.push_back(std::move(enemy));
-    }
-    if (sameMap) {
-        for (std::size_t gone = from; gone < enemies_.size(); ++gone) {
-            Add(enemies_[gone].name == "boss" ? Effect::BossDown : Effect::EnemyDown);
+            break;
+        case Happening::HurryUp:
+            changes_.hurryUp = true;
+            break;
         }
     }
-    enemies_.swap(next_);
+    changes_.timeUp = changes_.died && timeUp;
     std::sort(changes_.effects.begin(), changes_.effects.end());
-
-    haveLast_ = true;
-    phase_ = now.phase;
-    map_ = now.mapNumber;
-    timeCount_ = now.timeCount;
-    hurryUp_ = now.hurryUp;
-    havePlayer_ = player != nullptr;
-    playerHp_ = player != nullptr ? player->hp : 0;
-    shotTimer_ = player != nullptr ? player->shotTimer : 0;
+    // Off the field (the title, the ending) no enemy shows.
+    if (now.phase != GamePhase::Play && now.phase != GamePhase::VictoryPause) {
+        flash_.clear();
+    }
+    flash_.resize(now.objects.size(), 0);
     return changes_;
 }
 
@@ -181,8 +153,9 @@ void Feedback::Forget() {
     bossShown_ = -1.0f;
 }
 
-void Feedback::AfterGame(const FrameSnapshot& now, const shell::Settings& settings) {
-    const Changes& changes = watch_.Step(now);
+void Feedback::AfterGame(const FrameSnapshot& now, const GameEvents& events,
+                         const shell::Settings& settings) {
+    const Changes& changes = watch_.Step(now, events);
     for (Effect effect : changes.effects) {
         Play(effect);
     }
@@ -193,12 +166,13 @@ void Feedback::AfterGame(const FrameSnapshot& now, const shell::Settings& settin
         dead_ = true;
         timeUp_ = changes.timeUp;
     }
+    if (changes.hurryUp) {
+        hurryFrames_ = kHurryFrames;
+    }
+    // The captions belong to play: a fall or the hurry-up in the victory pause shows none.
     if (now.phase != GamePhase::Play) {
         dead_ = false;
         hurryFrames_ = 0;
-    }
-    if (changes.hurryUp) {
-        hurryFrames_ = kHurryFrames;
     }
 
     if (settings.overlays) {

@@ -1,9 +1,9 @@
 // What a player expects to see and hear around the game's frames: sound effects, an enemy's
 // white flash when it is hit, a red flash at the screen's edges when the hero is hurt, the boss's
-// health bar, the hurry-up cue, a clear clock, and the GAME OVER / TIME UP captions. All of it is
-// read from the per-frame snapshot (what changed since the last frame), played on the shell's
-// own effect channels and drawn over the game's finished frame, so the game's frames, sounds and
-// trace never see it.
+// health bar, the hurry-up cue, a clear clock, and the GAME OVER / TIME UP captions. What to play
+// comes from what the rules say happened in the frame (its events); what to draw over from the
+// frame's snapshot. All of it is played on the shell's own effect channels and drawn over the
+// game's finished frame, so the game's frames, sounds and trace never see it.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "objects/GameState.h"
 #include "platform/Handles.h"
 #include "scene/FrameSnapshot.h"
 #include "shell/Settings.h"
@@ -37,7 +38,7 @@ const char* EffectPath(Effect effect);
 
 constexpr int kEnemyFlashFrames = 6; // an enemy shows white this long after a hit
 
-// What changed from one game frame to the next.
+// What a game frame brought that the player hears or sees.
 struct Changes {
     std::vector<Effect> effects; // each at most once, in the order of Effect
     bool hurt = false;           // the hero lost hit points and lives
@@ -46,37 +47,21 @@ struct Changes {
     bool hurryUp = false;        // the hurry-up music began
 };
 
-// Compares each game frame's snapshot with the last one. Enemies are followed from frame to
-// frame by their order in the list (they keep it; new ones come at the end), their name and
-// their place; one that is gone on the same map was destroyed, since nothing else takes one out.
+// Reads each game frame's events. A hit enemy's flash stays with it from frame to frame by its
+// place in the object list, which moves only where the events say an object was taken out or
+// the map's objects were put in place anew.
 class FrameWatch {
   public:
-    // The first frame, and the first after Forget, compares nothing.
-    const Changes& Step(const FrameSnapshot& now);
-    void Forget() { haveLast_ = false; }
+    // `events` are the game frame's that `now` shows the end of.
+    const Changes& Step(const FrameSnapshot& now, const GameEvents& events);
+    // The next frame's list is another game's (a practice load): no flash carries over.
+    void Forget() { flash_.clear(); }
     // Frames of white left for each object of the last snapshot (0 for all but hit enemies).
     const std::vector<int>& Flash() const { return flash_; }
 
   private:
-    struct Enemy {
-        std::string name;
-        float x = 0.0f;
-        float y = 0.0f;
-        std::int32_t hp = 0;
-        int flash = 0;
-    };
     void Add(Effect effect);
 
-    bool haveLast_ = false;
-    GamePhase phase_ = GamePhase::Title;
-    std::int32_t map_ = 0;
-    std::int32_t timeCount_ = 0;
-    bool hurryUp_ = false;
-    bool havePlayer_ = false;
-    std::int32_t playerHp_ = 0;
-    std::int32_t shotTimer_ = 0;
-    std::vector<Enemy> enemies_;
-    std::vector<Enemy> next_;
     std::vector<int> flash_;
     Changes changes_;
 };
@@ -91,10 +76,11 @@ class Feedback {
     void ApplyVolume(const shell::Settings& settings);
     // A sound of the menus: Pause, MenuMove or MenuChoose (any effect plays).
     void MenuSound(Effect effect);
-    // After each game frame: plays what changed and draws over the frame.
-    void AfterGame(const FrameSnapshot& now, const shell::Settings& settings);
-    // The game jumped to another state (a practice load): nothing of the frames before it is
-    // compared with the next one, and the flashes and captions of the last frames are gone.
+    // After each game frame: plays what its events say happened and draws over the frame.
+    void AfterGame(const FrameSnapshot& now, const GameEvents& events,
+                   const shell::Settings& settings);
+    // The game jumped to another state (a practice load): the flashes and captions of the last
+    // frames are gone.
     void Forget();
     // Over the title screen: the player's own start keys when jump or shoot are rebound, and
     // where the menu is.

@@ -930,7 +930,7 @@ void PlayerShell::AfterGame(int /*frame*/, const GameSession& session) {
         ghostWanted_ = false;
         LoadGhost();
     }
-    feedback_.AfterGame(snapshot, settings_);
+    feedback_.AfterGame(snapshot, session.Events(), settings_);
     DrawGhost(snapshot);
     DrawRunNotes(phase, session.ShowingLogo());
     if (!playing && playbackFrame_ <= kTagFrames) {

@@ -63,7 +63,14 @@ void CEnemy::Draw(DrawList& out) const {
 }
 
 void CEnemy::Damage(std::int32_t amount) {
+    // A shot that reaches one already down (two in one frame) is no hit the player sees.
+    const bool standing = alive;
     hp = SubtractHitPoints(hp, amount);
+    if (standing) {
+        const Happening what = hp > 0 ? (boss ? Happening::BossHit : Happening::EnemyHit)
+                                      : (boss ? Happening::BossDown : Happening::EnemyDown);
+        state->Happen(what, state->PlaceOf(*this));
+    }
     if (hp > 0) {
         return;
     }

@@ -55,6 +55,21 @@ CGMainObject* GameState::Add(std::unique_ptr<CGMainObject> object) {
     return objects.back().get();
 }
 
+void GameState::Happen(Happening what, std::int32_t place) {
+    events.happened.push_back({what, place});
+}
+
+std::int32_t GameState::PlaceOf(const CGMainObject& object) const {
+    std::int32_t place = 0;
+    for (const std::unique_ptr<CGMainObject>& each : objects) {
+        if (each.get() == &object) {
+            return place;
+        }
+        ++place;
+    }
+    return -1;
+}
+
 int GameState::Random(int max) {
     const int result = random.Roll(max);
     events.rolls.push_back({max, result});

@@ -3,8 +3,9 @@
 // key counts, the random generator and the game's view of its music. Whoever runs the game owns
 // one; copying it copies the game, and a copy goes on exactly as the original would.
 //
-// The rules touch no platform function. What they want heard, the random numbers they drew and
-// the warnings they give collect in `events` during a frame, for the runner to pass on.
+// The rules touch no platform function. What they want heard, the random numbers they drew, the
+// warnings they give and what happened in play collect in `events` during a frame, for the runner
+// to pass on.
 #pragma once
 
 #include <array>
@@ -48,6 +49,26 @@ struct TrackClock {
     std::uint64_t startFrame = 0;
 };
 
+// What happened in play that a player sees or hears: the shell's effects and flashes are played
+// from these. Each names the object it happened to by its place in the state's list at that moment
+// (0 is the player; -1 none): the list the frame began with, then what the frame appended, less
+// what a Removed before it took out.
+enum class Happening : std::uint8_t {
+    Shot,      // the hero fired; the new shot
+    EnemyHit,  // a shot hit an enemy and left it standing; the enemy
+    EnemyDown, // a shot brought an enemy down; the enemy
+    BossHit,   // the same for the boss
+    BossDown,
+    Hurt,      // the hero lost hit points and stands
+    Died,      // the hero fell
+    TimeUp,    // the clock ran out (the hero fell with it unless already down)
+    Pickup,    // the hero took an item; the item
+    MapChange, // the hero went through an exit onto a map
+    MapShown,  // a map's objects were put in place (a new game too): every place before it is void
+    Removed,   // the sweep took the object out; the places after it move up by one
+    HurryUp,   // the hurry-up music began
+};
+
 // What a frame asked of the world outside the rules, in order.
 struct GameEvents {
     struct Sound {
@@ -59,16 +80,24 @@ struct GameEvents {
         int max;
         int result;
     };
+    struct Happened {
+        Happening what;
+        std::int32_t place;
+    };
     std::vector<Sound> sounds;
     std::vector<Roll> rolls;
     std::vector<std::string> warnings;
+    std::vector<Happened> happened;
 
     void Clear() {
         sounds.clear();
         rolls.clear();
         warnings.clear();
+        happened.clear();
     }
-    bool Empty() const { return sounds.empty() && rolls.empty() && warnings.empty(); }
+    bool Empty() const {
+        return sounds.empty() && rolls.empty() && warnings.empty() && happened.empty();
+    }
 };
 
 class GameState {
@@ -93,6 +122,11 @@ class GameState {
     // 1 playing, 0 not, -1 a track that did not load (or no track by that number).
     int TrackPlaying(int track) const;
     void Warn(std::string line) { events.warnings.push_back(std::move(line)); }
+    // Out of line: the loops that seldom call it stay as lean as they were.
+    void Happen(Happening what, std::int32_t place = -1);
+    // Where `object` stands in the list now; -1 when it is in none. A walk of the list, for what
+    // happens seldom.
+    std::int32_t PlaceOf(const CGMainObject& object) const;
 
     // The plain values below have their rows in the tables after the class, which copy, save,
     // restore and show them.

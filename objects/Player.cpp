@@ -136,6 +136,7 @@ void CPlayer::Move() {
             const float shotVx = static_cast<float>(static_cast<double>(direction * 16) - 8.0);
             state->Add(std::make_unique<CBullet>(*state, shotX, y, shotVx, 0.0f, 8.0f, 8.0f, 0, 1));
             shotTimer = kShotPoseFrames;
+            state->Happen(Happening::Shot, static_cast<std::int32_t>(state->objects.size()) - 1);
         }
     }
 
@@ -167,6 +168,7 @@ void CPlayer::CheckContacts() {
             continue;
         }
         item->Kill();
+        state->Happen(Happening::Pickup, state->PlaceOf(*item));
         if (item->type == 0) {
             hp += 5;
             if (hp > kMaxHp) {
@@ -185,9 +187,16 @@ void CPlayer::Damage(std::int32_t amount) {
     stunTimer = kStunFrames;
     invincibleTimer = kInvincibleFrames;
     vx = direction == 1 ? -1.0f : 1.0f; // knocked back, away from the facing
+    const std::int32_t before = hp;
     hp = SubtractHitPoints(hp, amount);
     if (hp <= 0) {
         state->Add(std::make_unique<CEffect>(*state, x, y));
+    }
+    // The player heads the list. A hero already down (the clock ran out first) falls no further.
+    if (hp < before && hp > 0) {
+        state->Happen(Happening::Hurt, 0);
+    } else if (hp < before && before > 0) {
+        state->Happen(Happening::Died, 0);
     }
 }
 

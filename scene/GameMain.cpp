@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,9 @@ void CGameMain::Sweep(GameState& state) const {
                 state.phaseFrames = 0;
             }
         }
+        // Its place is counted only now: most frames take nothing out.
+        state.Happen(Happening::Removed,
+                     static_cast<std::int32_t>(std::distance(state.objects.begin(), it)));
         it = state.objects.erase(it);
     }
 }
@@ -161,6 +165,7 @@ void CGameMain::CheckExits(GameState& state) const {
             // top and bottom exits give the arrival's height in tiles.
             const std::int32_t arrivalY = edge < 2 ? ScreenPosition(y) : TilesToPixels(exit.y);
             SetMap(state, exit.mapnum, TilesToPixels(exit.x), arrivalY);
+            state.Happen(Happening::MapChange);
         } else {
             const float held[4][2] = {{0.0f, y}, {width, y}, {x, 0.0f}, {x, 480.0f}};
             player->SetPos(held[edge][0], held[edge][1]);
@@ -316,8 +321,13 @@ void CGameMain::Rules(GameState& state, DrawList* picture) const {
         // Time-out: once, since the time then stays below 0 until a time bonus.
         if (state.timeCount == 0) {
             state.Add(std::make_unique<CEffect>(state, player->GetX(), player->GetY()));
+            const bool standing = player->GetHp() > 0;
             player->SubHp(100);
             state.timeCount = -1;
+            state.Happen(Happening::TimeUp, 0);
+            if (standing && player->GetHp() <= 0) {
+                state.Happen(Happening::Died, 0);
+            }
         }
 
         // The update pass reaches objects appended during it.
@@ -399,6 +409,7 @@ void CGameMain::SetMap(GameState& state, std::int32_t mapNumber, std::int32_t x,
     state.stageWidth = map.width;
     state.mapWidth = map.width;
     state.mapNumber = mapNumber;
+    state.Happen(Happening::MapShown);
 
     // Only the player's centre moves; its box follows at its next Update, so a chain of exits in
     // one frame tests the centre alone.
@@ -412,6 +423,7 @@ void CGameMain::UpdateMusic(GameState& state) const {
     if (state.timeCount <= kHurryUpTime && state.TrackPlaying(kStageMusic) != 0) {
         state.StopTrack(kStageMusic);
         state.StartTrack(kHurryUpMusic, kPlayOnce);
+        state.Happen(Happening::HurryUp);
     }
     if (state.timeCount > kHurryUpTime && state.TrackPlaying(kHurryUpMusic) != 0) {
         state.StopTrack(kHurryUpMusic);

@@ -1,7 +1,7 @@
-// The shell's feedback: the effects read from two frames' snapshots, and over real frames on the
-// offscreen host that the effects play, are never the game's sounds, leave its trace as it was,
-// survive a missing file, and that without the shell (as --classic runs) nothing is drawn over
-// the game.
+// The shell's feedback: the effects and flashes played from the frame's events, and over real
+// frames on the offscreen host that the effects play, are never the game's sounds, leave its trace
+// as it was, survive a missing file, and that without the shell (as --classic runs) nothing is
+// drawn over the game.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,163 +23,150 @@ namespace {
 
 using feedback::Effect;
 
-ObjectSnapshot Player(std::int32_t hp, std::int32_t shotTimer = 0) {
-    ObjectSnapshot player;
-    player.kind = ObjectKind::Player;
-    player.x = 100.0f;
-    player.y = 300.0f;
-    player.hp = hp;
-    player.shotTimer = shotTimer;
-    return player;
+ObjectSnapshot Object(ObjectKind kind) {
+    ObjectSnapshot object;
+    object.kind = kind;
+    return object;
 }
 
-ObjectSnapshot Enemy(const std::string& name, float x, std::int32_t hp) {
-    ObjectSnapshot enemy;
-    enemy.kind = ObjectKind::Enemy;
-    enemy.name = name;
-    enemy.x = x;
-    enemy.y = 380.0f;
-    enemy.hp = hp;
-    enemy.fullHp = name == "boss" ? 90 : 3;
-    enemy.image = ImageHandle(65536);
-    enemy.drawScale = 1.0f;
-    return enemy;
-}
-
-ObjectSnapshot Block() {
-    ObjectSnapshot block;
-    block.kind = ObjectKind::Block;
-    return block;
-}
-
-FrameSnapshot Frame(std::vector<ObjectSnapshot> objects, std::int32_t time = 5000,
-                    GamePhase phase = GamePhase::Play, std::int32_t map = 3) {
+// A frame in play whose list holds `count` objects, the player first and enemies after it.
+FrameSnapshot Frame(std::size_t count, GamePhase phase = GamePhase::Play) {
     FrameSnapshot frame;
     frame.phase = phase;
-    frame.timeCount = time;
-    frame.mapNumber = map;
-    frame.objects = std::move(objects);
+    frame.timeCount = 5000;
+    frame.objects.assign(count, Object(ObjectKind::Enemy));
+    if (count > 0) {
+        frame.objects.front() = Object(ObjectKind::Player);
+    }
     return frame;
+}
+
+GameEvents Events(std::vector<GameEvents::Happened> happened) {
+    GameEvents events;
+    events.happened = std::move(happened);
+    return events;
 }
 
 struct Case {
     const char* what;
-    FrameSnapshot before;
-    FrameSnapshot after;
+    std::vector<GameEvents::Happened> happened;
     std::vector<Effect> effects;
     bool hurt = false;
     bool died = false;
     bool timeUp = false;
+    bool hurryUp = false;
 };
 
-TEST(FrameWatch, TellsWhatChangedBetweenTwoFrames) {
-    FrameSnapshot hurryBefore = Frame({Player(20)}, 961);
-    FrameSnapshot hurryAfter = Frame({Player(20)}, 960);
-    hurryAfter.hurryUp = true;
+TEST(FrameWatch, PlaysWhatTheFramesEventsSayHappened) {
     const std::vector<Case> cases = {
-        {"nothing moves",
-         Frame({Player(20), Enemy("teki1", 300, 2)}),
-         Frame({Player(20), Enemy("teki1", 301, 2)}, 4999),
-         {}},
-        {"a shot", Frame({Player(20, 0)}), Frame({Player(20, 10)}), {Effect::Shot}},
-        {"a shot while the last one's pose lasts",
-         Frame({Player(20, 3)}),
-         Frame({Player(20, 10)}),
-         {Effect::Shot}},
-        {"the pose running down is no shot", Frame({Player(20, 5)}), Frame({Player(20, 4)}), {}},
-        {"hurt", Frame({Player(20)}), Frame({Player(19)}), {Effect::Hurt}, true},
-        {"the last hit point",
-         Frame({Player(1)}),
-         Frame({Player(0)}),
-         {Effect::Death},
-         false,
-         true},
-        {"the clock runs out",
-         Frame({Player(20)}, 0),
-         Frame({Player(-80)}, -1),
+        {"nothing", {}, {}},
+        {"a shot", {{Happening::Shot, 5}}, {Effect::Shot}},
+        {"an enemy hit", {{Happening::EnemyHit, 2}}, {Effect::EnemyHit}},
+        {"an enemy down",
+         {{Happening::EnemyDown, 2}, {Happening::Removed, 2}},
+         {Effect::EnemyDown}},
+        {"the boss hit", {{Happening::BossHit, 3}}, {Effect::BossHit}},
+        {"the boss down", {{Happening::BossDown, 3}}, {Effect::BossDown}},
+        {"hurt", {{Happening::Hurt, 0}}, {Effect::Hurt}, true},
+        {"fallen", {{Happening::Died, 0}}, {Effect::Death}, false, true},
+        {"fallen as the clock ran out",
+         {{Happening::TimeUp, 0}, {Happening::Died, 0}},
          {Effect::Death},
          false,
          true,
          true},
-        {"health picked up", Frame({Player(10)}), Frame({Player(15)}), {Effect::Pickup}},
-        {"time picked up", Frame({Player(20)}, 500), Frame({Player(20)}, 2899), {Effect::Pickup}},
-        {"an enemy hit",
-         Frame({Player(20), Block(), Enemy("teki1", 300, 2)}),
-         Frame({Player(20), Block(), Enemy("teki1", 302, 1)}),
-         {Effect::EnemyHit}},
-        {"an enemy destroyed",
-         Frame({Player(20), Enemy("teki1", 300, 1)}),
-         Frame({Player(20)}),
-         {Effect::EnemyDown}},
-        {"the first of two alike destroyed, the second unhurt",
-         Frame({Player(20), Enemy("teki1", 200, 1), Enemy("teki1", 500, 2)}),
-         Frame({Player(20), Enemy("teki1", 501, 2)}),
-         {Effect::EnemyDown}},
-        {"the second of two alike destroyed, the first hit",
-         Frame({Player(20), Enemy("teki1", 200, 2), Enemy("teki1", 500, 1)}),
-         Frame({Player(20), Enemy("teki1", 200, 1)}),
-         {Effect::EnemyHit, Effect::EnemyDown}},
-        {"a new enemy is neither hit nor destroyed",
-         Frame({Player(20), Enemy("teki1", 200, 2)}),
-         Frame({Player(20), Enemy("teki1", 200, 2), Enemy("teki2-shot", 300, 4)}),
-         {}},
-        {"the boss hit",
-         Frame({Player(20), Enemy("boss", 400, 50)}),
-         Frame({Player(20), Enemy("boss", 399, 49)}),
-         {Effect::BossHit}},
-        {"the boss destroyed",
-         Frame({Player(20), Enemy("boss", 400, 1)}),
-         Frame({Player(20)}, 5000, GamePhase::VictoryPause),
-         {Effect::BossDown}},
-        {"another map: its enemies are not destroyed ones",
-         Frame({Player(20), Enemy("teki1", 600, 1)}, 5000, GamePhase::Play, 3),
-         Frame({Player(20), Enemy("teki2", 100, 1)}, 4999, GamePhase::Play, 4),
-         {Effect::MapChange}},
-        {"a new game from the title",
-         Frame({}, 14450, GamePhase::Title, 0),
-         Frame({Player(20, 10)}, 14449, GamePhase::Play, 0),
-         {}},
-        {"back to the title after a death",
-         Frame({Player(0)}, 300),
-         Frame({Player(20)}, 14450, GamePhase::Title, 0),
-         {}},
-        {"the ending",
-         Frame({Player(20)}, 3000, GamePhase::VictoryPause),
-         Frame({Player(20)}, 3000, GamePhase::Ending),
-         {}},
-        {"hurry-up is a cue, not a sound", hurryBefore, hurryAfter, {}},
+        {"the clock runs out on a hero already down", {{Happening::TimeUp, 0}}, {}},
+        {"a pickup", {{Happening::Pickup, 4}}, {Effect::Pickup}},
+        {"an exit", {{Happening::MapShown, -1}, {Happening::MapChange, -1}}, {Effect::MapChange}},
+        {"a new game is no exit", {{Happening::MapShown, -1}}, {}},
+        {"the hurry-up is a cue, not a sound",
+         {{Happening::HurryUp, -1}},
+         {},
+         false,
+         false,
+         false,
+         true},
+        {"a shot out of the way is heard by nobody", {{Happening::Removed, 5}}, {}},
+        {"each effect once, in their order",
+         {{Happening::EnemyDown, 3},
+          {Happening::Shot, 6},
+          {Happening::EnemyHit, 2},
+          {Happening::EnemyDown, 4},
+          {Happening::Hurt, 0}},
+         {Effect::Shot, Effect::EnemyHit, Effect::EnemyDown, Effect::Hurt},
+         true},
     };
     for (const Case& c : cases) {
         feedback::FrameWatch watch;
-        EXPECT_TRUE(watch.Step(c.before).effects.empty()) << c.what << ": the first frame";
-        const feedback::Changes& changes = watch.Step(c.after);
+        const feedback::Changes& changes = watch.Step(Frame(6), Events(c.happened));
         EXPECT_EQ(changes.effects, c.effects) << c.what;
         EXPECT_EQ(changes.hurt, c.hurt) << c.what;
         EXPECT_EQ(changes.died, c.died) << c.what;
         EXPECT_EQ(changes.timeUp, c.timeUp) << c.what;
+        EXPECT_EQ(changes.hurryUp, c.hurryUp) << c.what;
+        EXPECT_TRUE(watch.Step(Frame(6), GameEvents{}).effects.empty()) << c.what << ": once";
     }
-    feedback::FrameWatch watch;
-    watch.Step(hurryBefore);
-    EXPECT_TRUE(watch.Step(hurryAfter).hurryUp);
-    EXPECT_FALSE(watch.Step(hurryAfter).hurryUp) << "once";
 }
 
-TEST(FrameWatch, AHitEnemyFlashesForAFewFramesWhereverItIsInTheList) {
+TEST(FrameWatch, AHitEnemysFlashFollowsItsPlaceAsTheListChanges) {
+    constexpr int kFull = feedback::kEnemyFlashFrames;
     feedback::FrameWatch watch;
-    watch.Step(Frame({Player(20), Block(), Enemy("teki1", 300, 3), Enemy("teki2", 400, 2)}));
-    // The second enemy is hit; a bullet now stands between them in the list.
-    ObjectSnapshot bullet;
-    bullet.kind = ObjectKind::Bullet;
-    watch.Step(
-        Frame({Player(20), Block(), Enemy("teki1", 301, 3), bullet, Enemy("teki2", 401, 1)}));
-    EXPECT_EQ(watch.Flash(), (std::vector<int>{0, 0, 0, 0, feedback::kEnemyFlashFrames}));
-    // The first enemy is destroyed: the second keeps its flash, one frame less.
-    watch.Step(Frame({Player(20), Block(), Enemy("teki2", 402, 1)}));
-    EXPECT_EQ(watch.Flash(), (std::vector<int>{0, 0, feedback::kEnemyFlashFrames - 1}));
-    for (int i = 0; i < feedback::kEnemyFlashFrames; ++i) {
-        watch.Step(Frame({Player(20), Block(), Enemy("teki2", 402, 1)}));
+    // Places 3 and 5 hit; the shot at 6 and the enemy at 2 taken out: they move up to 2 and 4.
+    watch.Step(Frame(5), Events({{Happening::EnemyHit, 3},
+                                 {Happening::BossHit, 5},
+                                 {Happening::Removed, 6},
+                                 {Happening::EnemyDown, 2},
+                                 {Happening::Removed, 2}}));
+    EXPECT_EQ(watch.Flash(), (std::vector<int>{0, 0, kFull, 0, kFull}));
+    // One taken out after them changes nothing; one before them moves both.
+    watch.Step(Frame(5), Events({{Happening::Removed, 5}}));
+    EXPECT_EQ(watch.Flash(), (std::vector<int>{0, 0, kFull - 1, 0, kFull - 1}));
+    watch.Step(Frame(4), Events({{Happening::Removed, 1}}));
+    EXPECT_EQ(watch.Flash(), (std::vector<int>{0, kFull - 2, 0, kFull - 2}));
+    // Hit again: white from the start; the other runs out.
+    watch.Step(Frame(4), Events({{Happening::EnemyHit, 3}}));
+    for (int i = 0; i < 3; ++i) {
+        watch.Step(Frame(4), GameEvents{});
     }
-    EXPECT_EQ(watch.Flash(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(watch.Flash(), (std::vector<int>{0, 0, 0, kFull - 3}));
+    // One hit and brought down in the same frame leaves no white on what takes its place.
+    watch.Step(
+        Frame(3),
+        Events({{Happening::EnemyHit, 2}, {Happening::EnemyDown, 2}, {Happening::Removed, 2}}));
+    EXPECT_EQ(watch.Flash(), (std::vector<int>{0, 0, kFull - 4}));
+}
+
+TEST(FrameWatch, NoFlashOutlastsItsList) {
+    const auto hit = Events({{Happening::EnemyHit, 2}});
+    struct Case {
+        const char* what;
+        GameEvents events;
+        GamePhase phase;
+        bool forget;
+    };
+    const Case cases[] = {
+        {"another map (hit on the way out)",
+         Events({{Happening::EnemyHit, 1}, {Happening::MapShown, -1}, {Happening::MapChange, -1}}),
+         GamePhase::Play, false},
+        {"back to the title", GameEvents{}, GamePhase::Title, false},
+        {"the ending", GameEvents{}, GamePhase::Ending, false},
+        {"a practice load", GameEvents{}, GamePhase::Play, true},
+    };
+    for (const Case& c : cases) {
+        feedback::FrameWatch watch;
+        watch.Step(Frame(4), hit);
+        ASSERT_EQ(watch.Flash()[2], feedback::kEnemyFlashFrames) << c.what;
+        if (c.forget) {
+            watch.Forget();
+        }
+        watch.Step(Frame(4, c.phase), c.events);
+        EXPECT_EQ(watch.Flash(), (std::vector<int>(4, 0))) << c.what;
+    }
+    // The victory pause is still the field: the boss's last flash runs on there.
+    feedback::FrameWatch watch;
+    watch.Step(Frame(4), hit);
+    watch.Step(Frame(4, GamePhase::VictoryPause), GameEvents{});
+    EXPECT_EQ(watch.Flash()[2], feedback::kEnemyFlashFrames - 1);
 }
 
 constexpr int kZ = shell::kKeyZ;
