@@ -28,6 +28,12 @@ struct GameRunOptions {
 // -1 when the platform cannot start.
 int StartGamePlatform(const GameRunOptions& options);
 
+// Finds the data folder as StartGamePlatform does and opens its files alone, with no host: what
+// a tool that plays the rules and shows nothing needs (the judge of runs). 0; 1 when the data
+// folder is not found or its data cannot be opened (shown as StartGamePlatform shows it); -1 when
+// the files cannot start for another reason. Ended by EndDataFiles.
+int StartGameData(const std::string& dataDir);
+
 // Returns the process exit code: 0 after a normal end, -1 when the platform cannot start,
 // 1 when missing data or a data error stops the game before play. The `features`
 // (app/session/FrameFeature.h) run around each frame, in the order given.

@@ -74,7 +74,10 @@ bool GameLoop::Step() {
 }
 
 void GameLoop::GameFrame() {
-    ClearScreen();
+    // A frame nobody looks at is neither cleared nor drawn: the screen keeps what it last showed.
+    if (options_.draw) {
+        ClearScreen();
+    }
     for (FrameFeature* feature : features_) {
         feature->BeforeTick(gameFrame_, *session_);
     }
