@@ -11,6 +11,7 @@
 
 #include "app/Game.h"
 #include "app/PlayerShell.h"
+#include "app/RunPlayback.h"
 #include "app/RunPlayer.h"
 #include "app/RunVerify.h"
 #include "app/Version.h"
@@ -156,23 +157,6 @@ int Verify(const ReplayArgs& args) {
     return std::fflush(stdout) == 0 ? code : std::max(code, kReplayBadFile);
 }
 
-// Reads and parses the script at `path` (`what` names it in the problem).
-bool LoadScript(const std::string& path, const char* what, InputScript& script,
-                std::string& problem) {
-    std::string text;
-    std::string error;
-    if (!ReadScriptFile(path, text, error)) {
-        problem = std::string("cannot read ") + what + " " + path + ": " + error;
-        return false;
-    }
-    InputScriptError parseError;
-    if (!script.Parse(text, parseError)) {
-        problem = path + ":" + std::to_string(parseError.line) + ": " + parseError.message;
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -192,7 +176,7 @@ int main(int argc, char** argv) {
 
     InputScript script;
     if (!args.inputPath.empty() &&
-        !LoadScript(args.inputPath, "the input script", script, problem)) {
+        !ReadRunFile(args.inputPath, "the input script", script, problem)) {
         return Fail(problem);
     }
 
@@ -223,7 +207,7 @@ int main(int argc, char** argv) {
     options.draw = args.traceDraws || !args.screenshots.empty() || args.shell;
 
     InputScript twin;
-    if (!args.twinPath.empty() && !LoadScript(args.twinPath, "the twin's script", twin, problem)) {
+    if (!args.twinPath.empty() && !ReadRunFile(args.twinPath, "the twin's script", twin, problem)) {
         return Fail(problem);
     }
     const std::uint64_t twinSeed = twin.HasSeed() ? twin.Seed() : options.seed;
