@@ -70,6 +70,7 @@ bool RunPlayer::Took(std::int64_t frame, const GameState& state) {
     mayBegin_ = MayBegin(state);
     if (keepBestStart_ && mayBegin_) {
         before_ = state;
+        before_.events.Clear(); // as the state stands between frames
     }
     return true;
 }
