@@ -18,7 +18,7 @@ struct GameRunOptions {
     int scale = 1; // times 640 x 480; 0 as large as the desktop allows
     bool vsync = true;
     // Whether each frame is drawn. Headless runs that nobody looks at leave it off: the game
-    // then keeps no picture at all.
+    // then reads no picture or font, keeps no picture and neither clears nor draws the screen.
     bool draw = true;
 };
 

@@ -34,8 +34,10 @@ int GameLoop::Start() {
 }
 
 bool GameLoop::LoadGame() {
+    // A run nobody looks at reads no picture and no font: its frames are the same without them.
     std::string problem;
-    std::unique_ptr<const CGameMain> game = LoadRules(problem);
+    std::unique_ptr<const CGameMain> game =
+        LoadRules(problem, options_.draw ? AssetScope::Everything : AssetScope::RulesOnly);
     if (game == nullptr) {
         ShowFatalError(problem.c_str());
         return false;
