@@ -18,7 +18,7 @@ struct GameRunOptions {
     int scale = 1; // times 640 x 480; 0 as large as the desktop allows
     bool vsync = true;
     // Whether each frame is drawn. Headless runs that nobody looks at leave it off: the game
-    // then keeps no picture at all.
+    // then reads no picture or font, keeps no picture and neither clears nor draws the screen.
     bool draw = true;
 };
 
@@ -27,6 +27,12 @@ struct GameRunOptions {
 // found (the places tried are shown) or its data cannot be opened (a broken file.dat, named);
 // -1 when the platform cannot start.
 int StartGamePlatform(const GameRunOptions& options);
+
+// Finds the data folder as StartGamePlatform does and opens its files alone, with no host: what
+// a tool that plays the rules and shows nothing needs (the judge of runs). 0; 1 when the data
+// folder is not found or its data cannot be opened (shown as StartGamePlatform shows it); -1 when
+// the files cannot start for another reason. Ended by EndDataFiles.
+int StartGameData(const std::string& dataDir);
 
 // Returns the process exit code: 0 after a normal end, -1 when the platform cannot start,
 // 1 when missing data or a data error stops the game before play. The `features`

@@ -34,8 +34,10 @@ int GameLoop::Start() {
 }
 
 bool GameLoop::LoadGame() {
+    // A run nobody looks at reads no picture and no font: its frames are the same without them.
     std::string problem;
-    std::unique_ptr<const CGameMain> game = LoadRules(problem);
+    std::unique_ptr<const CGameMain> game =
+        LoadRules(problem, options_.draw ? AssetScope::Everything : AssetScope::RulesOnly);
     if (game == nullptr) {
         ShowFatalError(problem.c_str());
         return false;
@@ -74,7 +76,10 @@ bool GameLoop::Step() {
 }
 
 void GameLoop::GameFrame() {
-    ClearScreen();
+    // A frame nobody looks at is neither cleared nor drawn: the screen keeps what it last showed.
+    if (options_.draw) {
+        ClearScreen();
+    }
     for (FrameFeature* feature : features_) {
         feature->BeforeTick(gameFrame_, *session_);
     }

@@ -1,5 +1,7 @@
 #include "app/Ghost.h"
 
+#include <algorithm>
+
 #include "scene/GameMain.h"
 
 bool Ghost::Load(const std::string& runText, const std::string& version, std::string& problem) {
@@ -49,16 +51,14 @@ void Ghost::Work(const CGameMain& game, std::chrono::steady_clock::time_point de
         p.played = 0;
     }
     // Catching up with the player's run, a few frames between looks at the clock.
-    constexpr int kFramesBetweenLooks = 16;
+    constexpr std::int64_t kFramesBetweenLooks = 16;
     while (p.played < p.wanted && budget > 0 && std::chrono::steady_clock::now() < deadline) {
-        for (int n = 0; n < kFramesBetweenLooks && p.played < p.wanted && budget > 0;
-             ++n, --budget) {
-            game.Tick(p.state, run_.FrameAt(p.frame), nullptr);
-            // Nobody hears the ghost or is told its random numbers.
-            p.state.events.Clear();
-            ++p.frame;
-            ++p.played;
-        }
+        const std::int64_t n = std::min({kFramesBetweenLooks, p.wanted - p.played, budget});
+        // Nobody hears the ghost or is told its random numbers.
+        PlayRun(game, run_, p.state, p.frame, p.frame + n);
+        p.frame += n;
+        p.played += n;
+        budget -= n;
     }
     if (Showing()) {
         game.FillSnapshot(p.state, p.snapshot);

@@ -7,6 +7,11 @@
 
 #include "input/InputScript.h"
 
+// Reads and parses the run file at `path`; false with the problem, naming the file ("cannot read
+// " + `what` + " " + path + ": ..." when it cannot be read, "path:line: ..." when it is no run).
+bool ReadRunFile(const std::string& path, const std::string& what, InputScript& script,
+                 std::string& problem);
+
 class RunPlayback {
   public:
     // Reads the run; false with the problem (naming the file) when it cannot be read.

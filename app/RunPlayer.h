@@ -9,17 +9,42 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "app/RunTally.h"
+#include "input/Input.h"
 #include "input/InputScript.h"
 #include "objects/GameState.h"
 #include "scene/FrameSnapshot.h"
 #include "shell/Records.h"
 
 class CGameMain;
+class DrawList;
 
 // Two hours of frames at 60 a second: no run of the game's 25 maps comes near it.
 constexpr std::int64_t kRunFrameCap = std::int64_t{2} * 60 * 60 * 60;
+
+// What a run has down in `frame`: the keys and the pad as the devices would report them (a
+// player's shell reads those), and the game's buttons among them. Every player of a run takes its
+// frames from here.
+struct RunInput {
+    unsigned char keys[256];
+    int pad = 0;
+    InputFrame game;
+};
+RunInput RunInputAt(const InputScript& script, std::int64_t frame);
+
+// Called after each frame a run plays, with its number and the state after it; false stops the
+// run there.
+using RunFrameReport = std::function<bool(std::int64_t frame, const GameState& state)>;
+
+// Plays frames [from, to) of `script` on `state` by `game`'s rules, with each frame's picture in
+// `picture` when one is given (none costs nothing), and reports each frame to `report` (if any).
+// What the frames ask of the world outside (sounds, random numbers, warnings) goes nowhere: the
+// state's events are cleared after each report. Returns the frames played.
+std::int64_t PlayRun(const CGameMain& game, const InputScript& script, GameState& state,
+                     std::int64_t from, std::int64_t to, DrawList* picture = nullptr,
+                     const RunFrameReport& report = {});
 
 class RunPlayer {
   public:
@@ -54,7 +79,8 @@ class RunPlayer {
     std::int64_t BestFrame() const { return bestFrame_; }
 
   private:
-    void Step();
+    // After frame `frame`: the attempt counted, and the best kept.
+    bool Took(std::int64_t frame, const GameState& state);
 
     const CGameMain& game_;
     const InputScript& script_;
@@ -62,6 +88,10 @@ class RunPlayer {
     std::int64_t end_;
     std::int64_t frame_ = 0;
     GameState state_;
+    // Whether the next frame may begin an attempt (the state is on the title or the ending), and
+    // with keepBestStart the state before it.
+    bool mayBegin_ = false;
+    GameState before_;
     FrameSnapshot snapshot_;
     RunTally tally_;
     int attempts_ = 0;

@@ -9,24 +9,22 @@ RunJudge::RunJudge() = default;
 
 RunJudge::~RunJudge() {
     if (started_) {
-        EndPlatform();
-        game_.reset(); // after the platform, as the game's loop lets its scene go
+        EndDataFiles();
+        game_.reset();
         SetDataFolder(nullptr);
     }
 }
 
 int RunJudge::Start(const std::string& dataDir) {
-    GameRunOptions options;
-    options.host = PlatformHost::Offscreen;
-    options.dataDir = dataDir;
-    options.draw = false;
-    const int platform = StartGamePlatform(options);
-    if (platform != 0) {
-        return platform;
+    // A run is judged on the rules alone: the data folder's files are all it needs of the
+    // platform, and of them only what the rules play on.
+    const int data = StartGameData(dataDir);
+    if (data != 0) {
+        return data;
     }
     started_ = true;
     std::string problem;
-    game_ = LoadRules(problem);
+    game_ = LoadRules(problem, AssetScope::RulesOnly);
     if (game_ == nullptr) {
         ShowFatalError(problem.c_str());
         return 1;

@@ -1,6 +1,7 @@
-// Judging run files: the game's data loaded once, on the offscreen platform with nothing drawn,
-// and each run played on the rules alone (RunPlayer), counted by the same RunTally the best times
-// are kept by. velkaronde-replay --verify prints the verdicts.
+// Judging run files: what the rules need of the game's data (the maps, the enemy table and the
+// sounds' lengths) read once, with no platform host started and nothing drawn, and each run played
+// on the rules alone (RunPlayer), counted by the same RunTally the best times are kept by.
+// velkaronde-replay --verify prints the verdicts.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +39,9 @@ class RunJudge {
     RunJudge(const RunJudge&) = delete;
     RunJudge& operator=(const RunJudge&) = delete;
 
-    // Starts the offscreen platform and loads the data from `dataDir` (as in GameRunOptions).
-    // 0 to go on with Judge; 1 when the data stops the game, -1 when the platform cannot start
-    // (the problem has been shown).
+    // Opens the data folder (`dataDir` as in GameRunOptions) and reads what the rules need of
+    // it. 0 to go on with Judge; 1 when the data stops the game, -1 when its files cannot be
+    // opened for another reason (the problem has been shown).
     int Start(const std::string& dataDir);
     // Plays every frame of `script` up to `maxFrames` with its seed (1 when it has no header). A
     // practice run (InputScript::Practice) never verifies as finished.

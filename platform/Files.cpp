@@ -220,6 +220,21 @@ std::string DataProblem() {
     return LastDataProblem();
 }
 
+int StartDataFiles() {
+    if (platform_internal::RunningHost() != nullptr) {
+        return 0; // the whole platform runs, files and all
+    }
+    return platform_internal::StartFiles() ? 0 : -1;
+}
+
+void EndDataFiles() {
+    if (platform_internal::RunningHost() != nullptr) {
+        return; // EndPlatform's to end
+    }
+    platform_internal::EndSound(); // the lengths read
+    platform_internal::EndFiles();
+}
+
 long FileSize(const char* path) {
     const char* shown = path != nullptr ? path : "(no path)";
     std::string name;

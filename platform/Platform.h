@@ -40,6 +40,12 @@ int StartPlatform(); // 0, or -1 when the platform cannot start
 // data was not the cause.
 std::string DataProblem();
 void EndPlatform();
+// Instead of StartPlatform, for a tool that reads the game's data and shows, plays and reads from
+// the player nothing (the judge of runs): only the data folder's files, with no host. The files
+// (FileSize, FileOpen, FileRead, FileClose) and the sounds' lengths (LoadSoundFile, SoundLength)
+// work until EndDataFiles. 0, or -1 when the data cannot be opened (DataProblem says why).
+int StartDataFiles();
+void EndDataFiles();
 
 void SetClearColor(int r, int g, int b);
 void SetTransparentColor(int r, int g, int b);

@@ -38,16 +38,25 @@ std::int32_t TilesToPixels(std::int32_t tiles) {
                                      static_cast<std::uint32_t>(assets::kTileSize));
 }
 
-// A picture of the catalogue as a sprite: cut into its cells, or whole.
-std::unique_ptr<CSprite> MakeSprite(const std::string& path, const assets::SPicture& picture) {
+// A picture of the catalogue as a sprite: cut into its cells, or whole. Without its images, the
+// sprite has the same cells, none of them with a picture (as when the file is missing).
+std::unique_ptr<CSprite> MakeSprite(const std::string& path, const assets::SPicture& picture,
+                                    bool withImages) {
+    if (!withImages) {
+        return std::make_unique<CSprite>("none", picture.cells == 0 ? 1 : picture.cells, 1, 1, 0, 0,
+                                         "none");
+    }
     if (picture.cells == 0) {
         return std::make_unique<CSprite>(path, "none");
     }
     return std::make_unique<CSprite>(path, picture.cells, picture.across, picture.down,
                                      picture.cellWidth, picture.cellHeight, "none");
 }
-std::unique_ptr<CSprite> MakeSprite(const assets::SPicture& picture) {
-    return MakeSprite(picture.path, picture);
+
+// Whether the player heads the list, as in every state but a map with nobody on it.
+bool HasPlayer(const GameState& state) {
+    const CGMainObject* front = state.Player();
+    return front != nullptr && front->GetKind() == ObjectKind::Player;
 }
 
 bool GoPressed(const GameState& state) {
@@ -82,9 +91,17 @@ void LoadFontFile(const char* path) {
 
 } // namespace
 
+CGameMain::CGameMain(std::vector<CMapData> maps, EnemyDataTable enemyKinds)
+    : maps_(std::move(maps)), enemyKinds_(std::move(enemyKinds)) {}
+
 CSprite* CGameMain::Keep(std::unique_ptr<CSprite> sprite) {
     sprites_.push_back(std::move(sprite));
     return sprites_.back().get();
+}
+
+CSprite* CGameMain::KeepSprite(const std::string& path, const assets::SPicture& picture,
+                               bool withImages) {
+    return Keep(MakeSprite(path, picture, withImages));
 }
 
 // A dead death effect starts a new game and ends the sweep at once (the new map takes the rest
@@ -145,8 +162,9 @@ bool CGameMain::ExitLeadsSomewhere(GameState& state, std::size_t exitIndex) cons
 // reads the player's centre and the map's width afresh, so an exit that arrives beyond an edge of
 // the new map leads on through that edge in the same frame.
 void CGameMain::CheckExits(GameState& state) const {
-    if (state.mapNumber < 0 || static_cast<std::size_t>(state.mapNumber) >= maps_.size()) {
-        return; // no map shown
+    if (state.mapNumber < 0 || static_cast<std::size_t>(state.mapNumber) >= maps_.size() ||
+        !HasPlayer(state)) {
+        return; // no map shown, or nobody to leave it
     }
     CGMainObject* player = state.Player();
     for (std::size_t edge = 0; edge < 4; ++edge) {
@@ -173,25 +191,27 @@ void CGameMain::CheckExits(GameState& state) const {
     }
 }
 
-void CGameMain::LoadAssets() {
+void CGameMain::LoadAssets(AssetScope scope) {
+    const bool everything = scope == AssetScope::Everything;
     // Every object of a kind shares one sprite, reached through the state's art because blocks,
     // effects, items and bullets are made far from here.
-    playerSprite_ = Keep(MakeSprite(assets::kPlayerSheet));
+    playerSprite_ = KeepSprite(assets::kPlayerSheet.path, assets::kPlayerSheet, everything);
     art_.player = playerSprite_;
-    art_.block = Keep(MakeSprite(assets::kBlockPicture));
-    art_.effect = Keep(MakeSprite(assets::kDeathEffectSheet));
+    art_.block = KeepSprite(assets::kBlockPicture.path, assets::kBlockPicture, everything);
+    art_.effect = KeepSprite(assets::kDeathEffectSheet.path, assets::kDeathEffectSheet, everything);
     for (const assets::SPicture& picture : assets::kItemPictures) {
-        art_.items.push_back(Keep(MakeSprite(picture)));
+        art_.items.push_back(KeepSprite(picture.path, picture, everything));
     }
     for (const assets::SPicture& picture : assets::kBulletPictures) {
-        art_.bullets.push_back(Keep(MakeSprite(picture)));
+        art_.bullets.push_back(KeepSprite(picture.path, picture, everything));
     }
 
     // The screen images are only ever drawn whole at the top-left corner: plain handles.
-    for (int slot = 0; slot < 4; ++slot) {
+    for (int slot = 0; everything && slot < 4; ++slot) {
         screenImages_[slot] = LoadImageFile(assets::kScreenPictures[slot].path);
     }
 
+    // The rules time the tracks by their lengths, so the sounds are read either way.
     for (const assets::SSound& sound : assets::kSounds) {
         const auto track = static_cast<std::size_t>(sound.slot);
         trackHandles_[track] = LoadSoundFile(sound.path);
@@ -201,8 +221,10 @@ void CGameMain::LoadAssets() {
     }
 
     // The font file's families are registered first so that the status font finds its family.
-    LoadFontFile(assets::kFontFile);
-    statusFont_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, 0);
+    if (everything) {
+        LoadFontFile(assets::kFontFile);
+        statusFont_ = MakeFont(assets::kFontFamily, 24, 1, 3, -1, 0);
+    }
 
     // Every map is read now, not when it is first shown, so bad data stops the game before play
     // with one line naming the file and the row.
@@ -224,7 +246,7 @@ void CGameMain::LoadAssets() {
         return;
     }
     for (CEnemyData& kind : enemyKinds_) {
-        kind.sprite = Keep(MakeSprite(kind.image, assets::kEnemySheet));
+        kind.sprite = KeepSprite(kind.image, assets::kEnemySheet, everything);
     }
 }
 
@@ -318,8 +340,9 @@ void CGameMain::Rules(GameState& state, DrawList* picture) const {
         UpdateMusic(state);
         CGMainObject* player = state.Player();
 
-        // Time-out: once, since the time then stays below 0 until a time bonus.
-        if (state.timeCount == 0) {
+        // Time-out: once, since the time then stays below 0 until a time bonus. A map with
+        // nobody on it (EmptyMapState) has nobody to time out.
+        if (state.timeCount == 0 && HasPlayer(state)) {
             state.Add(std::make_unique<CEffect>(state, player->GetX(), player->GetY()));
             const bool standing = player->GetHp() > 0;
             player->SubHp(100);
@@ -417,6 +440,15 @@ void CGameMain::SetMap(GameState& state, std::int32_t mapNumber, std::int32_t x,
     if (player != nullptr && player->GetKind() == ObjectKind::Player) {
         player->SetPos(static_cast<float>(x), static_cast<float>(y));
     }
+}
+
+GameState CGameMain::EmptyMapState(std::int32_t mapNumber) const {
+    GameState state;
+    state.art = &art_;
+    state.phase = GamePhase::Play;
+    state.timeCount = kPlayTime;
+    SetMap(state, mapNumber, 0, 0);
+    return state;
 }
 
 void CGameMain::UpdateMusic(GameState& state) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "input/Input.h"
+#include "objects/AssetCatalogue.h"
 #include "objects/DrawList.h"
 #include "objects/GameState.h"
 #include "objects/Sprite.h"
@@ -25,15 +26,25 @@
 
 struct FrameSnapshot;
 
+// What LoadAssets reads: every file, or only what the rules play on (the maps, the enemy table
+// and the sounds' lengths), for a game that is never seen or heard (the judge of runs). Without
+// the pictures and the font, the sprites keep their cells with no image behind them and nothing
+// can be drawn; the frames play exactly as with everything.
+enum class AssetScope { Everything, RulesOnly };
+
 class CGameMain {
   public:
     CGameMain() = default;
+    // The rules alone over these maps and enemy kinds, nothing read from the data folder: the
+    // data checker plays its own maps this way.
+    CGameMain(std::vector<CMapData> maps, EnemyDataTable enemyKinds);
     CGameMain(const CGameMain&) = delete;
     CGameMain& operator=(const CGameMain&) = delete;
 
-    // Loads every file of the data folder. A data error that stops the game before play is left
-    // in FatalDataError() (one line naming the file and the problem); the caller reports it.
-    void LoadAssets();
+    // Loads the files of the data folder `scope` asks for. A data error that stops the game before
+    // play is left in FatalDataError() (one line naming the file and the problem); the caller
+    // reports it.
+    void LoadAssets(AssetScope scope = AssetScope::Everything);
 
     // ---- The rules, on any state -----------------------------------------------------------
     // A state as at the start of the game: the player at its start, the logo showing, no sound
@@ -48,6 +59,10 @@ class CGameMain {
     // Leaving a run (Quit on the page): as Init, then the title, past the logo.
     void BackToTitle(GameState& state) const;
     void SetMap(GameState& state, std::int32_t mapNumber, std::int32_t x, std::int32_t y) const;
+    // Map `mapNumber` in play as SetMap shows it, with nobody on it: its blocks and fresh
+    // enemies, and no player. Its frames move the enemies and their shots; nothing leaves by an
+    // exit and the clock running out ends nothing.
+    GameState EmptyMapState(std::int32_t mapNumber) const;
     void UpdateMusic(GameState& state) const;
     // The background and the objects as play shows them, the player too if `withPlayer`.
     void DrawPlayfield(const GameState& state, DrawList& out, bool withPlayer) const;
@@ -81,6 +96,8 @@ class CGameMain {
     friend class SceneTestAccess;
 
     CSprite* Keep(std::unique_ptr<CSprite> sprite);
+    // A sprite of `picture`'s cells: its images when `withImages`, else none.
+    CSprite* KeepSprite(const std::string& path, const assets::SPicture& picture, bool withImages);
     void Screens(GameState& state, DrawList* picture) const;
     // Takes every dead object out of the list and destroys it.
     void Sweep(GameState& state) const;

@@ -22,9 +22,9 @@ bool SameMusic(const GameState& a, const GameState& b) {
 
 } // namespace
 
-std::unique_ptr<const CGameMain> LoadRules(std::string& problem) {
+std::unique_ptr<const CGameMain> LoadRules(std::string& problem, AssetScope scope) {
     auto game = std::make_unique<CGameMain>();
-    game->LoadAssets();
+    game->LoadAssets(scope);
     if (!game->FatalDataError().empty()) {
         problem = game->FatalDataError();
         return nullptr;

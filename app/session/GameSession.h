@@ -14,12 +14,12 @@
 #include "objects/DrawList.h"
 #include "objects/GameState.h"
 #include "scene/FrameSnapshot.h"
+#include "scene/GameMain.h"
 
-class CGameMain;
-
-// Loads every file of the data folder into a game: null, with the problem (one line naming the
-// file), when bad data stops the game before play.
-std::unique_ptr<const CGameMain> LoadRules(std::string& problem);
+// Loads the data folder's files into a game (every file, or those the rules alone need): null,
+// with the problem (one line naming the file), when bad data stops the game before play.
+std::unique_ptr<const CGameMain> LoadRules(std::string& problem,
+                                           AssetScope scope = AssetScope::Everything);
 
 // What a frame (or a command) asked of the world outside the rules, passed on: the sounds started
 // or stopped on the platform, the random numbers told to the observer, the warnings logged.

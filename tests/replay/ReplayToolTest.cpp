@@ -529,6 +529,8 @@ TEST_F(ReplayTool, VerifySaysWhetherTheBossFellAndWithWhatTimeLeft) {
         EXPECT_EQ(v["max_frames"], 432000);
         EXPECT_EQ(run.err.find("is a practice run") != std::string::npos, c.practiceNamed)
             << run.err;
+        // The world has no pictures and no font, and the judge never looks for them.
+        EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
     }
 }
 

@@ -1,14 +1,18 @@
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "SceneSupport.h"
 #include "app/Game.h"
 #include "app/session/FrameFeature.h"
 #include "app/session/GameSession.h"
 #include "input/Input.h"
+#include "input/InputScript.h"
+#include "objects/DrawList.h"
 #include "objects/GameState.h"
 #include "objects/Sprite.h"
 #include "platform/tools/PlatformTools.h"
+#include "scene/GameMain.h"
 #include "stage/Block.h"
 
 namespace {
@@ -77,6 +81,78 @@ TEST_F(LoadAssets, MissingImagesAndSoundsLeaveInvalidHandlesAndTheGameGoesOn) {
     EXPECT_EQ(session.State().TrackPlaying(2), -1) << "a track that did not load reads as -1";
     session.Frame(InputFrame()); // the logo frame draws its white rectangle and an invalid image
     EXPECT_EQ(session.State().phaseFrames, 1);
+}
+
+// The rules alone read no picture and no font, and their frames are the whole game's: each
+// sprite keeps its cells, none with an image, and the tracks have their lengths.
+TEST_F(LoadAssets, TheRulesAloneReadNoPictureAndPlayTheSameFrames) {
+    std::string problem;
+    const std::unique_ptr<const CGameMain> whole = LoadRules(problem);
+    ASSERT_NE(whole, nullptr) << problem;
+    const std::unique_ptr<const CGameMain> rules = LoadRules(problem, AssetScope::RulesOnly);
+    ASSERT_NE(rules, nullptr) << problem;
+
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(rules->ScreenImage(slot).Value(), -1) << slot;
+    }
+    GameState played = rules->NewState(7);
+    GameState seen = whole->NewState(7);
+    const GameArt& art = *played.art;
+    ASSERT_EQ(art.items.size(), 4u);
+    ASSERT_EQ(art.bullets.size(), 6u);
+    EXPECT_EQ(art.effect->cellCount, 3);
+    ASSERT_EQ(art.player->handles.size(), 54u);
+    for (const ImageHandle handle : art.player->handles) {
+        EXPECT_EQ(handle.Value(), -1);
+    }
+    EXPECT_EQ(art.block->Handle(0).Value(), -1);
+    ASSERT_EQ(rules->EnemyKinds().size(), 2u);
+    EXPECT_EQ(rules->EnemyKinds()[1].sprite->Handle(3).Value(), -1);
+    for (std::size_t t = 0; t < played.tracks.size(); ++t) {
+        EXPECT_TRUE(played.tracks[t].loaded) << t;
+        EXPECT_EQ(played.tracks[t].samples, seen.tracks[t].samples) << t;
+    }
+
+    // Past the logo into play, walking, jumping and shooting across map 0.
+    InputScript script;
+    InputScriptError error;
+    ASSERT_TRUE(
+        script.Parse("*121\nz\n*20\nright *40\nright x\nright *9\nright z x\n*200\n", error))
+        << error.message;
+    DrawList picture;
+    for (std::int64_t frame = 0; frame < script.FrameCount(); ++frame) {
+        rules->Tick(played, script.FrameAt(frame), nullptr);
+        whole->Tick(seen, script.FrameAt(frame), &picture);
+        ASSERT_EQ(rules->SaveState(played), whole->SaveState(seen)) << "frame " << frame;
+    }
+    EXPECT_EQ(played.phase, GamePhase::Play);
+}
+
+// A map with nobody on it: its blocks and enemies as SetMap shows them, no player; its frames
+// move the enemies, and neither an edge nor the clock running out ends anything.
+TEST_F(LoadAssets, AMapWithNobodyOnItPlaysItsEnemiesAlone) {
+    std::string problem;
+    const std::unique_ptr<const CGameMain> rules = LoadRules(problem, AssetScope::RulesOnly);
+    ASSERT_NE(rules, nullptr) << problem;
+    GameState state = rules->EmptyMapState(0);
+    EXPECT_EQ(state.mapNumber, 0);
+    EXPECT_EQ(state.phase, GamePhase::Play);
+    std::vector<ObjectKind> kinds;
+    for (const std::unique_ptr<CGMainObject>& object : state.objects) {
+        kinds.push_back(object->GetKind());
+    }
+    EXPECT_EQ(kinds, (std::vector<ObjectKind>{ObjectKind::Block, ObjectKind::Block,
+                                              ObjectKind::Enemy, ObjectKind::Enemy}));
+    const float startY = state.objects.back()->GetY();
+    // Past the play time, which a player would not outlive.
+    for (int frame = 0; frame < 14500; ++frame) {
+        rules->Tick(state, InputFrame(), nullptr);
+        state.events.Clear();
+    }
+    EXPECT_EQ(state.phase, GamePhase::Play);
+    EXPECT_EQ(state.mapNumber, 0);
+    EXPECT_EQ(state.objects.size(), 4u) << "no death effect, nothing taken out";
+    EXPECT_NE(state.objects.back()->GetY(), startY) << "the enemies moved";
 }
 
 // A map whose frames would not fit in a 60th of a second loads with one warning naming it, the

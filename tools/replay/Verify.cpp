@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RunPlayback.h"
 #include "input/InputScript.h"
 #include "platform/formats/Printable.h"
 #include "tools/replay/ReplayArgs.h"
@@ -22,16 +23,9 @@ VerifiedFile VerifyRunFile(const RunJudge& judge, const std::string& path, std::
     line["run"] = path;
     std::string problem;
     InputScript script;
-    {
-        std::string text;
-        InputScriptError parseError;
-        if (!ReadScriptFile(path, text, problem)) {
-            problem = "cannot read the run " + path + ": " + problem;
-        } else if (!script.Parse(text, parseError)) {
-            problem = path + ":" + std::to_string(parseError.line) + ": " + parseError.message;
-        } else if (!RunVersionPlayable(script.Version(), version, problem)) {
-            problem = path + ": " + problem;
-        }
+    if (ReadRunFile(path, "the run", script, problem) &&
+        !RunVersionPlayable(script.Version(), version, problem)) {
+        problem = path + ": " + problem;
     }
     if (!problem.empty()) {
         line["error"] = formats::PrintableText(problem);

@@ -11,6 +11,8 @@
 
 #include "app/Game.h"
 #include "app/PlayerShell.h"
+#include "app/RunPlayback.h"
+#include "app/RunPlayer.h"
 #include "app/RunVerify.h"
 #include "app/Version.h"
 #include "app/session/FrameFeature.h"
@@ -60,12 +62,10 @@ class ReplayHooks : public FrameFeature {
             recorder_->StartFrames();
             SetPlatformObserver(recorder_);
         }
-        unsigned char keys[256];
-        int padMask = 0;
-        script_.StateAt(frame, keys, padMask);
         // The game takes the script's buttons; a player's shell (--shell) reads the devices.
-        input_ = InputFrameFromState(keys, padMask);
-        SetScriptedInput(keys, padMask);
+        const RunInput input = RunInputAt(script_, frame);
+        input_ = input.game;
+        SetScriptedInput(input.keys, input.pad);
         return GoOn(true);
     }
 
@@ -83,8 +83,7 @@ class ReplayHooks : public FrameFeature {
             if (frame == 0) {
                 twinState_ = game.NewState(twinSeed_);
             }
-            game.Tick(twinState_, ScriptFrame(*twin_, frame), nullptr);
-            twinState_.events.Clear(); // the twin is neither heard nor traced
+            PlayRun(game, *twin_, twinState_, frame, frame + 1); // neither heard nor traced
         }
     }
 
@@ -97,13 +96,6 @@ class ReplayHooks : public FrameFeature {
     const std::string& Problem() const { return problem_; }
 
   private:
-    static InputFrame ScriptFrame(const InputScript& script, int frame) {
-        unsigned char keys[256];
-        int padMask = 0;
-        script.StateAt(frame, keys, padMask);
-        return InputFrameFromState(keys, padMask);
-    }
-
     // Saves the game as bytes, plays a copy half a period ahead without showing or hearing
     // anything, then reads the saved bytes back into that copy and puts it in the session's
     // place: the run goes on from the state read back (whose music is the session's already).
@@ -111,9 +103,7 @@ class ReplayHooks : public FrameFeature {
         const CGameMain& game = session.Game();
         const std::vector<unsigned char> saved = game.SaveState(session.State());
         GameState ahead = session.State();
-        for (int k = 0; k < args_.rewindEvery / 2; ++k) {
-            game.Tick(ahead, ScriptFrame(script_, frame + k), nullptr);
-        }
+        PlayRun(game, script_, ahead, frame, frame + args_.rewindEvery / 2);
         std::string error;
         if (!game.RestoreState(saved, ahead, error)) {
             if (problem_.empty()) {
@@ -167,23 +157,6 @@ int Verify(const ReplayArgs& args) {
     return std::fflush(stdout) == 0 ? code : std::max(code, kReplayBadFile);
 }
 
-// Reads and parses the script at `path` (`what` names it in the problem).
-bool LoadScript(const std::string& path, const char* what, InputScript& script,
-                std::string& problem) {
-    std::string text;
-    std::string error;
-    if (!ReadScriptFile(path, text, error)) {
-        problem = std::string("cannot read ") + what + " " + path + ": " + error;
-        return false;
-    }
-    InputScriptError parseError;
-    if (!script.Parse(text, parseError)) {
-        problem = path + ":" + std::to_string(parseError.line) + ": " + parseError.message;
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -203,7 +176,7 @@ int main(int argc, char** argv) {
 
     InputScript script;
     if (!args.inputPath.empty() &&
-        !LoadScript(args.inputPath, "the input script", script, problem)) {
+        !ReadRunFile(args.inputPath, "the input script", script, problem)) {
         return Fail(problem);
     }
 
@@ -234,7 +207,7 @@ int main(int argc, char** argv) {
     options.draw = args.traceDraws || !args.screenshots.empty() || args.shell;
 
     InputScript twin;
-    if (!args.twinPath.empty() && !LoadScript(args.twinPath, "the twin's script", twin, problem)) {
+    if (!args.twinPath.empty() && !ReadRunFile(args.twinPath, "the twin's script", twin, problem)) {
         return Fail(problem);
     }
     const std::uint64_t twinSeed = twin.HasSeed() ? twin.Seed() : options.seed;
