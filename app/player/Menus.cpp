@@ -212,9 +212,8 @@ void Menus::DrawSettingsMenu() {
         DrawFormattedText(576 - width, y, color, small, "%s", value.c_str());
     }
     const std::string& message = menu.Message();
-    const std::string help =
-        !message.empty() ? message
-                         : shell::MenuHint(context_.settings.bindings,
-                                           "Up/Down pick, Left/Right change");
+    const std::string help = !message.empty() ? message
+                                              : shell::MenuHint(context_.settings.bindings,
+                                                                "Up/Down pick, Left/Right change");
     Wrapped(small, kScreenHeight - 68, 520, kDim, help);
 }

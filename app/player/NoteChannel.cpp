@@ -44,7 +44,7 @@ void NoteChannel::Draw(const FontHandle& font, bool overlays) {
     DrawShade(centre - widest / 2 - 10, 4, centre + (widest + 1) / 2 + 10, 10 + height, 0, 170);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int width = TextWidth(font, lines[i].c_str());
-        DrawFormattedText(centre - width / 2, 7 + kLineHeight * static_cast<int>(i), 0xFFFFFF,
-                          font, "%s", lines[i].c_str());
+        DrawFormattedText(centre - width / 2, 7 + kLineHeight * static_cast<int>(i), 0xFFFFFF, font,
+                          "%s", lines[i].c_str());
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Game.h"
@@ -38,16 +39,16 @@ class NewRunListener {
 
 // What the pause gate said this frame, for the features that act on it after it.
 struct GateNews {
-    bool stepped = false;      // the gate ran (no settings menu, no playback)
-    bool runGame = false;      // and lets the game's frame run
-    bool backToTitle = false;  // the page's Quit: a fresh gate at the title
+    bool stepped = false;     // the gate ran (no settings menu, no playback)
+    bool runGame = false;     // and lets the game's frame run
+    bool backToTitle = false; // the page's Quit: a fresh gate at the title
     bool togglePractice = false;
     int loadMap = -1;
 };
 
 class PlayerContext {
   public:
-    explicit PlayerContext(PlayerShellOptions options) : options(std::move(options)) {}
+    explicit PlayerContext(PlayerShellOptions given) : options(std::move(given)) {}
 
     // Reads the settings file (leaving a killed save's temporary files behind) and takes the
     // command line's window over it; puts the window part and the seed into `run`.
@@ -90,15 +91,15 @@ class PlayerContext {
     shell::PauseGate gate;
     std::unique_ptr<shell::SettingsMenu> settingsMenu;
     bool wasPaused = false;
-    std::string pausedLook; // what the kept paused picture (slot 1) shows; "" when none
+    std::string pausedLook;     // what the kept paused picture (slot 1) shows; "" when none
     bool menuTookFrame = false; // the settings menu had this frame's keys
     GateNews gateNews;
     bool maskPending = false;
     // The key counts of the game's last frame, the keyboard's and the pad's apart.
     InputCounts seenCounts;
 
-    bool practice = false;                  // practice mode is on
-    std::int64_t playbackFrame = 0;         // --play: the next frame of the recorded run
+    bool practice = false;          // practice mode is on
+    std::int64_t playbackFrame = 0; // --play: the next frame of the recorded run
     bool fullscreenSeen = false;
     bool screenshotPending = false; // F12: saved once this frame is drawn, before the notes
     bool keptClean = false;         // the last game frame was kept before its notes were drawn

@@ -7,7 +7,8 @@ void RunRecords::Load() {
     if (context_.options.configFolder.empty()) {
         return;
     }
-    shell::LoadedRecords records = shell::LoadRecords(shell::RecordsPath(context_.options.configFolder));
+    shell::LoadedRecords records =
+        shell::LoadRecords(shell::RecordsPath(context_.options.configFolder));
     for (const std::string& warning : records.warnings) {
         LogWarning("%s", warning.c_str());
     }

@@ -69,8 +69,8 @@ void SplitsPanel::AfterGame(int /*frame*/, const GameSession& session) {
 void SplitsPanel::DrawPanel() {
     const FontHandle& font = context_.smallFont;
     const RunTally& tally = records_.Tally();
-    const std::vector<shell::SplitRow> rows = shell::CompareSplits(
-        tally.Splits(), records_.CompareSplits(), records_.CompareSegments());
+    const std::vector<shell::SplitRow> rows =
+        shell::CompareSplits(tally.Splits(), records_.CompareSplits(), records_.CompareSegments());
     if (rows.empty()) {
         return;
     }
@@ -111,8 +111,8 @@ void SplitsPanel::DrawPanel() {
         int x = kRight - width;
         DrawFormattedText(x, y, color, font, "%s", cell[0].c_str());
         x += widths[0] + kGap + widths[1];
-        DrawFormattedText(x - TextWidth(font, cell[1].c_str()), y, gold ? kGold : color, font,
-                          "%s", cell[1].c_str());
+        DrawFormattedText(x - TextWidth(font, cell[1].c_str()), y, gold ? kGold : color, font, "%s",
+                          cell[1].c_str());
         if (!cell[2].empty()) {
             DrawFormattedText(kRight - TextWidth(font, cell[2].c_str()), y, DeltaColor(row), font,
                               "%s", cell[2].c_str());
