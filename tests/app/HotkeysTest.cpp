@@ -50,12 +50,9 @@ TEST_F(HotkeysTest, MTogglesTheMusicAndSavesItOncePerPress) {
         const char* note;
     };
     const Beat beats[] = {
-        {1, true, true, "Music muted"},
-        {20, true, true, "Music muted"}, // held: no new press
-        {1, false, true, "Music muted"},
-        {1, true, false, "Music on"},
-        {3, false, false, "Music on"},
-        {1, true, true, "Music muted"},
+        {1, true, true, "Music muted"},  {20, true, true, "Music muted"}, // held: no new press
+        {1, false, true, "Music muted"}, {1, true, false, "Music on"},
+        {3, false, false, "Music on"},   {1, true, true, "Music muted"},
     };
     for (const Beat& beat : beats) {
         if (beat.m) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "FeatureRig.h"
@@ -18,10 +19,13 @@ constexpr int kJumpEntry = 4;
 
 struct PauseCase {
     const char* what;
-    int pressed;   // pressed during the pause and held on into play
-    int entry;     // its key count
-    bool resumes;  // the press itself closes the menu (Resume is chosen), else Esc does
+    int pressed;  // pressed during the pause and held on into play
+    int entry;    // its key count
+    bool resumes; // the press itself closes the menu (Resume is chosen), else Esc does
 };
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class PauseFeatureTest : public FeatureTest, public ::testing::WithParamInterface<PauseCase> {
   protected:
@@ -63,10 +67,10 @@ TEST_P(PauseFeatureTest, AKeyPressedDuringThePauseIsNoPressUntilLetGo) {
     EXPECT_EQ(LastSnapshot().keyCounts[c.entry], 1) << "a press again once let go";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PauseFeatureTest,
-    ::testing::Values(PauseCase{"Z chooses Resume", shell::kKeyZ, kJumpEntry, true},
-                      PauseCase{"Up moves the menu, Esc closes it", shell::kKeyUp, kUpEntry,
-                                false}));
+INSTANTIATE_TEST_SUITE_P(Cases, PauseFeatureTest,
+                         ::testing::Values(PauseCase{"Z chooses Resume", shell::kKeyZ, kJumpEntry,
+                                                     true},
+                                           PauseCase{"Up moves the menu, Esc closes it",
+                                                     shell::kKeyUp, kUpEntry, false}));
 
 } // namespace

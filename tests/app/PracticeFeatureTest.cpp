@@ -3,6 +3,7 @@
 // nine slots, the oldest going first; F8 puts the last one back through the session.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ struct RefusedCase {
     int key;
     const char* note;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class PracticeRefuses : public PracticeTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -109,7 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"F8, practice off", false, true, kF8,
                     "Practice is off: the pause menu turns it on"},
         RefusedCase{"F5 on the title", true, false, kF5, "States are saved and loaded in play"},
-        RefusedCase{"F8 with nothing saved", true, true, kF8,
-                    "No state saved yet: F5 saves one"}));
+        RefusedCase{"F8 with nothing saved", true, true, kF8, "No state saved yet: F5 saves one"}));
 
 } // namespace

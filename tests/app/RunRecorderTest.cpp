@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ struct AwayCase {
     // The inputs that lead from the session's state to the one put in its place.
     std::function<std::vector<InputFrame>()> inputs;
 };
+void PrintTo(const AwayCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RunRecorderAway : public RunRecorderTest, public ::testing::WithParamInterface<AwayCase> {};
 
@@ -126,6 +130,9 @@ struct FailCase {
     const char* warning;  // what stderr says, once
     bool failed;          // the player's --record failed: a note, and the game exits with 1
 };
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RunRecorderFails : public RunRecorderTest, public ::testing::WithParamInterface<FailCase> {};
 
@@ -162,12 +169,12 @@ TEST_P(RunRecorderFails, ItIsToldOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunRecorderFails,
-    ::testing::Values(
-        FailCase{"a full disk", "/dev/full", false, false,
-                 "cannot record the run to /dev/full: No space left on device", true},
-        FailCase{"the practice mark cannot take the file's place", "run", false, true,
-                 "cannot record the run to ", true},
-        FailCase{"no runs folder", "", true, false, "cannot keep the run in ", false}));
+    ::testing::Values(FailCase{"a full disk", "/dev/full", false, false,
+                               "cannot record the run to /dev/full: No space left on device", true},
+                      FailCase{"the practice mark cannot take the file's place", "run", false, true,
+                               "cannot record the run to ", true},
+                      FailCase{"no runs folder", "", true, false, "cannot keep the run in ",
+                               false}));
 
 // ---- The last runs --------------------------------------------------------------------------
 
@@ -178,6 +185,9 @@ struct KeepCase {
     std::size_t runsKept;
     bool fileKept;
 };
+void PrintTo(const KeepCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RunRecorderKeeps : public RunRecorderTest, public ::testing::WithParamInterface<KeepCase> {};
 
