@@ -104,10 +104,15 @@ class InputScriptWriter {
     static std::string PracticeHeader();
     // Adds a frame; returns the lines it finished (often none).
     std::string Add(const unsigned char keys[256], int padMask);
+    // The same for what the game saw down: its buttons' keys and pad bits.
+    std::string Add(const InputFrame& frame);
     // The line still open, if any; the writer is empty again after it.
     std::string Finish();
 
   private:
+    // `codes` in increasing order.
+    std::string AddCodes(std::vector<unsigned char> codes, int padMask);
+
     std::vector<unsigned char> codes_; // what is down in the open run
     int pad_ = 0;
     std::int64_t frames_ = 0; // frames of the open run; 0 when none

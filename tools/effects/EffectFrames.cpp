@@ -30,10 +30,7 @@ class EffectList : public FrameFeature {
     Verdict Begin(int frame, GameSession& /*session*/) override { return GoOn(frame < frames_); }
 
     bool GameInput(InputFrame& input) override {
-        unsigned char keys[256];
-        int pad = 0;
-        script_.StateAt(frame_, keys, pad);
-        input = InputFrameFromState(keys, pad);
+        input = script_.FrameAt(frame_);
         return true;
     }
 
