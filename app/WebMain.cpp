@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/GameLoop.h"
-#include "app/PlayerShell.h"
 #include "app/Version.h"
+#include "app/player/PlayerShell.h"
+#include "app/session/GameLoop.h"
 #include "shell/UserFiles.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/Game.h"
-#include "app/PlayerShell.h"
-#include "app/RunPlayback.h"
 #include "app/Version.h"
+#include "app/player/PlayerShell.h"
+#include "app/runs/RunPlayback.h"
+#include "app/session/Game.h"
 #include "shell/UserFiles.h"
 
 int main(int argc, char** argv) {

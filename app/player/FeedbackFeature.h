@@ -1,8 +1,8 @@
-// The game's sounds and flashes as the player hears and sees them (app/Feedback), the menus'
+// The game's sounds and flashes as the player hears and sees them (app/player/Feedback), the menus'
 // sounds, and the effects' volume.
 #pragma once
 
-#include "app/Feedback.h"
+#include "app/player/Feedback.h"
 #include "app/player/PlayerContext.h"
 #include "app/session/FrameFeature.h"
 

@@ -58,7 +58,7 @@ void GhostFeature::Follow(const GameSession& session) {
     } else {
         ghost_.Step();
     }
-    ghost_.Work(session.Game(), std::chrono::steady_clock::now() + context_.options.ghostSlice,
+    ghost_.Work(session, std::chrono::steady_clock::now() + context_.options.ghostSlice,
                 context_.options.ghostFramesPerFrame);
 }
 

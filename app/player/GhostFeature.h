@@ -3,7 +3,7 @@
 // bottom edge when it is elsewhere.
 #pragma once
 
-#include "app/Ghost.h"
+#include "app/player/Ghost.h"
 #include "app/player/PlayerContext.h"
 #include "app/player/RunRecords.h"
 #include "app/session/FrameFeature.h"

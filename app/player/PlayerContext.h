@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/Game.h"
 #include "app/player/NoteChannel.h"
 #include "app/player/PlayerOptions.h"
+#include "app/session/Game.h"
 #include "input/Input.h"
 #include "platform/Handles.h"
 #include "shell/PauseGate.h"

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "app/Ghost.h"
-#include "app/RunTally.h"
+#include "app/player/Ghost.h"
 #include "app/player/GhostFeature.h"
 #include "app/player/PlayerContext.h"
 #include "app/player/RunRecorder.h"
 #include "app/player/RunRecords.h"
+#include "app/runs/RunTally.h"
 #include "app/session/FrameFeature.h"
 #include "objects/GameState.h"
 

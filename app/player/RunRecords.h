@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "app/RunTally.h"
 #include "app/player/PlayerContext.h"
 #include "app/player/RunRecorder.h"
+#include "app/runs/RunTally.h"
 #include "app/session/FrameFeature.h"
 #include "shell/Records.h"
 

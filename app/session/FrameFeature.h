@@ -1,7 +1,7 @@
 // What runs around the game's frame: the player's shell (pause, menus, practice, the ghost), the
 // replay tool's script, trace and checks, the tests' and benchmarks' drivers. The frame loop
-// (app/GameLoop.h) calls each feature it was given, in the order given, at each step of a frame;
-// without any, a frame is exactly the game's own, its input read from the devices.
+// (app/session/GameLoop.h) calls each feature it was given, in the order given, at each step of a
+// frame; without any, a frame is exactly the game's own, its input read from the devices.
 //
 // A feature sees the session (app/session/GameSession.h): the rules as a const game, the frame's
 // snapshot and events. It changes the running game only by the session's commands.

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Game.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "bench/latency/Latency.h"
 #include "input/Input.h"

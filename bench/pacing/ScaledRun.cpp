@@ -8,10 +8,10 @@
 #include <ctime>
 #include <string>
 
-#include "app/Game.h"
-#include "app/PlayerShell.h"
-#include "app/RunPlayback.h"
+#include "app/player/PlayerShell.h"
+#include "app/runs/RunPlayback.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "bench/pacing/LoopTimes.h"
 #include "platform/tools/PlatformProbe.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "app/Game.h"
-#include "app/PlayerShell.h"
+#include "app/player/PlayerShell.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "platform/tools/PlatformProbe.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameLoop.h"
+#include "app/session/GameLoop.h"
 #include "input/InputScript.h"
 #include "scene/GameMain.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "../shell/TempFolder.h"
-#include "app/GameLoop.h"
 #include "app/player/PlayerContext.h"
 #include "app/player/PlayerKeys.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/GameLoop.h"
 #include "app/session/GameSession.h"
 #include "scene/GameMain.h"
 #include "shell/KeyNames.h"

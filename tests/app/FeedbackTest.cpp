@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ShellRun.h"
-#include "app/Feedback.h"
+#include "app/player/Feedback.h"
 #include "app/session/FrameFeature.h"
 #include "app/session/GameSession.h"
 #include "platform/tools/PlatformTools.h"

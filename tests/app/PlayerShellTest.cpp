@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ShellRun.h"
-#include "app/RunPlayback.h"
+#include "app/runs/RunPlayback.h"
 #include "input/InputScript.h"
 #include "platform/tools/PlatformTools.h"
 #include "shell/KeyNames.h"

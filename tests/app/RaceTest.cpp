@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ShellRun.h"
-#include "app/RunVerify.h"
+#include "app/runs/RunVerify.h"
 #include "input/InputScript.h"
 #include "platform/tools/PlatformTools.h"
 #include "shell/KeyNames.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/RunPlayer.h"
+#include "app/runs/RunPlayer.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "input/InputScript.h"
 #include "objects/DrawList.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "SceneSupport.h"
-#include "app/Game.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "input/Input.h"
 #include "input/InputScript.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "StageSupport.h"
-#include "app/Game.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "input/Input.h"
 #include "scene/GameMain.h"

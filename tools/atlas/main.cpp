@@ -23,7 +23,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/Game.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "objects/AssetCatalogue.h"
 #include "platform/Platform.h"

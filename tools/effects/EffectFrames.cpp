@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Feedback.h"
-#include "app/Game.h"
+#include "app/player/Feedback.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "input/Input.h"
 #include "input/InputScript.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/Game.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "input/Input.h"
 #include "input/InputScript.h"

@@ -45,7 +45,7 @@ struct ReplayArgs {
     std::string twinPath; // a second game in lockstep with this script; empty: none
     bool help = false;    // --help: the usage, and nothing else
     // --verify RUN...: each run played to its end without a picture, and one JSON line said of
-    // it (app/RunVerify.h); no option but --max-frames goes with it.
+    // it (app/runs/RunVerify.h); no option but --max-frames goes with it.
     std::vector<std::string> verifyPaths;
     // --max-frames N: a run is played no further than N frames; 0 when not given (the judge's
     // own cap then holds).

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/RunPlayback.h"
+#include "app/runs/RunPlayback.h"
 #include "input/InputScript.h"
 #include "platform/formats/Printable.h"
 #include "tools/replay/ReplayArgs.h"

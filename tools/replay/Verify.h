@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RunVerify.h"
+#include "app/runs/RunVerify.h"
 
 struct VerifiedFile {
     int exitCode = 0;               // as the tool's (kReplayDone, kReplayBadFile)

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/PlayerShell.h"
-#include "app/RunPlayback.h"
-#include "app/RunPlayer.h"
-#include "app/RunVerify.h"
 #include "app/Version.h"
+#include "app/player/PlayerShell.h"
+#include "app/runs/RunPlayback.h"
+#include "app/runs/RunPlayer.h"
+#include "app/runs/RunVerify.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "input/Input.h"
 #include "input/InputScript.h"

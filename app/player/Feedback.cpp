@@ -1,4 +1,4 @@
-#include "app/Feedback.h"
+#include "app/player/Feedback.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/RunPlayer.h"
+#include "app/runs/RunPlayer.h"
 #include "input/InputScript.h"
 
 class CGameMain;

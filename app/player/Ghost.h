@@ -15,12 +15,12 @@
 #include <memory>
 #include <string>
 
-#include "app/RunPlayer.h"
+#include "app/runs/RunPlayer.h"
 #include "input/InputScript.h"
 #include "objects/GameState.h"
 #include "scene/FrameSnapshot.h"
 
-class CGameMain;
+class GameSession;
 
 class Ghost {
   public:
@@ -48,8 +48,9 @@ class Ghost {
     bool Loaded() const { return loaded_; }
 
     // Goes on with the work the ghost has: the look through the run, then catching up with the
-    // player's run. Stops once `deadline` has passed or `maxFrames` frames have been played.
-    void Work(const CGameMain& game, std::chrono::steady_clock::time_point deadline,
+    // player's run, on the session's rules. Stops once `deadline` has passed or `maxFrames`
+    // frames have been played.
+    void Work(const GameSession& session, std::chrono::steady_clock::time_point deadline,
               std::int64_t maxFrames);
     // The run has been looked through (to its end or the cap).
     bool Searched() const { return search_ != nullptr && search_->Over(); }

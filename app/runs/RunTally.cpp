@@ -1,4 +1,4 @@
-#include "app/RunTally.h"
+#include "app/runs/RunTally.h"
 
 bool RunTally::Take(const FrameSnapshot& snapshot) {
     const GamePhase phase = snapshot.phase;

@@ -1,4 +1,4 @@
-#include "app/RunPlayback.h"
+#include "app/runs/RunPlayback.h"
 
 bool ReadRunFile(const std::string& path, const std::string& what, InputScript& script,
                  std::string& problem) {

@@ -1,4 +1,4 @@
-#include "app/RunPlayer.h"
+#include "app/runs/RunPlayer.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,8 @@
-#include "app/Ghost.h"
+#include "app/player/Ghost.h"
 
 #include <algorithm>
 
+#include "app/session/GameSession.h"
 #include "scene/GameMain.h"
 
 bool Ghost::Load(const std::string& runText, const std::string& version, std::string& problem) {
@@ -29,8 +30,9 @@ void Ghost::Clear() {
     position_ = Position();
 }
 
-void Ghost::Work(const CGameMain& game, std::chrono::steady_clock::time_point deadline,
+void Ghost::Work(const GameSession& session, std::chrono::steady_clock::time_point deadline,
                  std::int64_t maxFrames) {
+    const CGameMain& game = session.Game();
     if (!loaded_) {
         return;
     }

@@ -1,7 +1,7 @@
-#include "app/Game.h"
+#include "app/session/Game.h"
 
 #include "app/DataFolder.h"
-#include "app/GameLoop.h"
+#include "app/session/GameLoop.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/Game.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 
 class GameLoop {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/RunTally.h"
+#include "app/runs/RunTally.h"
 #include "input/Input.h"
 #include "input/InputScript.h"
 #include "objects/GameState.h"

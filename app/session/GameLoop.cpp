@@ -1,4 +1,4 @@
-#include "app/GameLoop.h"
+#include "app/session/GameLoop.h"
 
 #include <string>
 #include <utility>

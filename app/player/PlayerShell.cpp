@@ -1,4 +1,4 @@
-#include "app/PlayerShell.h"
+#include "app/player/PlayerShell.h"
 
 #include <utility>
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Feedback.h"
-#include "app/Game.h"
-#include "app/Ghost.h"
-#include "app/RunTally.h"
+#include "app/player/Feedback.h"
+#include "app/player/Ghost.h"
 #include "app/player/NoteChannel.h"
 #include "app/player/PlayerFeatures.h"
 #include "app/player/PlayerOptions.h"
+#include "app/runs/RunTally.h"
 #include "app/session/FrameFeature.h"
+#include "app/session/Game.h"
 #include "shell/Records.h"
 #include "shell/Settings.h"
 

@@ -1,6 +1,6 @@
-#include "app/RunVerify.h"
+#include "app/runs/RunVerify.h"
 
-#include "app/Game.h"
+#include "app/session/Game.h"
 #include "app/session/GameSession.h"
 #include "platform/Platform.h"
 #include "scene/GameMain.h"
