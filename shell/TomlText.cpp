@@ -60,7 +60,7 @@ bool LooksLikeStatement(std::string_view line) {
     char quote = 0;
     for (const char c : line) {
         if (quote != 0) {
-            quote = c == quote ? 0 : quote;
+            quote = c == quote ? '\0' : quote;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '=') {

@@ -16,12 +16,12 @@
 #include "app/player/PlayerFeatures.h"
 #include "app/player/PlayerOptions.h"
 #include "app/runs/RunTally.h"
-#include "app/session/FrameFeature.h"
+#include "app/session/FeatureList.h"
 #include "app/session/Game.h"
 #include "shell/Records.h"
 #include "shell/Settings.h"
 
-class PlayerShell : public FrameFeature {
+class PlayerShell : public FeatureList {
   public:
     explicit PlayerShell(PlayerShellOptions options);
     ~PlayerShell() override;
@@ -30,15 +30,6 @@ class PlayerShell : public FrameFeature {
     // and the seed into `run`, and opens the run file. False, with the problem, when the run
     // cannot be recorded where --record asked.
     bool Prepare(GameRunOptions& run, std::string& problem);
-
-    // Each of the features in turn, as the frame loop calls them.
-    void Started() override;
-    Verdict Begin(int frame, GameSession& session) override;
-    void BeforeTick(int frame, GameSession& session) override;
-    bool GameInput(InputFrame& input) override;
-    void AfterGame(int frame, const GameSession& session) override;
-    void DrawPaused() override;
-    void End() override;
 
     const shell::Settings& CurrentSettings() const { return f_.context.settings; }
     const shell::Records& CurrentRecords() const { return f_.records.Records(); }
@@ -78,5 +69,4 @@ class PlayerShell : public FrameFeature {
 
   private:
     PlayerFeatures f_;
-    std::vector<FrameFeature*> features_;
 };

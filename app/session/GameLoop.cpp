@@ -27,9 +27,7 @@ int GameLoop::Start() {
         exitCode_ = 1;
         return 1;
     }
-    for (FrameFeature* feature : features_) {
-        feature->Started();
-    }
+    features_.Started();
     return 0;
 }
 
@@ -45,7 +43,7 @@ bool GameLoop::LoadGame() {
     // The game opens on the logo, which the title follows.
     session_ = std::make_unique<GameSession>(std::move(game), options_.seed);
     session_->SetDrawing(options_.draw);
-    session_->SetSnapshots(!features_.empty()); // filled only for someone who reads it
+    session_->SetSnapshots(!features_.Empty()); // filled only for someone who reads it
     return true;
 }
 
@@ -56,20 +54,14 @@ bool GameLoop::Step() {
         return false;
     }
     const int frame = loopFrame_++;
-    bool runGame = true;
-    for (FrameFeature* feature : features_) {
-        const FrameFeature::Verdict verdict = feature->Begin(frame, *session_);
-        if (verdict.quit) {
-            return false;
-        }
-        runGame = runGame && verdict.runGame;
+    const FrameFeature::Verdict verdict = features_.Begin(frame, *session_);
+    if (verdict.quit) {
+        return false;
     }
-    if (runGame) {
+    if (verdict.runGame) {
         GameFrame();
     } else {
-        for (FrameFeature* feature : features_) {
-            feature->DrawPaused();
-        }
+        features_.DrawPaused();
     }
     PresentFrame();
     return true;
@@ -80,33 +72,19 @@ void GameLoop::GameFrame() {
     if (options_.draw) {
         ClearScreen();
     }
-    for (FrameFeature* feature : features_) {
-        feature->BeforeTick(gameFrame_, *session_);
-    }
+    features_.BeforeTick(gameFrame_, *session_);
     InputFrame input;
-    bool given = false;
-    for (FrameFeature* feature : features_) {
-        InputFrame theirs;
-        if (feature->GameInput(theirs)) {
-            input = theirs;
-            given = true;
-        }
-    }
-    if (!given) {
+    if (!features_.GameInput(input)) {
         input = ReadInputFrame();
     }
     session_->Frame(input);
-    for (FrameFeature* feature : features_) {
-        feature->AfterGame(gameFrame_, *session_);
-    }
+    features_.AfterGame(gameFrame_, *session_);
     ++gameFrame_;
 }
 
 int GameLoop::Finish() {
     if (started_) {
-        for (FrameFeature* feature : features_) {
-            feature->End();
-        }
+        features_.End();
         EndPlatform();
         session_.reset();       // after the platform, as the game has always been let go
         SetDataFolder(nullptr); // a later start in this process looks again

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/session/FrameFeature.h"
+#include "app/session/FeatureList.h"
 #include "app/session/Game.h"
 #include "app/session/GameSession.h"
 
@@ -37,7 +37,7 @@ class GameLoop {
     void GameFrame();
 
     GameRunOptions options_;
-    std::vector<FrameFeature*> features_;
+    FeatureList features_;
     std::unique_ptr<GameSession> session_;
     bool started_ = false;
     int loopFrame_ = 0;
