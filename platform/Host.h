@@ -55,6 +55,9 @@ class Video {
   public:
     virtual ~Video() = default;
     virtual bool Start(const Settings& settings) = 0; // false after a warning line
+    // After Start failed for want of a display to show the picture on: the line that says so,
+    // starting "no display: ". "" when that was not why.
+    virtual std::string NoDisplay() const { return ""; }
     virtual void SetWindowed(bool windowed) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetIcon(const PixelView& /*icon*/) {} // a window's icon; nothing without a window

@@ -39,6 +39,10 @@ int StartPlatform(); // 0, or -1 when the platform cannot start
 // that is all the data cannot be opened): that problem in one line naming the file. "" when the
 // data was not the cause.
 std::string DataProblem();
+// After StartPlatform returned -1 because the window host found no display to open its window on
+// (SDL would have fallen back to a driver that shows nothing): one line, starting "no display: ",
+// saying what was tried and how to run the game. "" when that was not the cause.
+std::string DisplayProblem();
 void EndPlatform();
 // Instead of StartPlatform, for a tool that reads the game's data and shows, plays and reads from
 // the player nothing (the judge of runs): only the data folder's files, with no host. The files

@@ -35,6 +35,7 @@ struct Core {
 
 Setup gSetup;
 Core gCore;
+std::string gDisplayProblem; // from the last start that failed for want of a display
 
 void EndHost() {
     gCore.host = platform_host::Host{};
@@ -142,8 +143,10 @@ int platform_internal::StartOn(const platform_host::HostKind& kind) {
         LogWarning("cannot start PNG decoding: %s", IMG_GetError());
     }
     gCore.kind = kind.id;
+    gDisplayProblem.clear();
     gCore.host = kind.make();
     if (!gCore.host.video->Start(gSetup.settings)) {
+        gDisplayProblem = gCore.host.video->NoDisplay();
         EndHost();
         return -1;
     }
@@ -159,6 +162,10 @@ int platform_internal::StartOn(const platform_host::HostKind& kind) {
     gCore.host.input->Start();
     ClearScreen();
     return 0;
+}
+
+std::string DisplayProblem() {
+    return gDisplayProblem;
 }
 
 void EndPlatform() {

@@ -145,8 +145,9 @@ void RunRecorder::FinishRunFile() {
             RunNotWritten(errno);
         }
     }
-    if (runInRuns_ && !playBegan_) {
-        // Starts that never left the title would push real runs out of the last five.
+    if ((runInRuns_ && !playBegan_) || !gameStarted_) {
+        // Starts that never left the title would push real runs out of the last five; a game
+        // that never started has no run to keep, only the header written before the start.
         std::error_code ec;
         std::filesystem::remove(runPath_, ec);
         runPath_.clear();

@@ -19,6 +19,7 @@ class RunRecorder : public FrameFeature, public NewRunListener {
     // Opens the run file. False, with the problem, when the run cannot be recorded where
     // --record asked.
     bool StartRunFile(std::string& problem);
+    void Started() override { gameStarted_ = true; }
     void AfterGame(int frame, const GameSession& session) override;
     void End() override { FinishRunFile(); }
     void NewRun() override;
@@ -36,7 +37,8 @@ class RunRecorder : public FrameFeature, public NewRunListener {
     // Writes to the run file (flushing it when asked); a failure closes it and reports it.
     void WriteRun(const std::string& text, bool flush);
     void RunNotWritten(int cause, const std::string& problem = {});
-    // Ends the run file; one that never reached play is not kept among the last runs.
+    // Ends the run file; one that never reached play is not kept among the last runs, and one
+    // whose game never started (no display, the data missing) is not kept at all.
     void FinishRunFile();
     static void FinishRunOnQuickExit();
     // A run that reached play is kept among the last runs; the oldest beyond them go.
@@ -47,9 +49,10 @@ class RunRecorder : public FrameFeature, public NewRunListener {
     PlayerContext& context_;
     std::FILE* run_ = nullptr;
     std::string runPath_;
-    bool runInRuns_ = false; // kept among the last runs (not a file --record named)
-    bool playBegan_ = false; // the run left the title
-    int runFiles_ = 0;       // run files this start has begun (a Restart begins another)
+    bool runInRuns_ = false;   // kept among the last runs (not a file --record named)
+    bool playBegan_ = false;   // the run left the title
+    bool gameStarted_ = false; // the game's platform and data started (the loop's Started)
+    int runFiles_ = 0;         // run files this start has begun (a Restart begins another)
     InputScriptWriter runWriter_;
     std::string runText_; // what the run file holds, kept for best-run.txt
     int framesSinceFlush_ = 0;

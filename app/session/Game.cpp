@@ -5,13 +5,15 @@
 
 namespace {
 
-// After a start that failed: 1 when the data was the cause (shown), else -1.
+// After a start that failed: 1 when the data or a missing display was the cause (shown), else -1.
 int StartFailed() {
-    // Data that cannot be opened is the player's to mend, not a platform that cannot start.
+    // Data that cannot be opened is the player's to mend, not a platform that cannot start; so is
+    // a game started where no display is (it would otherwise run unseen until killed).
     const std::string problem = DataProblem();
+    const std::string display = DisplayProblem();
     SetDataFolder(nullptr);
-    if (!problem.empty()) {
-        ShowFatalError(problem.c_str());
+    if (!problem.empty() || !display.empty()) {
+        ShowFatalError(!problem.empty() ? problem.c_str() : display.c_str());
         return 1;
     }
     return -1;

@@ -286,4 +286,8 @@ bool RendererVideo::ReadPresented(const Rect& area, std::uint32_t* pixels) {
     return painter_->ReadPresented(area, pixels);
 }
 
+bool RendererVideo::ReadDrawn(const Rect& area, std::uint32_t* pixels) {
+    return painter_->ReadDrawn(area, pixels);
+}
+
 } // namespace sdl_host

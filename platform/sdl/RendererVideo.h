@@ -37,6 +37,9 @@ class RendererVideo : public platform_host::Video {
     void DrawFaded(platform_host::Picture& picture, const platform_host::Rect& cell,
                    const platform_host::Rect& at, bool mirrored, int alpha) override;
     bool ReadPresented(const platform_host::Rect& area, std::uint32_t* pixels) override;
+    // From the painter too: the window's canvas keeps the frame being drawn apart from the one
+    // presented, so a frame kept while it is drawn (KeepDrawnFrame) must come from there.
+    bool ReadDrawn(const platform_host::Rect& area, std::uint32_t* pixels) override;
 
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* WindowRenderer() const { return renderer_; } // the window's, not a painter's

@@ -82,6 +82,9 @@ namespace platform_host {
 
 void ShowWindowFatal(const char* title, const char* text) {
     // No display, no box: the line on stderr is enough.
+    if (window_host::NoDisplayFound()) {
+        return;
+    }
     window_host::WindowVideo* running = window_host::RunningVideo();
     window_host::gBoxThread = static_cast<std::sig_atomic_t>(syscall(SYS_gettid));
     struct sigaction ending = {};

@@ -36,6 +36,7 @@ class WindowVideo : public sdl_host::RendererVideo {
   public:
     ~WindowVideo() override;
     bool Start(const platform_host::Settings& settings) override;
+    std::string NoDisplay() const override { return noDisplay_; }
     void SetWindowed(bool windowed) override;
     void SetScale(int scale) override;
     bool Fullscreen() override;
@@ -63,6 +64,7 @@ class WindowVideo : public sdl_host::RendererVideo {
     bool vsync_ = false;
     bool lost_ = false;        // the window's picture was uncovered or resized since TakeLost
     int savedTimerSlack_ = -1; // the thread's own timer slack, given back at the end
+    std::string noDisplay_;    // why Start failed, when it found no display
 };
 
 std::unique_ptr<platform_host::Input> MakeWindowInput(WindowVideo& video);
@@ -87,6 +89,8 @@ bool PostEndSignalQuit();
 
 // The running window host's parts; null when it is not running.
 WindowVideo* RunningVideo();
+// The last start of the window found no display (a fatal message then has no box).
+bool NoDisplayFound();
 bool ControllersReady();
 bool PadOpen(); // a controller is open for joypad 1
 int DirectInputScanCode(int sdlScancode);

@@ -19,7 +19,10 @@
 #include <vector>
 #endif
 
+#include <strings.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 
@@ -42,6 +45,60 @@ constexpr unsigned long kTimerSlackNs = 1000;
 constexpr int kAssumedTitleBar = 32;
 
 WindowVideo* gRunning = nullptr;
+bool gNoDisplay = false; // the last start found no display
+
+// SDL's video drivers that open no window. SDL falls back to "offscreen" when no display opens,
+// and the game would then run unseen until killed: they are used only when asked for by name.
+bool ShowsNothing(const char* driver) {
+    return driver != nullptr &&
+           (strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0);
+}
+
+// Whether SDL_VIDEODRIVER (a name, or names with commas between) names `driver`.
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr) {
+        return false;
+    }
+    const std::string names = asked;
+    std::size_t from = 0;
+    while (from <= names.size()) {
+        std::size_t to = names.find(',', from);
+        if (to == std::string::npos) {
+            to = names.size();
+        }
+        if (strcasecmp(names.substr(from, to - from).c_str(), driver) == 0) {
+            return true;
+        }
+        from = to + 1;
+    }
+    return false;
+}
+
+// "DISPLAY=:0", or "DISPLAY is not set".
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::string(name) + "=" + value
+                                              : std::string(name) + " is not set";
+}
+
+// The line for a start that found only `fallback`: the drivers SDL tried before it, in its order.
+std::string NoDisplayLine(const char* fallback) {
+    std::string tried;
+    const int count = SDL_GetNumVideoDrivers();
+    for (int i = 0; i < count; ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name == nullptr || strcasecmp(name, fallback) == 0) {
+            break;
+        }
+        tried += (tried.empty() ? "" : ", ") + std::string(name);
+    }
+    return "no display: no window could be opened (SDL tried " +
+           (tried.empty() ? std::string("no driver") : tried) + "; " + Variable("DISPLAY") + ", " +
+           Variable("WAYLAND_DISPLAY") +
+           "); set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to run without a "
+           "window";
+}
 
 std::int64_t MonotonicNs() {
     timespec ts{};
@@ -111,6 +168,10 @@ WindowVideo* RunningVideo() {
     return gRunning;
 }
 
+bool NoDisplayFound() {
+    return gNoDisplay;
+}
+
 WindowVideo::~WindowVideo() {
     if (gRunning == this) {
         gRunning = nullptr;
@@ -125,7 +186,14 @@ WindowVideo::~WindowVideo() {
 }
 
 bool WindowVideo::Start(const platform_host::Settings& settings) {
+    gNoDisplay = false;
     if (!StartSdlVideo()) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ShowsNothing(driver) && !AskedFor(driver)) {
+        noDisplay_ = NoDisplayLine(driver);
+        gNoDisplay = true;
         return false;
     }
     HearEndSignals(); // beside SDL's own SIGTERM and SIGINT, from here on

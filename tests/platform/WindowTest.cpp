@@ -94,6 +94,39 @@ TEST(WindowHost, WaitsBeforeReadingTheInputAndPresentsAtOnce) {
     EndPlatform();
 }
 
+// KeepFrame keeps the picture on screen, KeepDrawnFrame the one being drawn: the window's
+// canvas holds the two apart. A paused menu is kept as it is drawn and shown from there while
+// notes go over it; kept from the screen instead, the menu under the notes was the game's frame.
+TEST(WindowHost, KeepsThePresentedAndTheDrawnFrameApart) {
+    testsupport::DataFolder folder;
+    SetPlatformHost(PlatformHost::Window);
+    SetWindowed(true);
+    ASSERT_EQ(StartPlatform(), 0);
+    const Color shown = MakeColor(200, 0, 0);
+    const Color drawn = MakeColor(0, 200, 0);
+    ASSERT_EQ(PumpMessages(), 0);
+    DrawRect(0, 0, kScreenWidth, kScreenHeight, shown, true);
+    PresentFrame();
+    ASSERT_EQ(PumpMessages(), 0);
+    DrawRect(0, 0, kScreenWidth, kScreenHeight, drawn, true);
+    KeepFrame(0);
+    KeepDrawnFrame(1);
+    PresentFrame();
+    struct Case {
+        int slot;
+        Color expected;
+    };
+    for (const Case& c : {Case{0, shown}, Case{1, drawn}}) {
+        SCOPED_TRACE(c.slot);
+        ASSERT_EQ(PumpMessages(), 0);
+        ClearScreen();
+        DrawKeptFrame(c.slot);
+        PresentFrame();
+        EXPECT_EQ(ReadPresentedPixel(320, 240), c.expected);
+    }
+    EndPlatform();
+}
+
 TEST(WindowHost, OpensPacesAndCloses) {
     testsupport::DataFolder folder;
     SetPlatformHost(PlatformHost::Window);
