@@ -3,6 +3,7 @@
 // frame's notes go over it all. What the menu says shows at once, the note or not.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ std::vector<Color> MenuBand() {
     if (pixels.size() != static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
         return {};
     }
-    return {pixels.begin() + kMenuTop * kScreenWidth, pixels.end()};
+    return {pixels.begin() + std::ptrdiff_t{kMenuTop} * kScreenWidth, pixels.end()};
 }
 
 class PausedPictureTest : public FeatureTest {
