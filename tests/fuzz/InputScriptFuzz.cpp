@@ -12,7 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InputScript script;
     InputScriptError error;
     if (!script.Parse(text, error)) {
-        const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
+        // Lines end in LF, CR LF or a lone CR, as the parser reads them.
+        std::int64_t lines = 1;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            lines += text[i] == '\n' ||
+                     (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+        }
         if (error.line < 1 || error.line > lines || error.message.empty() ||
             script.FrameCount() != 0) {
             FuzzFailure("a refusal at line " + std::to_string(error.line) + ": " + error.message);
