@@ -23,6 +23,18 @@
 #include "shell/Settings.h"
 #include "shell/Splits.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 namespace {
 
 const std::string kWorld = std::string(VELK_SOURCE_DIR) + "/tests/cast/fixtures/world";
@@ -237,6 +249,7 @@ TEST(Ghost, AHostileBestRunNeverHoldsUpAFrame) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     double longest = 0.0;
+    int longestAt = -1;
     int firstPlay = -1;
     ScriptedPlayer* seen = nullptr;
     ScriptedPlayer player(
@@ -244,8 +257,9 @@ TEST(Ghost, AHostileBestRunNeverHoldsUpAFrame) {
         [&](int f) {
             Press(script, f);
             const Clock::time_point now = Clock::now();
-            if (f > 0) {
-                longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+            if (f > 0 && std::chrono::duration<double>(now - last).count() > longest) {
+                longest = std::chrono::duration<double>(now - last).count();
+                longestAt = f;
             }
             last = now;
             if (run.live == nullptr || seen == nullptr || seen->frames.empty()) {
@@ -261,9 +275,9 @@ TEST(Ghost, AHostileBestRunNeverHoldsUpAFrame) {
     seen = &player;
     ASSERT_EQ(run.Run(player, 1), 0);
     EXPECT_EQ(firstPlay, 122); // the frame after the first of play, as without a ghost
-    // A few milliseconds of the ghost's a frame; a second allows for a loaded machine and the
-    // sanitizers (the whole look through this file would take hours).
-    EXPECT_LT(longest, 1.0);
+    // A few milliseconds of the ghost's a frame; a second allows for a loaded machine, two for
+    // one under the sanitizers (the whole look through this file would take hours).
+    EXPECT_LT(longest, kSanitized ? 2.0 : 1.0) << "before loop frame " << longestAt;
 }
 
 // The ghost is drawn see-through where the best run's hero is: a hero who stands still after
