@@ -39,6 +39,19 @@ def grabber(box, width=640, height=480):
     return grab
 
 
+def game_window(seconds=20, width=640, height=480):
+    """The game's window and a grabber of its picture, or (None, the problem): it must appear
+    within `seconds` at the size asked for."""
+    window = find_window(time.time() + seconds)
+    if window is None:
+        return None, "no window titled Velkaronde appeared"
+    box = geometry(window)
+    if (box.get("WIDTH"), box.get("HEIGHT")) != (width, height):
+        return None, "window is %sx%s, not %dx%d" % (box.get("WIDTH"), box.get("HEIGHT"), width,
+                                                    height)
+    return window, grabber(box, width, height)
+
+
 def wait_for(grab, test, deadline):
     """The first picture `test` accepts, or None once `deadline` has passed."""
     while time.time() < deadline:

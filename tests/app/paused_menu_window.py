@@ -20,7 +20,7 @@ import time
 from PIL import ImageChops
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from window_support import find_window, geometry, grabber, wait_for, xdotool  # noqa: E402
+from window_support import game_window, wait_for, xdotool  # noqa: E402
 
 TITLE_COLOUR = (20, 40, 160)  # the fixture's title.png
 STATUS_BAR = (30, 171)        # a corner of the status bar's dark-red frame in play
@@ -74,15 +74,10 @@ def main():
     failure = None
     last = None
     try:
-        window = find_window(time.time() + 20)
+        window, grab = game_window()
         if window is None:
-            failure = "no window titled Velkaronde appeared"
+            failure = grab
             return 1
-        box = geometry(window)
-        if (box.get("WIDTH"), box.get("HEIGHT")) != (640, 480):
-            failure = "window is %sx%s, not 640x480" % (box.get("WIDTH"), box.get("HEIGHT"))
-            return 1
-        grab = grabber(box)
         if wait_for(grab, lambda im: im.getpixel((320, 240)) == TITLE_COLOUR,
                     time.time() + 15) is None:
             failure = "the title never showed"

@@ -12,7 +12,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from window_support import find_window, geometry, grabber, wait_for, xdotool  # noqa: E402
+from window_support import game_window, wait_for, xdotool  # noqa: E402
 
 TITLE_COLOUR = (20, 40, 160)  # the fixture's title.png
 DARK_RED = (100, 0, 0)
@@ -27,15 +27,10 @@ def main():
     process = subprocess.Popen([game], cwd=work, stdout=log, stderr=subprocess.STDOUT)
     failure = None
     try:
-        window = find_window(time.time() + 20)
+        window, grab = game_window()
         if window is None:
-            failure = "no window titled Velkaronde appeared"
+            failure = grab
             return 1
-        box = geometry(window)
-        if (box.get("WIDTH"), box.get("HEIGHT")) != (640, 480):
-            failure = "window is %sx%s, not 640x480" % (box.get("WIDTH"), box.get("HEIGHT"))
-            return 1
-        grab = grabber(box)
 
         # Past the logo (120 frames): the title image fills the window.
         if wait_for(grab, lambda im: im.getpixel((320, 240)) == TITLE_COLOUR,
