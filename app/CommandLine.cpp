@@ -32,8 +32,9 @@ bool ParseSeed(const std::string& text, std::uint64_t& seed) {
 int ParseGameCommandLine(int argc, const char* const* argv, GameCommandLine& out,
                          std::ostream& text, std::ostream& problems) {
     CLI::App app("Velkaronde " VELK_VERSION ": a 2D side-scrolling action game.\n"
-                 "Keys: arrows walk, Z jumps, X shoots, Esc or P pauses, M mutes the music,\n"
-                 "F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot.",
+                 "Keys: arrows walk, Z jumps, X shoots, Esc or P pauses, M mutes the music and\n"
+                 "the effects, F11 or Alt+Enter toggles fullscreen, F12 saves a screenshot; in\n"
+                 "practice F5 saves a state and F8 loads the last one saved.",
                  "velkaronde");
     app.set_version_flag("--version", "velkaronde " VELK_VERSION);
     GameCommandLine result;

@@ -16,9 +16,7 @@ constexpr bool kPadMayBeEmpty[kPadActionCount] = {
 constexpr bool kKeyMayBeEmpty[kActionCount] = {false, false, false, false};
 
 std::string PadTitle(int button) {
-    std::string name = PadButtonName(static_cast<PadButton>(button));
-    std::replace(name.begin(), name.end(), '_', ' ');
-    return "the " + name + " button";
+    return std::string("the ") + PadButtonLabel(static_cast<PadButton>(button)) + " button";
 }
 
 // The rule for keys and pad buttons alike: codes[a] holds action a's codes, mayBeEmpty[a] says

@@ -53,6 +53,9 @@ constexpr NamedKey kKeys[] = {
 constexpr const char* kPadNames[kPadButtonCount] = {"south", "east",          "west",
                                                     "north", "left_shoulder", "right_shoulder"};
 
+constexpr const char* kPadLabels[kPadButtonCount] = {"south", "east",          "west",
+                                                     "north", "left shoulder", "right shoulder"};
+
 } // namespace
 
 std::string KeyName(int scanCode) {
@@ -121,6 +124,10 @@ std::string ReservedKeyReason(int scanCode) {
 
 const char* PadButtonName(PadButton button) {
     return kPadNames[static_cast<int>(button)];
+}
+
+const char* PadButtonLabel(PadButton button) {
+    return kPadLabels[static_cast<int>(button)];
 }
 
 bool PadButtonFromName(const std::string& name, PadButton* button) {

@@ -42,6 +42,8 @@ enum class PadButton { South, East, West, North, LeftShoulder, RightShoulder };
 constexpr int kPadButtonCount = 6;
 // "south", "east", ... as the settings file writes them.
 const char* PadButtonName(PadButton button);
+// The same as the Settings menu shows it: "south", "left shoulder".
+const char* PadButtonLabel(PadButton button);
 // false for any other word.
 bool PadButtonFromName(const std::string& name, PadButton* button);
 

@@ -16,7 +16,7 @@ std::string Joined(const std::vector<int>& codes, bool pad) {
     std::string out;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         out += i != 0 ? ", " : "";
-        out += pad ? PadButtonName(static_cast<PadButton>(codes[i])) : KeyName(codes[i]);
+        out += pad ? PadButtonLabel(static_cast<PadButton>(codes[i])) : KeyName(codes[i]);
     }
     return out;
 }

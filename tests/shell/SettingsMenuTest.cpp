@@ -293,8 +293,8 @@ TEST(SettingsMenu, RowsInOrderAndWhichOnesBind) {
         menu.Press(MenuInput::Down);
     }
     EXPECT_EQ(menu.CurrentRow(), Row::Left);
-    EXPECT_EQ(lines[static_cast<std::size_t>(Row::PadSaveState)].second, "left_shoulder");
-    EXPECT_EQ(lines[static_cast<std::size_t>(Row::PadLoadState)].second, "right_shoulder");
+    EXPECT_EQ(lines[static_cast<std::size_t>(Row::PadSaveState)].second, "left shoulder");
+    EXPECT_EQ(lines[static_cast<std::size_t>(Row::PadLoadState)].second, "right shoulder");
     EXPECT_EQ(lines[static_cast<std::size_t>(Row::Ghost)].second, "on");
 }
 
@@ -333,7 +333,7 @@ TEST(SettingsMenu, PracticePadRowsMayBeLeftWithNoButton) {
     EXPECT_TRUE(menu.PressButton(PadButton::North).changed);
     EXPECT_EQ(menu.Message(), "the north button moved from Save state to Load state");
     EXPECT_EQ(shown(menu, Row::PadSaveState), "none");
-    EXPECT_EQ(shown(menu, Row::PadLoadState), "right_shoulder, north");
+    EXPECT_EQ(shown(menu, Row::PadLoadState), "right shoulder, north");
 
     // The pad's Back clears here too, down to none; an unanswered prompt gives up.
     for (int i = 0; i < 2; ++i) {
