@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../Sanitized.h"
 #include "ShellRun.h"
 #include "app/runs/RunVerify.h"
 #include "input/InputScript.h"
@@ -22,18 +23,6 @@
 #include "shell/Records.h"
 #include "shell/Settings.h"
 #include "shell/Splits.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 namespace {
 

@@ -17,20 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../Sanitized.h"
+
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json; // keeps the keys in the order written
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // The largest run file the tool reads.
 constexpr std::size_t kMaxScript = std::size_t{16} << 20;
