@@ -498,26 +498,6 @@ std::string InputScriptWriter::Add(const unsigned char keys[256], int padMask) {
             codes.push_back(static_cast<unsigned char>(code));
         }
     }
-    return AddCodes(std::move(codes), padMask);
-}
-
-std::string InputScriptWriter::Add(const InputFrame& frame) {
-    std::vector<unsigned char> codes;
-    int padMask = 0;
-    for (int b = 0; b < kButtonCount; ++b) {
-        const auto button = static_cast<Button>(b);
-        if (frame.Key(button)) {
-            codes.push_back(static_cast<unsigned char>(ButtonScanCode(button)));
-        }
-        if (frame.Pad(button)) {
-            padMask |= ButtonPadBit(button);
-        }
-    }
-    std::sort(codes.begin(), codes.end());
-    return AddCodes(std::move(codes), padMask);
-}
-
-std::string InputScriptWriter::AddCodes(std::vector<unsigned char> codes, int padMask) {
     padMask &= kMaxPadMask;
     std::string done;
     if (frames_ > 0 && (codes != codes_ || padMask != pad_ || frames_ == kMaxRepeat)) {
@@ -529,6 +509,13 @@ std::string InputScriptWriter::AddCodes(std::vector<unsigned char> codes, int pa
     }
     ++frames_;
     return done;
+}
+
+std::string InputScriptWriter::Add(const InputFrame& frame) {
+    unsigned char keys[256];
+    int padMask = 0;
+    InputFrameToState(frame, keys, padMask);
+    return Add(keys, padMask);
 }
 
 std::string InputScriptWriter::Finish() {

@@ -110,9 +110,6 @@ class InputScriptWriter {
     std::string Finish();
 
   private:
-    // `codes` in increasing order.
-    std::string AddCodes(std::vector<unsigned char> codes, int padMask);
-
     std::vector<unsigned char> codes_; // what is down in the open run
     int pad_ = 0;
     std::int64_t frames_ = 0; // frames of the open run; 0 when none
